@@ -1,0 +1,28 @@
+# Tumbrix 2: `make run` to play, `make test` to run every test.
+BUILD    ?= build
+SANITIZE ?= OFF
+JOBS     ?= $(shell nproc)
+CMAKE_FLAGS ?=
+
+.PHONY: setup configure build run test bench clean
+
+setup:
+	@bash scripts/setup
+
+configure: setup
+	@cmake -S . -B $(BUILD) -G Ninja -DVEXEL_SANITIZE=$(SANITIZE) $(CMAKE_FLAGS) > $(BUILD).configure.log 2>&1 || { cat $(BUILD).configure.log; exit 1; }
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	@$(BUILD)/game/tumbrix2 $(ARGS)
+
+test: build
+	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+bench: build
+	@cmake --build $(BUILD) --target bench
+
+clean:
+	rm -rf $(BUILD)

@@ -1,0 +1,68 @@
+// Sections of the harness's state snapshot. Depends on: nothing but the standard library.
+#include "app/harness_dump.h"
+
+#include <cstdio>   // snprintf
+#include <cstring>  // strcmp
+#include <vector>
+
+namespace {
+struct DumpSection {
+  std::string key;
+  DumpFill fill;
+};
+struct DumpState {
+  std::vector<DumpSection> sections;
+};
+DumpState& State() {
+  static DumpState state;
+  return state;
+}
+}  // namespace
+
+void DumpRegisterSection(const char* key, DumpFill fill) {
+  for (DumpSection& section : State().sections) {
+    if (section.key == key) {
+      section.fill = fill;
+      return;
+    }
+  }
+  State().sections.push_back({key, fill});
+}
+
+std::string DumpWriteAll() {
+  std::string out = "{";
+  bool first = true;
+  for (const DumpSection& section : State().sections) {
+    if (section.fill == nullptr) continue;
+    std::string value = section.fill();
+    if (value.empty()) continue;
+    if (!first) out += ",\n ";
+    first = false;
+    out += DumpQuote(section.key) + ": " + value;
+  }
+  out += "}\n";
+  return out;
+}
+
+std::string DumpQuote(const std::string& text) {
+  std::string out = "\"";
+  for (unsigned char c : text) {
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (c < 0x20 || c >= 0x80) {
+          // NOTE: screen text is single-byte (Latin-1); written as \u00XX so the file stays UTF-8.
+          char escaped[8];
+          std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+          out += escaped;
+        } else {
+          out += static_cast<char>(c);
+        }
+    }
+  }
+  return out + "\"";
+}

@@ -1,0 +1,15 @@
+// Sections of the harness's state snapshot (`dump`). Each module registers the top-level fields it
+// fills; the harness writes them in registration order. A fill function returns the JSON value of
+// its field as text (an object, an array, a number, a string with its quotes, true or false).
+#pragma once
+
+#include <string>
+
+typedef std::string (*DumpFill)();
+
+// Registers (or replaces, for the same key) one top-level field of the snapshot.
+void DumpRegisterSection(const char* key, DumpFill fill);
+// The whole snapshot as one JSON object, fields in registration order.
+std::string DumpWriteAll();
+// JSON string literal with quotes and escapes.
+std::string DumpQuote(const std::string& text);

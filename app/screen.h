@@ -1,0 +1,53 @@
+// The screen stack and the screen factory: up to three screens, bottom first, each made from a
+// screen id; the message screen shows a layout named at run time.
+#pragma once
+
+#include <cstdint>
+
+// Screen ids of the factory.
+enum ScreenId {
+  SCREEN_GAME = 1,
+  SCREEN_OPTIONS = 2,
+  SCREEN_CREDITS = 3,
+  SCREEN_INTRO = 4,
+  SCREEN_NEW_GAME = 5,
+  SCREEN_SIMPLE_START = 6,
+  SCREEN_EXIT = 7,
+  SCREEN_FAIL = 8,
+  SCREEN_COMPLETED = 9,
+  SCREEN_LEVEL_START = 10,
+  SCREEN_MESSAGE = 11,
+  SCREEN_LEVEL_SELECT = 12,
+  SCREEN_TITLE = 14,
+};
+
+// Base of every screen. Screens keep no game state of their own.
+class CScreen {
+ public:
+  virtual void Update(uint32_t frameMs) { (void)frameMs; }
+  virtual void Draw(uint32_t frameMs) { (void)frameMs; }
+  virtual ~CScreen() {}
+};
+
+// Follow-up action of the message screen: receives the clicked button id.
+typedef void (*MessageAction)(int buttonId);
+
+struct MessageRequest {
+  char layoutName[128];
+  int followUpScreenId;
+  MessageAction followUpAction;
+};
+
+CScreen* ScreenCreate(int id);          // the factory; none for an id outside the table
+void ScreenReplace(int id);             // the stack becomes exactly this one screen
+void ScreenPush(int id);                // ignored on a full stack
+void ScreenPop();                       // ignored with one level or none
+void ScreenUpdateAll(uint32_t frameMs); // bottom to top, count read again before every call
+void ScreenDrawAll(uint32_t frameMs);   // bottom to top, then GfxFinishScreens
+void ScreenDestroyAll();
+int ScreenCurrentId();
+int ScreenCount();
+int ScreenIdAt(int level);              // 0 when the level is empty
+void ScreenQuit();                      // posts the quit message (code 0)
+void ScreenShowMessage(const char* layoutName, int followUpScreenId, MessageAction action);
+MessageRequest* ScreenMessageRequest();

@@ -1,0 +1,41 @@
+// Error and log reporting. Depends on: SDL2 (message boxes), libc (stderr, errno).
+#include "platform/log.h"
+
+#include <SDL2/SDL.h>  // SDL_ShowSimpleMessageBox, SDL_WasInit
+#include <cerrno>      // errno
+#include <cstdarg>     // va_list
+#include <cstdio>      // vfprintf
+#include <cstdlib>     // getenv
+#include <cstring>     // strerror, strcmp
+
+void ErrorBox(const char* text) {
+  if (text == nullptr) text = "";
+  // NOTE: without a video subsystem (headless runs, tests) a message box would fail or block:
+  // the text goes to stderr instead.
+  if (SDL_WasInit(SDL_INIT_VIDEO) != 0 &&
+      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", text, nullptr) == 0) {
+    return;
+  }
+  std::fprintf(stderr, "Error: %s\n", text);
+}
+
+void DebugLog(const char* format, ...) {
+  static int enabled = -1;
+  if (enabled < 0) {
+    const char* value = std::getenv("TUMBRIX_DEBUG");
+    enabled = (value != nullptr && std::strcmp(value, "1") == 0) ? 1 : 0;
+  }
+  if (!enabled || format == nullptr) return;
+  va_list arguments;
+  va_start(arguments, format);
+  std::vfprintf(stderr, format, arguments);
+  va_end(arguments);
+  std::fputc('\n', stderr);
+}
+
+void ReportLastError() {
+  int code = errno;
+  if (code == 0) return;
+  const char* text = std::strerror(code);
+  if (text != nullptr && text[0] != '\0') ErrorBox(text);
+}

@@ -1,0 +1,9 @@
+// Error and log reporting shared by every module.
+//   ErrorBox        modal message box captioned "Error" (stderr when there is no display)
+//   DebugLog        developer output: stderr when TUMBRIX_DEBUG=1, otherwise nothing
+//   ReportLastError shows errno's text with ErrorBox, when there is one
+#pragma once
+
+void ErrorBox(const char* text);
+void DebugLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void ReportLastError();
