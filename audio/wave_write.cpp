@@ -1,0 +1,70 @@
+// WAV writer: 16-bit PCM RIFF files. Depends on: libc stdio (the file write).
+#include "audio/wave_write.h"
+
+#include <cmath>   // std::lround
+#include <cstdio>  // FILE, fopen, rename
+#include <string>
+
+namespace {
+
+void Put16(std::vector<uint8_t>& out, uint32_t value) {
+  out.push_back(uint8_t(value));
+  out.push_back(uint8_t(value >> 8));
+}
+
+void Put32(std::vector<uint8_t>& out, uint32_t value) {
+  Put16(out, value & 0xFFFF);
+  Put16(out, value >> 16);
+}
+
+void PutTag(std::vector<uint8_t>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
+
+}  // namespace
+
+std::vector<uint8_t> WaveEncode(const int16_t* samples, size_t frames, int channels, int rate) {
+  std::vector<uint8_t> out;
+  if (channels <= 0 || channels > 8 || rate <= 0 || (samples == nullptr && frames > 0)) return out;
+  size_t dataSize = frames * size_t(channels) * 2;
+  if (dataSize > 0x7FFFFFF0u) return out;
+  uint32_t blockAlign = uint32_t(channels) * 2;
+  out.reserve(44 + dataSize);
+  PutTag(out, "RIFF");
+  Put32(out, uint32_t(36 + dataSize));
+  PutTag(out, "WAVE");
+  PutTag(out, "fmt ");
+  Put32(out, 16);
+  Put16(out, 1);  // PCM
+  Put16(out, uint32_t(channels));
+  Put32(out, uint32_t(rate));
+  Put32(out, uint32_t(rate) * blockAlign);
+  Put16(out, blockAlign);
+  Put16(out, 16);
+  PutTag(out, "data");
+  Put32(out, uint32_t(dataSize));
+  for (size_t i = 0; i < frames * size_t(channels); ++i) Put16(out, uint16_t(samples[i]));
+  return out;
+}
+
+bool WaveWrite(const char* path, const int16_t* samples, size_t frames, int channels, int rate) {
+  std::vector<uint8_t> bytes = WaveEncode(samples, frames, channels, rate);
+  if (path == nullptr || bytes.empty()) return false;
+  std::string temporary = std::string(path) + ".tmp";
+  FILE* file = std::fopen(temporary.c_str(), "wb");
+  if (file == nullptr) return false;
+  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  ok = (std::fclose(file) == 0) && ok;
+  if (ok) ok = std::rename(temporary.c_str(), path) == 0;
+  if (!ok) std::remove(temporary.c_str());
+  return ok;
+}
+
+std::vector<int16_t> WaveFromFloat(const std::vector<float>& samples) {
+  std::vector<int16_t> out(samples.size());
+  for (size_t i = 0; i < samples.size(); ++i) {
+    float value = samples[i] * 32767.0f;
+    if (!(value > -32768.0f)) value = -32768.0f;  // also catches NaN
+    if (value > 32767.0f) value = 32767.0f;
+    out[i] = int16_t(std::lround(value));
+  }
+  return out;
+}
