@@ -1,0 +1,23 @@
+// Gravity, falling and the random fill.
+//
+//   SetGravity       new direction ("gravity" when it changes), fall offsets 0, HUD indicator
+//   FallStep         moves tiles half a pixel per millisecond towards the gravity edge
+//   PlaceRandomTile  one random tile in a random empty cell; the number of empty cells found
+//   FillBatch        places the next batch of the random fill when its time has come
+#pragma once
+
+#include <cstdint>
+
+struct FillSchedule {
+  uint32_t nextFillTime;
+  uint32_t fillDelay;
+  int32_t tilesPerBatch;
+};
+
+FillSchedule& FillGet();
+void FillReset();
+
+void SetGravity(uint32_t direction);
+void FallStep(uint32_t frameMs);
+int PlaceRandomTile();
+void FillBatch(uint32_t frameMs);
