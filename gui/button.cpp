@@ -1,0 +1,367 @@
+// The button runtime: CButton, the one button list (start drawn first, end hit first), layers,
+// the pointer handling of every frame with its events and sounds, and drawing.
+// Depends on: gui/button_services.h (images, fonts, drawing, sounds), gui/behaviour.h,
+// app/harness_dump.h (the "buttons" field of the state snapshot).
+#include "gui/button.h"
+
+#include <cctype>  // toupper
+#include <cmath>   // floor
+#include <string>
+
+#include "app/harness_dump.h"
+#include "gui/behaviour.h"
+#include "gui/button_services.h"
+
+namespace {
+struct ButtonListState {
+  CButton* first = nullptr;
+  CButton* last = nullptr;
+  int count = 0;
+  ButtonHandler handler = nullptr;
+  CButton* hover = nullptr;
+  CButton* capture = nullptr;
+  float slideOffset = 0.0f;
+  uint32_t shadowColour = 0x88000000;
+  // Bumped whenever a button is destroyed, so a walk can tell that its list changed under it.
+  unsigned destroyCount = 0;
+};
+ButtonListState g_buttons;
+
+void Unlink(CButton* button) {
+  if (button->previous) button->previous->next = button->next;
+  else if (g_buttons.first == button) g_buttons.first = button->next;
+  if (button->next) button->next->previous = button->previous;
+  else if (g_buttons.last == button) g_buttons.last = button->previous;
+  button->previous = button->next = nullptr;
+}
+
+void LinkAtStart(CButton* button) {
+  button->previous = nullptr;
+  button->next = g_buttons.first;
+  if (g_buttons.first) g_buttons.first->previous = button;
+  g_buttons.first = button;
+  if (!g_buttons.last) g_buttons.last = button;
+}
+
+void Deliver(CButton* button, int event) {
+  if (g_buttons.handler) g_buttons.handler(button, event);
+}
+
+void Play(const char* name) { ButtonServicesGet().playSound(name); }
+
+// A state change needs the top layer and an image for the new state.
+void SetState(CButton* button, int state) {
+  if (button->layerDepth != 0 || button->state == state || !button->images[state]) return;
+  button->state = state;
+  button->redraw = true;
+}
+
+// NOTE: the left and top edges are strict: the first column and row of a button are outside it.
+bool HitTest(const CButton* button, int px, int py) {
+  if (!button->visible || button->layerDepth != 0) return false;
+  if (g_buttons.slideOffset != 0.0f) return false;
+  int width, height;
+  button->GetSize(&width, &height);
+  return px > button->currentX && px < button->currentX + width && py > button->currentY &&
+         py < button->currentY + height;
+}
+
+void DrawButton(CButton* button) {
+  const ButtonServices& services = ButtonServicesGet();
+  int x = button->currentX;
+  int y = button->currentY;
+  if (button->layerDepth == 0) {
+    y = static_cast<int>(static_cast<float>(y) + g_buttons.slideOffset);
+  }
+  if (BehaviourInstance* instance = button->behaviour) {
+    if (instance->behaviour->draw) {
+      instance->behaviour->draw(button, button->currentX, button->currentY);
+    }
+  }
+  BitmapEntry* image = button->images[button->state];
+  int anchorX = x;
+  int anchorY = y;
+  if (image) {
+    services.drawImage(x, y, image, 0xFFFFFFFF);
+    BitmapEntry* normal = button->images[BUTTON_STATE_NORMAL];
+    int width = normal ? services.imageWidth(normal) : 0;
+    int height = normal ? services.imageHeight(normal) : 0;
+    anchorX = button->wrapFlag ? x + width / 2 : x + (width - button->textWidth) / 2;
+    anchorY = y + height / 2;
+  }
+  if (!button->hasText || !button->font) return;
+  int box = 0;
+  if (button->wrapFlag) {
+    box = button->boxWidth;
+    if (box == 0) {
+      int imageWidth = image ? services.imageWidth(image) : 0;
+      box = imageWidth > 0 ? imageWidth : 100;
+    }
+  }
+  anchorY -= static_cast<int>(std::floor(button->fontSize / 2.0));
+  const char* text = button->text.c_str();
+  services.drawText(button->font, text, anchorX + 1, anchorY + 1, box, 0, 0,
+                    g_buttons.shadowColour, button->leftAlignFlag);
+  services.drawText(button->font, text, anchorX, anchorY, box, 0, 0, button->textColour,
+                    button->leftAlignFlag);
+}
+
+std::string DumpButtons() {
+  std::string out = "[";
+  for (CButton* button = g_buttons.first; button; button = button->next) {
+    int width, height;
+    button->GetSize(&width, &height);
+    if (button != g_buttons.first) out += ",\n   ";
+    out += "{\"id\": " + std::to_string(button->id);
+    out += ", \"layout\": " + (button->hasLayoutTag ? DumpQuote(button->layoutTag) : "null");
+    out += ", \"layer\": " + std::to_string(button->layerDepth);
+    out += std::string(", \"visible\": ") + (button->visible ? "true" : "false");
+    out += ", \"x\": " + std::to_string(button->currentX);
+    out += ", \"y\": " + std::to_string(button->currentY);
+    out += ", \"w\": " + std::to_string(width);
+    out += ", \"h\": " + std::to_string(height);
+    out += ", \"state\": " + std::to_string(button->state);
+    out += ", \"text\": " + (button->hasText ? DumpQuote(button->text) : "null") + "}";
+  }
+  return out + "]";
+}
+
+struct DumpRegistration {
+  DumpRegistration() { DumpRegisterSection("buttons", DumpButtons); }
+};
+DumpRegistration g_dumpRegistration;
+}  // namespace
+
+CButton::CButton(const char* normalImage, const char* hoverImage, const char* pressedImage, int x,
+                 int y, const char* text, const char* fontName, int fontSize) {
+  if (text && *text) {
+    SetText(text);
+    // NOTE: an empty font name names no font, as an empty image name names no bitmap.
+    if (fontName && *fontName) SetFont(fontName, fontSize);
+  }
+  homeX = currentX = x;
+  homeY = currentY = y;
+  const char* names[3] = {normalImage, hoverImage, pressedImage};
+  for (int i = 0; i < 3; ++i) {
+    if (names[i] && *names[i]) images[i] = ButtonServicesGet().findBitmap(names[i]);
+  }
+  LinkAtStart(this);
+  ++g_buttons.count;
+}
+
+CButton::~CButton() {
+  BehaviourDetach(this);
+  Unlink(this);
+  --g_buttons.count;
+  ++g_buttons.destroyCount;
+  if (g_buttons.hover == this) g_buttons.hover = nullptr;
+  if (g_buttons.capture == this) g_buttons.capture = nullptr;
+}
+
+int CButton::GetId() const { return id; }
+void CButton::SetId(int newId) { id = newId; }
+const char* CButton::GetText() const { return hasText ? text.c_str() : nullptr; }
+
+void CButton::SetText(const char* newText) {
+  hasText = newText != nullptr;
+  text = newText ? newText : "";
+  MeasureText();
+}
+
+void CButton::SetFont(const char* name, int size) {
+  font = ButtonServicesGet().getFont(name, size);
+  fontSize = size;
+  MeasureText();
+}
+
+void CButton::MeasureText() {
+  if (hasText && font) textWidth = ButtonServicesGet().textWidth(font, text.c_str());
+}
+
+void CButton::SetVisible(bool show) { visible = show; }
+bool CButton::IsVisible() const { return visible; }
+void CButton::SetColour(uint32_t colour) { textColour = colour; }
+
+// The offset between home and current position (the slide) survives a move.
+void CButton::SetPosition(int x, int y) {
+  currentX += x - homeX;
+  currentY += y - homeY;
+  homeX = x;
+  homeY = y;
+}
+
+void CButton::GetPosition(int* x, int* y) const {
+  if (x) *x = currentX;
+  if (y) *y = currentY;
+}
+
+const char* CButton::GetParam1() const { return hasParams ? param1.c_str() : nullptr; }
+const char* CButton::GetParam2() const { return hasParams ? param2.c_str() : nullptr; }
+
+void CButton::SetParams(const char* first, const char* second) {
+  hasParams = true;
+  param1 = first ? first : "";
+  param2 = second ? second : "";
+}
+
+void CButton::SetImage(int imageState, BitmapEntry* image) {
+  if (imageState >= 0 && imageState < 3) images[imageState] = image;
+}
+
+BitmapEntry* CButton::GetImage(int imageState) const {
+  return imageState >= 0 && imageState < 3 ? images[imageState] : nullptr;
+}
+
+void CButton::SetTooltip(const char* newTooltip) {
+  hasTooltip = newTooltip != nullptr;
+  tooltip = newTooltip ? newTooltip : "";
+}
+
+const char* CButton::GetTooltip() const { return hasTooltip ? tooltip.c_str() : nullptr; }
+
+void CButton::SetLayoutTag(const char* tag) {
+  hasLayoutTag = tag != nullptr;
+  layoutTag = tag ? tag : "";
+  for (char& c : layoutTag) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+}
+
+const char* CButton::GetLayoutTag() const { return hasLayoutTag ? layoutTag.c_str() : nullptr; }
+
+void CButton::GetSize(int* width, int* height) const {
+  const ButtonServices& services = ButtonServicesGet();
+  BitmapEntry* normal = images[BUTTON_STATE_NORMAL];
+  if (width) *width = normal ? services.imageWidth(normal) : 32;
+  if (height) *height = normal ? services.imageHeight(normal) : 32;
+}
+
+CButton* ButtonFind(int id) {
+  for (CButton* button = g_buttons.first; button; button = button->next) {
+    if (button->layerDepth == 0 && button->id == id) return button;
+  }
+  return nullptr;
+}
+
+void ButtonsUpdate(int px, int py, bool down, uint32_t frameMs) {
+  // 1. Slide towards rest by 4 pixels per millisecond.
+  float step = 4.0f * static_cast<float>(frameMs);
+  float& offset = g_buttons.slideOffset;
+  if (offset > step) offset -= step;
+  else if (offset >= -step) offset = 0.0f;
+  else offset += step;
+
+  // 2. Behaviour updates, whatever the layer and visibility.
+  for (CButton* button = g_buttons.first; button;) {
+    CButton* following = button->next;
+    if (button->behaviour && button->behaviour->behaviour->update) {
+      button->behaviour->behaviour->update(button, button->currentX, button->currentY);
+    }
+    button = following;
+  }
+
+  // 3. Pointer, from the end of the list: the button drawn on top is asked first.
+  bool hit = false;
+  const unsigned destroyedBefore = g_buttons.destroyCount;
+  for (CButton* button = g_buttons.last; button;) {
+    CButton* preceding = button->previous;
+    if ((g_buttons.capture && g_buttons.capture != button) || !HitTest(button, px, py)) {
+      if (g_buttons.hover == button) {
+        g_buttons.hover = nullptr;
+        Deliver(button, BUTTON_LEAVE);
+        // NOTE: handlers act on clicks only; one that destroys buttons on another event ends the
+        // walk here instead of following a pointer into a freed button.
+        if (g_buttons.destroyCount != destroyedBefore) return;
+      }
+      if (button->pressedInside && button->images[BUTTON_STATE_PRESSED]) Play("normal");
+      button->pressedInside = false;
+      SetState(button, BUTTON_STATE_NORMAL);
+      button = preceding;
+      continue;
+    }
+    bool known = button == g_buttons.hover || button == g_buttons.capture;
+    Deliver(button, known ? BUTTON_OVER : BUTTON_ENTER);
+    if (g_buttons.destroyCount != destroyedBefore) return;
+    hit = true;
+    if (!button->images[BUTTON_STATE_NORMAL]) {
+      button = preceding;
+      continue;
+    }
+    bool hasPressed = button->images[BUTTON_STATE_PRESSED] != nullptr;
+    if (down) {
+      SetState(button, BUTTON_STATE_PRESSED);
+      if (hasPressed && !button->pressedInside) Play("select");
+      button->pressedInside = true;
+      bool held = button == g_buttons.capture;
+      g_buttons.capture = button;
+      Deliver(button, held ? BUTTON_HELD : BUTTON_PRESS);
+      if (g_buttons.destroyCount != destroyedBefore) return;
+      button = preceding;
+      continue;
+    }
+    SetState(button, BUTTON_STATE_HOVER);
+    if (button->pressedInside) {
+      button->pressedInside = false;
+      if (hasPressed) Play("selected");
+      g_buttons.capture = nullptr;
+      // NOTE: the handler may change screens and the button list: nothing after the click runs.
+      Deliver(button, BUTTON_CLICK);
+      return;
+    }
+    if (button != g_buttons.hover) {
+      g_buttons.hover = button;
+      if (hasPressed) Play("over");
+    }
+    button = preceding;
+  }
+
+  // 4. The capture ends with the mouse button up.
+  if (!down) g_buttons.capture = nullptr;
+  // 5. Nothing under the pointer.
+  if (!hit && g_buttons.hover) {
+    Deliver(nullptr, BUTTON_OFF);
+    g_buttons.hover = nullptr;
+  }
+}
+
+void ButtonsDraw() {
+  for (CButton* button = g_buttons.first; button; button = button->next) {
+    if (!button->redraw) continue;
+    button->redraw = false;
+    if (button->visible) DrawButton(button);
+  }
+}
+
+void ButtonsRedrawAll() {
+  for (CButton* button = g_buttons.first; button; button = button->next) button->redraw = true;
+}
+
+void ButtonsPushLayer() {
+  for (CButton* button = g_buttons.first; button; button = button->next) ++button->layerDepth;
+}
+
+void ButtonsPopLayer() {
+  for (CButton* button = g_buttons.first; button; button = button->next) --button->layerDepth;
+}
+
+void ButtonHandlerSet(ButtonHandler handler) { g_buttons.handler = handler; }
+ButtonHandler ButtonHandlerGet() { return g_buttons.handler; }
+void SlideOffsetSet(float pixels) { g_buttons.slideOffset = pixels; }
+float SlideOffsetGet() { return g_buttons.slideOffset; }
+
+void ButtonsDestroyAll() {
+  while (g_buttons.first) delete g_buttons.first;
+}
+
+CButton* ButtonsFirst() { return g_buttons.first; }
+CButton* ButtonsLast() { return g_buttons.last; }
+CButton* ButtonHoverGet() { return g_buttons.hover; }
+CButton* ButtonCaptureGet() { return g_buttons.capture; }
+int ButtonsCount() { return g_buttons.count; }
+
+void ButtonMoveToEnd(CButton* button) {
+  if (!button || button == g_buttons.last) return;
+  Unlink(button);
+  button->previous = g_buttons.last;
+  if (g_buttons.last) g_buttons.last->next = button;
+  g_buttons.last = button;
+  if (!g_buttons.first) g_buttons.first = button;
+}
