@@ -1,6 +1,7 @@
 // Device layer (placeholder: textures only, no drawing yet).
 #include "graphics/d3d8/device.h"
 
+#include <cstddef>  // size_t
 #include <vector>
 
 struct DevTexture {
