@@ -51,3 +51,7 @@ int ScreenIdAt(int level);              // 0 when the level is empty
 void ScreenQuit();                      // posts the quit message (code 0)
 void ScreenShowMessage(const char* layoutName, int followUpScreenId, MessageAction action);
 MessageRequest* ScreenMessageRequest();
+
+// Tests: makes screens with this function in place of the table (none restores the table).
+typedef CScreen* (*ScreenFactory)(int id);
+void ScreenSetFactory(ScreenFactory factory);

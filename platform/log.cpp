@@ -8,16 +8,19 @@
 #include <cstdlib>     // getenv
 #include <cstring>     // strerror, strcmp
 
-void ErrorBox(const char* text) {
+void MessageBoxShow(const char* caption, const char* text) {
+  if (caption == nullptr) caption = "";
   if (text == nullptr) text = "";
   // NOTE: without a video subsystem (headless runs, tests) a message box would fail or block:
   // the text goes to stderr instead.
   if (SDL_WasInit(SDL_INIT_VIDEO) != 0 &&
-      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", text, nullptr) == 0) {
+      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, nullptr) == 0) {
     return;
   }
-  std::fprintf(stderr, "Error: %s\n", text);
+  std::fprintf(stderr, "%s: %s\n", caption, text);
 }
+
+void ErrorBox(const char* text) { MessageBoxShow("Error", text); }
 
 void DebugLog(const char* format, ...) {
   static int enabled = -1;

@@ -2,8 +2,10 @@
 //   ErrorBox        modal message box captioned "Error" (stderr when there is no display)
 //   DebugLog        developer output: stderr when TUMBRIX_DEBUG=1, otherwise nothing
 //   ReportLastError shows errno's text with ErrorBox, when there is one
+//   MessageBoxShow  modal message box with its own caption (stderr when there is no display)
 #pragma once
 
 void ErrorBox(const char* text);
 void DebugLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void ReportLastError();
+void MessageBoxShow(const char* caption, const char* text);

@@ -1,0 +1,60 @@
+// The engine's services as the frame sees them: one function per start-up, frame and shutdown
+// step, each calling the module that owns the service. A module that is not built yet makes its
+// step do nothing, so the frame always runs.
+#pragma once
+
+#include <cstdint>
+
+// The settings part of the game state record, as start-up and the frame use it.
+struct AppSettings {
+  bool direct3d;      // renderer choice: Direct3D-style, otherwise DirectDraw-style
+  bool windowed;
+  bool music;
+  bool customCursor;
+  bool firstRun;
+};
+
+AppSettings& AppSettingsGet();
+
+// Start-up steps, in the order the entry function calls them.
+void ServicesLoadSettings();           // game state record and the first-run decision
+void ServicesSetRenderer(bool direct3d);
+bool ServicesRendererInit();           // (re)initialises the active renderer for the display mode
+bool ServicesCreate();                 // bitmap, sound and font registries
+void ServicesGatherTranslation();
+void ServicesStartScriptHost();
+void ServicesCreateTimers();
+void ServicesInitConsole();
+void ServicesCreateGameApp();          // image tables, menu background, title, clear screen
+void ServicesFindCursor();
+
+// Frame steps.
+void ServicesMusicUpdate();
+void ServicesTimersUpdate(uint32_t frameMs);
+void ServicesButtonsUpdate(int pointerX, int pointerY, bool leftDown, uint32_t frameMs);
+bool ServicesCanDraw();
+void ServicesBeginScene();             // also marks every button for redraw
+void ServicesFinishScreens();          // the background picture, after every screen has drawn
+void ServicesDrawButtonsAndConsole();
+void ServicesDrawCursor(int pointerX, int pointerY);
+void ServicesEndSceneAndPresent();
+void ServicesMarkDirty();              // full repaint after a display-mode change
+bool ServicesDirect3DActive();
+const uint32_t* ServicesPresentedPixels(); // 800 x 600, 0xAARRGGBB; none before a renderer
+
+// Layouts, for the screens of the frame.
+bool ServicesLayoutLoad(const char* path);
+void ServicesLayoutUnload(const char* path);
+void ServicesSetBackground(const char* path);
+int ServicesNextTitleHint();           // the hint index to show; advances the stored one
+
+// Shutdown steps, in order.
+void ServicesDestroyButtons();
+void ServicesDestroyGameApp();         // every screen on the stack (the game screen saves)
+void ServicesFreeTimersAndConsole();
+void ServicesDestroyRegistries();      // bitmaps, sounds (music closed), fonts
+void ServicesShutdownRenderer();
+void ServicesCloseScriptHost();
+
+// Harness extras.
+void ServicesAudioCapture(const char* path);

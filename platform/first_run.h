@@ -1,0 +1,12 @@
+// The per-machine first-run marker: an empty file under $XDG_CONFIG_HOME/tumbrix2/ (default
+// ~/.config/tumbrix2/) in place of a registry key. Its creation marks the first run.
+#pragma once
+
+enum FirstRunResult {
+  FIRST_RUN_FAILED = -1,  // neither opened nor created: counts as a later run
+  FIRST_RUN_LATER = 0,    // the marker was already there
+  FIRST_RUN_CREATED = 1,  // created now: this is the first run
+};
+
+FirstRunResult FirstRunMarkerOpenOrCreate();
+const char* FirstRunMarkerPath(); // for messages and tests

@@ -1,0 +1,56 @@
+// The message queue. Depends on: platform/window.h (SDL events of the window).
+#include "platform/message.h"
+
+#include <deque>
+
+#include "platform/window.h"
+
+// Defined in window.cpp: turns waiting SDL events into messages; with wait, blocks for one.
+bool WindowPumpEvents(bool wait);
+
+namespace {
+struct MessageQueue {
+  std::deque<PlatformMessage> messages;
+  MessageSource source = nullptr;
+};
+MessageQueue g_queue;
+}  // namespace
+
+void MessagePost(const PlatformMessage& message) { g_queue.messages.push_back(message); }
+
+void MessagePostQuit(int exitCode) {
+  PlatformMessage quit = {MSG_QUIT, 0, 0, static_cast<uint32_t>(exitCode)};
+  MessagePost(quit);
+}
+
+bool MessagePeek() {
+  if (!g_queue.messages.empty()) return true;
+  WindowPumpEvents(false);
+  if (g_queue.messages.empty() && g_queue.source != nullptr) g_queue.source(false);
+  return !g_queue.messages.empty();
+}
+
+bool MessageTake(PlatformMessage* message) {
+  if (!MessagePeek()) return false;
+  *message = g_queue.messages.front();
+  g_queue.messages.pop_front();
+  return true;
+}
+
+void MessageWait() {
+  while (g_queue.messages.empty()) {
+    if (g_queue.source != nullptr) {
+      if (g_queue.source(true)) continue;
+    }
+    if (PlatformSdlWindow() == nullptr) {
+      // NOTE: nothing can ever arrive without a window or a script: end instead of hanging.
+      if (g_queue.messages.empty()) MessagePostQuit(0);
+      continue;
+    }
+    WindowPumpEvents(true);
+  }
+}
+
+void MessageSetSource(MessageSource source) { g_queue.source = source; }
+
+void MessageClear() { g_queue.messages.clear(); }

@@ -1,0 +1,314 @@
+// The main window on SDL2, the display-mode switch and the window procedure.
+// Depends on: SDL2 (window, events, display bounds), platform/ico.h, platform/input.h,
+// platform/message.h, app/services.h (renderer re-initialisation), gui/button.h.
+#include "platform/window.h"
+
+#include <SDL2/SDL.h>
+#include <algorithm>  // min
+#include <cmath>      // floor
+
+#include "app/services.h"
+#include "gui/button.h"
+#include "platform/ico.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/message.h"
+
+bool WindowPumpEvents(bool wait);
+
+namespace {
+struct WindowState {
+  bool headless = false;
+  bool windowed = true;
+  bool minimised = false;   // headless: set by the size messages the harness posts
+  bool videoStarted = false;
+  SDL_Window* window = nullptr;
+  SDL_Surface* icon = nullptr;
+  FrameClockReset frameClockReset = nullptr;
+};
+WindowState g_window;
+
+// Virtual-key codes of the keys the game can see, from SDL's key symbols.
+uint8_t VirtualKeyFromSdl(const SDL_Keysym& key) {
+  SDL_Scancode scan = key.scancode;
+  // NOTE: keypad digits by scan code, so they read as keypad keys whatever Num Lock says.
+  if (scan >= SDL_SCANCODE_KP_1 && scan <= SDL_SCANCODE_KP_9) {
+    return static_cast<uint8_t>(VK_CODE_NUMPAD0 + 1 + (scan - SDL_SCANCODE_KP_1));
+  }
+  if (scan == SDL_SCANCODE_KP_0) return VK_CODE_NUMPAD0;
+  SDL_Keycode sym = key.sym;
+  if (sym >= SDLK_a && sym <= SDLK_z) return static_cast<uint8_t>('A' + (sym - SDLK_a));
+  if (sym >= SDLK_0 && sym <= SDLK_9) return static_cast<uint8_t>('0' + (sym - SDLK_0));
+  if (sym >= SDLK_F1 && sym <= SDLK_F12) return static_cast<uint8_t>(0x70 + (sym - SDLK_F1));
+  switch (sym) {
+    case SDLK_ESCAPE: return VK_CODE_ESCAPE;
+    case SDLK_LEFT: return VK_CODE_LEFT;
+    case SDLK_UP: return VK_CODE_UP;
+    case SDLK_RIGHT: return VK_CODE_RIGHT;
+    case SDLK_DOWN: return VK_CODE_DOWN;
+    case SDLK_BACKSPACE: return 0x08;
+    case SDLK_TAB: return 0x09;
+    case SDLK_RETURN: case SDLK_KP_ENTER: return 0x0D;
+    case SDLK_LSHIFT: case SDLK_RSHIFT: return 0x10;
+    case SDLK_LCTRL: case SDLK_RCTRL: return 0x11;
+    case SDLK_LALT: case SDLK_RALT: return 0x12;
+    case SDLK_PAUSE: return 0x13;
+    case SDLK_SPACE: return 0x20;
+    case SDLK_PAGEUP: return 0x21;
+    case SDLK_PAGEDOWN: return 0x22;
+    case SDLK_END: return 0x23;
+    case SDLK_HOME: return 0x24;
+    case SDLK_INSERT: return 0x2D;
+    case SDLK_DELETE: return 0x2E;
+    case SDLK_KP_MULTIPLY: return 0x6A;
+    case SDLK_KP_PLUS: return 0x6B;
+    case SDLK_KP_MINUS: return 0x6D;
+    case SDLK_KP_PERIOD: return 0x6E;
+    case SDLK_KP_DIVIDE: return 0x6F;
+    default: return 0;
+  }
+}
+
+void Post(MessageType type, int32_t x = 0, int32_t y = 0, uint32_t value = 0) {
+  PlatformMessage message = {type, x, y, value};
+  MessagePost(message);
+}
+
+void TranslateWindowEvent(const SDL_WindowEvent& event) {
+  switch (event.event) {
+    case SDL_WINDOWEVENT_FOCUS_GAINED: Post(MSG_ACTIVATE_APP, 0, 0, 1); break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      // Losing the focus loses the mouse capture with it.
+      Post(MSG_CAPTURE_CHANGED);
+      Post(MSG_ACTIVATE_APP, 0, 0, 0);
+      break;
+    case SDL_WINDOWEVENT_MINIMIZED: Post(MSG_SIZE, 0, 0, SIZE_MINIMIZED); break;
+    case SDL_WINDOWEVENT_RESTORED: Post(MSG_SIZE, 0, 0, SIZE_RESTORED); break;
+    case SDL_WINDOWEVENT_MAXIMIZED:
+      // The window has a fixed size: a maximise request means full screen.
+      if (g_window.windowed) {
+        Post(MSG_SYSCOMMAND, 0, 0, SYSCOMMAND_MAXIMIZE);
+      } else {
+        Post(MSG_SIZE, 0, 0, SIZE_MAXIMIZED);
+      }
+      break;
+    case SDL_WINDOWEVENT_MOVED:
+      // NOTE: SDL reports a move only once it is over: the modal loop, if any, has ended.
+      Post(MSG_MOVE);
+      Post(MSG_EXIT_SIZE_MOVE);
+      break;
+    case SDL_WINDOWEVENT_CLOSE: Post(MSG_CLOSE); break;
+    default: break;
+  }
+}
+
+void TranslateEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_MOUSEMOTION: {
+      int x, y;
+      WindowMapToPicture(event.motion.x, event.motion.y, &x, &y);
+      Post(MSG_MOUSE_MOVE, x, y);
+      break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      if (event.button.button != SDL_BUTTON_LEFT) break;
+      int x, y;
+      WindowMapToPicture(event.button.x, event.button.y, &x, &y);
+      Post(MSG_MOUSE_MOVE, x, y);
+      if (event.type == SDL_MOUSEBUTTONUP) {
+        Post(MSG_LBUTTON_UP, x, y);
+      } else {
+        // Every second press of a run of clicks is the double click's second press.
+        Post(event.button.clicks % 2 == 0 ? MSG_LBUTTON_DBLCLK : MSG_LBUTTON_DOWN, x, y);
+      }
+      break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      uint8_t key = VirtualKeyFromSdl(event.key.keysym);
+      if (key == 0) break;
+      Post(event.type == SDL_KEYDOWN ? MSG_KEY_DOWN : MSG_KEY_UP, 0, 0, key);
+      break;
+    }
+    case SDL_WINDOWEVENT: TranslateWindowEvent(event.window); break;
+    case SDL_QUIT: Post(MSG_CLOSE); break;
+    default: break;
+  }
+}
+
+void CentreWindow() {
+  if (g_window.window == nullptr) return;
+  SDL_Rect display;
+  int index = SDL_GetWindowDisplayIndex(g_window.window);
+  if (SDL_GetDisplayBounds(index < 0 ? 0 : index, &display) != 0) return;
+  int width, height;
+  SDL_GetWindowSize(g_window.window, &width, &height);
+  SDL_SetWindowPosition(g_window.window, display.x + (display.w - width) / 2,
+                        display.y + (display.h - height) / 2);
+}
+
+void SetIcon() {
+  IcoImage image;
+  if (!IcoReadFile("icon.ico", &image)) return;  // no icon: nothing is reported
+  g_window.icon = SDL_CreateRGBSurfaceWithFormat(0, image.width, image.height, 32,
+                                                 SDL_PIXELFORMAT_ARGB8888);
+  if (g_window.icon == nullptr) return;
+  for (int row = 0; row < image.height; ++row) {
+    uint8_t* line = static_cast<uint8_t*>(g_window.icon->pixels) + row * g_window.icon->pitch;
+    SDL_memcpy(line, &image.pixels[static_cast<size_t>(row) * image.width], image.width * 4);
+  }
+  SDL_SetWindowIcon(g_window.window, g_window.icon);
+}
+}  // namespace
+
+SDL_Window* PlatformSdlWindow() { return g_window.window; }
+bool PlatformIsHeadless() { return g_window.headless; }
+void PlatformSetHeadless(bool headless) { g_window.headless = headless; }
+
+bool WindowCreate(bool windowed) {
+  g_window.windowed = windowed;
+  g_window.minimised = false;
+  if (g_window.headless) return true;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    DebugLog("no display: %s", SDL_GetError());
+    return false;
+  }
+  g_window.videoStarted = true;
+  // The window is made windowed and centred first; SetDisplayMode at start-up goes full screen.
+  g_window.window = SDL_CreateWindow("Vexel Application", SDL_WINDOWPOS_CENTERED_DISPLAY(0),
+                                     SDL_WINDOWPOS_CENTERED_DISPLAY(0), SCREEN_WIDTH,
+                                     SCREEN_HEIGHT, SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
+  if (g_window.window == nullptr) {
+    DebugLog("no window: %s", SDL_GetError());
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    g_window.videoStarted = false;
+    return false;
+  }
+  SetIcon();
+  return true;
+}
+
+void WindowDestroy() {
+  if (g_window.window != nullptr) SDL_DestroyWindow(g_window.window);
+  g_window.window = nullptr;
+  if (g_window.icon != nullptr) SDL_FreeSurface(g_window.icon);
+  g_window.icon = nullptr;
+  if (g_window.videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  g_window.videoStarted = false;
+}
+
+void WindowSetTitle(const char* title) {
+  if (g_window.window != nullptr) SDL_SetWindowTitle(g_window.window, title ? title : "");
+}
+
+bool WindowIsWindowed() { return g_window.windowed; }
+void WindowSetWindowed(bool windowed) { g_window.windowed = windowed; }
+
+bool WindowIsMinimised() {
+  if (g_window.window != nullptr) {
+    return (SDL_GetWindowFlags(g_window.window) & SDL_WINDOW_MINIMIZED) != 0;
+  }
+  return g_window.minimised;
+}
+
+void WindowSetMinimised(bool minimised) { g_window.minimised = minimised; }
+
+void SetDisplayMode(bool fullScreen) {
+  g_window.windowed = !fullScreen;
+  if (g_window.window != nullptr) {
+    SDL_SetWindowFullscreen(g_window.window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (!fullScreen) SDL_SetWindowSize(g_window.window, SCREEN_WIDTH, SCREEN_HEIGHT);
+  }
+  if (!ServicesRendererInit()) {
+    ErrorBox("InitDirectDraw() failed. ");
+    WindowPostClose();
+  }
+  if (g_window.windowed && g_window.window != nullptr) {
+    CentreWindow();
+    SDL_RaiseWindow(g_window.window);
+  }
+  ServicesMarkDirty();
+  ButtonsRedrawAll();
+}
+
+void WindowPostClose() { Post(MSG_CLOSE); }
+
+void WindowSetFrameClockReset(FrameClockReset reset) { g_window.frameClockReset = reset; }
+
+void WindowMapToPicture(int windowX, int windowY, int* pictureX, int* pictureY) {
+  *pictureX = windowX;
+  *pictureY = windowY;
+  // NOTE: once a renderer with a logical size owns the window, SDL has already mapped the
+  // position into picture pixels (bars included); only a bare window is mapped here.
+  if (g_window.window == nullptr || SDL_GetRenderer(g_window.window) != nullptr) return;
+  int width, height;
+  SDL_GetWindowSize(g_window.window, &width, &height);
+  if (width <= 0 || height <= 0) return;
+  double scale = std::min(static_cast<double>(width) / SCREEN_WIDTH,
+                          static_cast<double>(height) / SCREEN_HEIGHT);
+  double left = (width - SCREEN_WIDTH * scale) / 2;
+  double top = (height - SCREEN_HEIGHT * scale) / 2;
+  *pictureX = static_cast<int>(std::floor((windowX - left) / scale));
+  *pictureY = static_cast<int>(std::floor((windowY - top) / scale));
+}
+
+int WindowProcedure(const PlatformMessage& message) {
+  InputState& input = InputGet();
+  switch (message.type) {
+    case MSG_MOUSE_MOVE:
+      // Positions travel as unsigned 16-bit values: a point left of or above the picture (a
+      // letterbox bar) becomes a large one, outside every button.
+      input.pointerX = static_cast<uint16_t>(message.x);
+      input.pointerY = static_cast<uint16_t>(message.y);
+      return 0;
+    case MSG_LBUTTON_DOWN:
+    case MSG_LBUTTON_DBLCLK: input.mouseButtons |= 1; return 0;
+    case MSG_LBUTTON_UP: input.mouseButtons &= ~1u; return 0;
+    case MSG_CAPTURE_CHANGED: input.mouseButtons = 0; return 0;
+    case MSG_KEY_DOWN: input.keys[message.value & 0xFF] |= 1; return 0;
+    case MSG_KEY_UP: input.keys[message.value & 0xFF] = 0; return 0;
+    case MSG_ACTIVATE_APP: input.active = message.value != 0; return 0;
+    case MSG_SIZE:
+      input.active = !(message.value == SIZE_MINIMIZED || message.value == SIZE_MAXHIDE);
+      g_window.minimised = message.value == SIZE_MINIMIZED;
+      return 0;
+    case MSG_MOVE: return 0;
+    case MSG_SYSCOMMAND:
+      // NOTE: compared whole: a maximise with any of its four low bits set is not this one.
+      if (message.value == SYSCOMMAND_MAXIMIZE) {
+        SetDisplayMode(true);
+        return 0;
+      }
+      if (message.value == SYSCOMMAND_SIZE || message.value == SYSCOMMAND_MOVE ||
+          message.value == SYSCOMMAND_MINIMIZE || message.value == SYSCOMMAND_MONITORPOWER) {
+        if (!g_window.windowed) return 1;  // swallowed in full screen
+        if (message.value == SYSCOMMAND_MINIMIZE && g_window.window != nullptr) {
+          SDL_MinimizeWindow(g_window.window);
+        }
+      }
+      return 0;
+    case MSG_EXIT_SIZE_MOVE:
+      if (g_window.frameClockReset != nullptr) g_window.frameClockReset();
+      return 0;
+    case MSG_CLOSE: Post(MSG_DESTROY); return 0;
+    case MSG_DESTROY: MessagePostQuit(0); return 0;
+    default: return 0;
+  }
+}
+
+bool WindowPumpEvents(bool wait) {
+  if (g_window.window == nullptr) return false;
+  SDL_Event event;
+  bool any = false;
+  if (wait) {
+    if (SDL_WaitEvent(&event) == 0) return false;
+    TranslateEvent(event);
+    any = true;
+  }
+  while (SDL_PollEvent(&event)) {
+    TranslateEvent(event);
+    any = true;
+  }
+  return any;
+}

@@ -1,0 +1,51 @@
+// The main window, the display mode and the window procedure.
+//   WindowCreate        opens the 800 x 600 window (centred when windowed), with icon.ico when
+//                       present; headless runs create no window at all
+//   SetDisplayMode      switches windowed / full screen and re-initialises the renderer
+//   WindowProcedure     the one place where input enters: records pointer, left button, keys,
+//                       active flag (platform/input.h) from the messages of platform/message.h
+//   PlatformSdlWindow   the SDL window for the renderers' device layers (none when headless)
+// Full screen is the desktop's own mode: the renderer scales the 800 x 600 picture to fit with
+// letterbox bars, and pointer positions are mapped back to picture pixels.
+#pragma once
+
+#include <cstdint>
+
+struct SDL_Window;
+struct PlatformMessage;
+
+// Size of the game picture.
+enum { SCREEN_WIDTH = 800, SCREEN_HEIGHT = 600 };
+
+// Window system commands understood by the window procedure.
+enum SystemCommand : uint32_t {
+  SYSCOMMAND_SIZE = 0xF000,
+  SYSCOMMAND_MOVE = 0xF010,
+  SYSCOMMAND_MINIMIZE = 0xF020,
+  SYSCOMMAND_MAXIMIZE = 0xF030,
+  SYSCOMMAND_MONITORPOWER = 0xF170,
+};
+
+SDL_Window* PlatformSdlWindow();        // none when headless or before WindowCreate
+bool PlatformIsHeadless();
+void PlatformSetHeadless(bool headless); // chosen by the command line before WindowCreate
+
+bool WindowCreate(bool windowed);       // false when no window can be made (headless: true)
+void WindowDestroy();                   // window and icon, at the very end of shutdown
+void WindowSetTitle(const char* title);
+bool WindowIsWindowed();                // the windowed flag
+void WindowSetWindowed(bool windowed);  // the flag only, before WindowCreate
+bool WindowIsMinimised();
+void WindowSetMinimised(bool minimised); // headless: the harness minimises the virtual window
+void SetDisplayMode(bool fullScreen);
+void WindowPostClose();                 // close request: ends the program the normal way
+
+// Handles one message; returns the window procedure's result (0 or 1 where it matters).
+int WindowProcedure(const PlatformMessage& message);
+
+// Maps a window position (SDL window coordinates) to picture pixels, letterbox included.
+void WindowMapToPicture(int windowX, int windowY, int* pictureX, int* pictureY);
+
+// Called when a modal loop of the window ends, so the next frame delta leaves its time out.
+typedef void (*FrameClockReset)();
+void WindowSetFrameClockReset(FrameClockReset reset);

@@ -1,0 +1,9 @@
+// The choice of game type (screen 5). For now only its layout; its buttons come with the menu screens.
+#pragma once
+
+#include "screens/layout_screen.h"
+
+class CNewGameScreen : public CLayoutScreen {
+ public:
+  CNewGameScreen() : CLayoutScreen("resources/newgame.but") {}
+};
