@@ -8,8 +8,8 @@
 //   CFontManager     the start-up object: construction empties the list, destruction frees all
 //
 // Direct3D-style renderer (graphics/d3d8/) uses the glyph sheet:
-//   BuildGlyphSheet  paints the alphabet into a sheet (or takes the cached fonts/%s_%d.dds)
-//   FreeGlyphSheet   frees what BuildGlyphSheet made (the renderer frees its texture first)
+//   BuildGlyphSheet  paints the alphabet into a sheet texture (or takes fonts/%s_%d.dds)
+//   ReleaseGlyphSheet releases the sheet texture and the glyph table
 //   FontLayoutText   breaks and places the lines of GfxDrawText (wrapping at spaces, 50 lines)
 //   FontGlyphQuad    the screen and texture rectangle of one character's quad
 //   FontTextWidth    sum of the glyph widths of a text
@@ -19,46 +19,38 @@
 #include <cstdint>
 
 struct PlatformFont;  // a FreeType face sized like a GDI font; see graphics/font_freetype.h
+struct DevTexture;    // graphics/d3d8/device.h
 
 enum {
   kGlyphFirst = 32,      // first code of the glyph table
-  kGlyphLast = 255,      // last code of the glyph table
+  kGlyphCount = 224,     // codes 32..255
   kAlphabetFirst = 32,   // the painted alphabet: codes 32..126
   kAlphabetLast = 126,
   kMaxTextLines = 50,    // GfxDrawText makes at most this many lines
 };
 
-// The Direct3D-style renderer font: the glyph sheet and where each glyph sits on it.
-struct GlyphSheet {
-  // The renderer's texture made from `pixels` (owned by the renderer; it releases it before
-  // FreeGlyphSheet). BuildGlyphSheet leaves it null.
-  void* texture;
-  uint32_t spacing;      // extra pixels left free before each glyph: ceil(height of "x" * 0.05)
-  uint32_t sheetWidth;   // in pixels
-  uint32_t sheetHeight;  // in pixels
-  // Texture coordinates of the top-left corner of each glyph's cell (spacing and half texel
-  // included), indexed by character code; codes outside the alphabet stay 0.
-  float cornerU[256];
-  float cornerV[256];
-  float scale;           // 1, or the factor the font was shrunk by to fit the largest texture
-  int cellHeight;        // height of a glyph cell on the sheet: the font's size unless shrunk
-  // sheetWidth x sheetHeight texels, rows top-down, 0xAARRGGBB: white with the glyph's
-  // intensity as alpha (0x00FFFFFF where nothing was painted). From the cache file when it was
-  // usable.
-  uint32_t* pixels;
-  bool fromCache;        // pixels came from fonts/%s_%d.dds
+// The Direct3D-style renderer font: the glyph sheet and where each glyph sits on it. Entries of
+// codes outside the alphabet stay 0.
+struct GlyphTable {
+  DevTexture* texture;       // sheet: white texels, alpha = glyph intensity; A8R8G8B8, one level
+  uint32_t spacing;          // free pixels left of each glyph: ceil(height of "x" * 0.05)
+  uint32_t sheetWidth;
+  uint32_t sheetHeight;
+  float corners[224][2];     // (u, v) of the top-left of each cell, codes 32..255, half texel in
+  float scale;               // 1, or the factor the font was shrunk by to fit the largest texture
+  uint32_t widths[224];      // advance of each code 32..255 (0 outside the alphabet)
+  int cellHeight;            // height of a glyph cell on the sheet: the size unless shrunk
+  bool fromCache;            // the texture's picture came from fonts/<face>_<size>.dds
 };
 
 // One font: a face name and a size, shared by every caller that asks for them.
 struct FontRecord {
-  char* faceName;        // as requested, case kept, ".ttf" included when given
-  int size;              // cell height in pixels; also the line height of GfxDrawText
-  FontRecord* next;      // the registry's list, most recently created first
-  // Advance width in pixels of each character, indexed by code; 0 outside the alphabet. Filled
-  // by the renderer font that is built (glyph sheet or platform font).
-  uint32_t glyphWidths[256];
-  GlyphSheet* glyphSheet;       // Direct3D-style renderer font, or null
-  PlatformFont* platformFont;   // DirectDraw-style renderer font, or null
+  char* faceName;      // as requested, case kept, ".ttf" included when given
+  int32_t size;        // cell height in pixels, also the line height
+  FontRecord* next;    // the registry's list, most recently created first
+  // Direct3D-style: GlyphTable*; DirectDraw-style: PlatformFont*; none while released or when
+  // the load failed.
+  void* rendererFont;
 };
 
 // ---- Registry ----
@@ -77,11 +69,14 @@ class CFontManager {
 };
 
 // ---- Glyph sheets (Direct3D-style renderer) ----
-// Builds the record's glyph sheet; maxTextureSize is the device's largest texture width. Writes
-// fonts/<face>_<size>.dds when it is missing, takes its picture when it exists. Fills the
-// record's glyphWidths. Returns null when no sheet could be made.
-GlyphSheet* BuildGlyphSheet(FontRecord* record, int maxTextureSize);
-void FreeGlyphSheet(GlyphSheet* sheet);
+// The Direct3D-style renderer's font load: paints the alphabet into a sheet texture (or takes the
+// cached fonts/<face>_<size>.dds picture, writing it when missing) and makes the GlyphTable the
+// record's renderer font. Leaves none when no sheet could be made.
+void BuildGlyphSheet(FontRecord* record);
+// Releases the sheet texture and the table; the record's renderer font becomes none.
+void ReleaseGlyphSheet(FontRecord* record);
+// The record's glyph table, or none (no sheet, or the renderer font is a platform font).
+const GlyphTable* FontGlyphTable(const FontRecord* font);
 
 // One line of laid-out text: bytes [start, start + length) of the text, drawn from (x, y).
 struct TextLine {
@@ -105,9 +100,12 @@ struct GlyphQuad {
   float u0, v0, u1, v1;
 };
 
-// The quad of character `code` with the pen at (pen, top). False when the font has no sheet or
-// the code has no glyph (nothing is drawn; the pen still moves by glyphWidths[code], i.e. 0).
+// The quad of character `code` with the pen at (pen, top); the pen then moves by the glyph's
+// width (FontGlyphWidth), not the cell's. False when the font has no sheet or the code has no
+// glyph (nothing is drawn; its width is 0).
 bool FontGlyphQuad(const FontRecord* font, unsigned char code, int pen, int top, GlyphQuad* quad);
 
-// Sum of the glyph widths of the text's characters (Direct3D-style GfxTextWidth).
+// Glyph width of one code (0 without a sheet or outside the alphabet), and the sum over a text
+// (Direct3D-style GfxTextWidth).
+int FontGlyphWidth(const FontRecord* font, unsigned char code);
 int FontTextWidth(const FontRecord* font, const char* text);

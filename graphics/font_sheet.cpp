@@ -1,24 +1,164 @@
-// Glyph sheets for the Direct3D-style renderer, and its text layout: the alphabet painted white
-// on black into a square sheet, the glyph corners and widths, the cache file, the line breaking of
-// GfxDrawText and one quad per character.
+// Glyph sheets for the Direct3D-style renderer, and its text layout.
+//
+// A sheet is the font's alphabet (codes 32..126) painted white on black into a square of
+// 128 x 128 pixels, doubled in both directions until it fits, each glyph's cell preceded by a
+// small spacing strip. The alpha of each texel is the painted intensity. The painted sheet is
+// saved as fonts/<face>_<size>.dds once; afterwards that file's picture is used instead (the
+// glyph positions and widths always come from painting).
 #include "graphics/font.h"
 
-#include <cstdlib>  // free
-#include <cstring>  // strlen
+#include <cmath>    // ceil, floor
+#include <cstdint>
+#include <cstring>  // strlen, memset
+#include <string>
+#include <sys/stat.h>  // stat
+#include <vector>
 
-GlyphSheet* BuildGlyphSheet(FontRecord*, int) { return nullptr; }
+#include "graphics/dds_write.h"
+#include "graphics/font_freetype.h"
+#include "graphics/font_sheet_internal.h"
+#include "platform/files.h"  // FilePath, FileReadAll
 
-void FreeGlyphSheet(GlyphSheet* sheet) {
-  if (!sheet) return;
-  free(sheet->pixels);
-  free(sheet);
+static const int kFirstSheetSize = 128;
+static const int64_t kLargestPaintedSheet = 1 << 16;  // no sheet is ever measured beyond this
+
+// ---- Painting ----
+
+struct CoverageTarget {
+  uint8_t* coverage;
+  int width;
+};
+
+// White text over what is there: the intensity grows towards 255 by the glyph's coverage.
+static void BlendCoverage(void* target, int x, int y, uint8_t value) {
+  CoverageTarget* sheet = static_cast<CoverageTarget*>(target);
+  uint8_t& texel = sheet->coverage[static_cast<size_t>(y) * sheet->width + x];
+  texel = static_cast<uint8_t>(texel + ((255 - texel) * value + 127) / 255);
+}
+
+bool PaintAlphabet(PlatformFont* font, GlyphTable* table, uint8_t* coverage) {
+  if (!font) return false;
+  const int64_t sheetWidth = table->sheetWidth;
+  const int64_t sheetHeight = table->sheetHeight;
+  int xWidth = 0, xHeight = 0;
+  PlatformFontExtent(font, "x", 1, &xWidth, &xHeight);
+  const int64_t spacing = static_cast<int64_t>(std::ceil(xHeight * 0.05));
+  table->spacing = static_cast<uint32_t>(spacing);
+  CoverageTarget target{coverage, static_cast<int>(sheetWidth)};
+  int64_t x = spacing;
+  int64_t y = 0;
+  for (int code = kAlphabetFirst; code <= kAlphabetLast; ++code) {
+    char character = static_cast<char>(code);
+    int w = 0, h = 0;
+    PlatformFontExtent(font, &character, 1, &w, &h);
+    if (x + w + spacing > sheetWidth) {
+      x = spacing;
+      y = y + h + 1;
+    }
+    if (y + h > sheetHeight) return false;
+    if (coverage) {
+      // Opaque background: the cell is black before the glyph goes on it.
+      for (int64_t row = y; row < y + h; ++row)
+        for (int64_t column = x; column < x + w && column < sheetWidth; ++column)
+          coverage[row * sheetWidth + column] = 0;
+      PlatformFontPaint(font, &character, 1, static_cast<int>(x), static_cast<int>(y), 0, 0,
+                        static_cast<int>(sheetWidth), static_cast<int>(sheetHeight), BlendCoverage,
+                        &target);
+      table->corners[code - kGlyphFirst][0] =
+          static_cast<float>((x - spacing + 0.5) / static_cast<double>(sheetWidth));
+      table->corners[code - kGlyphFirst][1] =
+          static_cast<float>((y + 0.5) / static_cast<double>(sheetHeight));
+    }
+    table->widths[code - kGlyphFirst] = static_cast<uint32_t>(w);
+    x = x + w + spacing;
+  }
+  return true;
+}
+
+static PlatformFont* MakeFont(const char* faceName, int size, bool* owned) {
+  PlatformFont* font = CreateGdiFont(faceName, size, kFontForGlyphSheet);
+  *owned = font != nullptr;
+  // A font that cannot be made (a missing or broken .ttf) is built with the default font.
+  return font ? font : PlatformFontDefault();
+}
+
+bool PaintGlyphSheet(const char* faceName, int size, int maxTextureSize, GlyphTable* table,
+                     std::vector<uint32_t>* texels) {
+  memset(table, 0, sizeof(*table));
+  bool owned = false;
+  PlatformFont* font = MakeFont(faceName, size, &owned);
+  if (!font) return false;
+  table->sheetWidth = table->sheetHeight = kFirstSheetSize;
+  while (!PaintAlphabet(font, table, nullptr)) {
+    if (table->sheetWidth >= kLargestPaintedSheet) {
+      if (owned) PlatformFontDelete(font);
+      return false;
+    }
+    table->sheetWidth *= 2;
+    table->sheetHeight *= 2;
+  }
+  table->scale = 1.0f;
+  table->cellHeight = size;
+  if (maxTextureSize > 0 && table->sheetWidth > static_cast<uint32_t>(maxTextureSize)) {
+    // NOTE: shrinking only the scale and measuring the same font again could never fit; the font
+    // is made again smaller by the scale until its alphabet fits the largest texture.
+    float scale = static_cast<float>(maxTextureSize) / static_cast<float>(table->sheetWidth);
+    table->sheetWidth = table->sheetHeight = static_cast<uint32_t>(maxTextureSize);
+    for (bool first = true;; first = false) {
+      if (!first) scale *= 0.9f;
+      int smaller = static_cast<int>(std::floor(size * scale));
+      if (owned) PlatformFontDelete(font);
+      if (smaller < 1) return false;
+      font = MakeFont(faceName, smaller, &owned);
+      if (!font) return false;
+      if (PaintAlphabet(font, table, nullptr)) {
+        table->cellHeight = PlatformFontHeight(font);
+        break;
+      }
+    }
+    table->scale = scale;
+  }
+  const size_t count = static_cast<size_t>(table->sheetWidth) * table->sheetHeight;
+  std::vector<uint8_t> coverage(count, 0);
+  bool painted = PaintAlphabet(font, table, coverage.data());
+  if (owned) PlatformFontDelete(font);
+  if (!painted) return false;
+  texels->resize(count);
+  for (size_t i = 0; i < count; ++i)
+    (*texels)[i] = coverage[i] ? (static_cast<uint32_t>(coverage[i]) << 24) | 0xFFFFFFu : 0x00FFFFFFu;
+  return true;
+}
+
+// ---- Cache file ----
+
+std::string GlyphCachePath(const char* faceName, int size) {
+  std::string face = faceName ? faceName : "";
+  for (char& c : face)
+    if (c == '/' || c == '\\') c = '_';
+  return "fonts/" + face + "_" + std::to_string(size) + ".dds";
+}
+
+bool GlyphCacheRead(const std::string&, int, int, std::vector<uint32_t>*) { return false; }
+
+// ---- Glyph table as the record's renderer font ----
+
+void BuildGlyphSheet(FontRecord*) {}
+void ReleaseGlyphSheet(FontRecord*) {}
+const GlyphTable* FontGlyphTable(const FontRecord*) { return nullptr; }
+
+// ---- Text layout and glyph quads ----
+
+int FontGlyphWidth(const FontRecord* font, unsigned char code) {
+  const GlyphTable* table = FontGlyphTable(font);
+  if (!table || code < kGlyphFirst) return 0;
+  return static_cast<int>(table->widths[code - kGlyphFirst]);
 }
 
 int FontTextWidth(const FontRecord* font, const char* text) {
-  if (!font || !text) return 0;
+  if (!text) return 0;
   int width = 0;
   for (const unsigned char* c = reinterpret_cast<const unsigned char*>(text); *c; ++c)
-    width += static_cast<int>(font->glyphWidths[*c]);
+    width += FontGlyphWidth(font, *c);
   return width;
 }
 
@@ -26,7 +166,7 @@ int FontLayoutText(const FontRecord* font, const char* text, int x, int y, int b
                    int boxHeight, bool leftAlign, TextLine lines[kMaxTextLines]) {
   if (!font || !text) return 0;
   const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text);
-  int length = static_cast<int>(strlen(text));
+  const int length = static_cast<int>(strlen(text));
   if (boxWidth == 0) {
     lines[0] = TextLine{0, length, FontTextWidth(font, text), x, y};
     return 1;
@@ -42,7 +182,7 @@ int FontLayoutText(const FontRecord* font, const char* text, int x, int y, int b
       lastSpace = i;
       widthAtSpace = sum;
     }
-    sum += static_cast<int>(font->glyphWidths[bytes[i]]);
+    sum += FontGlyphWidth(font, bytes[i]);
     if (sum > boxWidth && lastSpace >= 0) {
       lines[count++] = TextLine{lineStart, lastSpace - lineStart, widthAtSpace, 0, 0};
       lineStart = lastSpace + 1;
@@ -50,17 +190,17 @@ int FontLayoutText(const FontRecord* font, const char* text, int x, int y, int b
       sum = 0;
       lastSpace = -1;
       if (count == kMaxTextLines) {
-        dropped = true;
+        dropped = true;  // the rest of the text is not drawn
         break;
       }
     }
   }
   if (!dropped) {
     int width = 0;
-    for (int i = lineStart; i < length; ++i) width += static_cast<int>(font->glyphWidths[bytes[i]]);
+    for (int i = lineStart; i < length; ++i) width += FontGlyphWidth(font, bytes[i]);
     lines[count++] = TextLine{lineStart, length - lineStart, width, 0, 0};
   }
-  int top = y + boxHeight / 2 - ((count - 1) * font->size / 2);
+  const int top = y + boxHeight / 2 - ((count - 1) * font->size / 2);
   for (int i = 0; i < count; ++i) {
     lines[i].x = leftAlign ? x - boxWidth / 2 : x - lines[i].width / 2;
     lines[i].y = top + i * font->size;
@@ -69,17 +209,17 @@ int FontLayoutText(const FontRecord* font, const char* text, int x, int y, int b
 }
 
 bool FontGlyphQuad(const FontRecord* font, unsigned char code, int pen, int top, GlyphQuad* quad) {
-  if (!font || !font->glyphSheet || code < kAlphabetFirst || code > kAlphabetLast) return false;
-  const GlyphSheet* sheet = font->glyphSheet;
-  float cellWidth = static_cast<float>(sheet->spacing + font->glyphWidths[code]);
-  float cellHeight = static_cast<float>(sheet->cellHeight);
+  const GlyphTable* table = FontGlyphTable(font);
+  if (!table || code < kAlphabetFirst || code > kAlphabetLast || !quad) return false;
+  const float cellWidth = static_cast<float>(table->spacing + table->widths[code - kGlyphFirst]);
+  const float cellHeight = static_cast<float>(table->cellHeight);
   quad->x0 = static_cast<float>(pen);
   quad->y0 = static_cast<float>(top);
   quad->x1 = quad->x0 + cellWidth;
   quad->y1 = quad->y0 + cellHeight;
-  quad->u0 = sheet->cornerU[code];
-  quad->v0 = sheet->cornerV[code];
-  quad->u1 = quad->u0 + cellWidth / static_cast<float>(sheet->sheetWidth);
-  quad->v1 = quad->v0 + cellHeight / static_cast<float>(sheet->sheetHeight);
+  quad->u0 = table->corners[code - kGlyphFirst][0];
+  quad->v0 = table->corners[code - kGlyphFirst][1];
+  quad->u1 = quad->u0 + cellWidth / static_cast<float>(table->sheetWidth);
+  quad->v1 = quad->v0 + cellHeight / static_cast<float>(table->sheetHeight);
   return true;
 }
