@@ -32,6 +32,7 @@ struct ConsoleState {
   char* input;
   int32_t variablesSwitch = 1;
   int32_t messagesSwitch = 0;
+  ConsoleTextSink sink;
 };
 
 ConsoleState consoleState;
@@ -217,10 +218,14 @@ void ConsolePollKeys() {
 }
 
 void ConsoleText(const char* text, int x, int y) {
-  (void)text;
-  (void)x;
-  (void)y;
+  if (text == nullptr) return;
+  if (consoleState.sink != nullptr) {
+    consoleState.sink(text, x, y);
+    return;
+  }
 }
+
+void ConsoleSetTextSink(ConsoleTextSink sink) { consoleState.sink = sink; }
 
 void ConsoleDraw() {
   char line[256];
@@ -292,5 +297,7 @@ void ConsoleReset() {
     free(v);
     v = next;
   }
+  ConsoleTextSink sink = consoleState.sink;
   consoleState = ConsoleState();
+  consoleState.sink = sink;
 }

@@ -50,5 +50,8 @@ bool ConsoleIsShown();
 ConsoleVariable* ConsoleVariables();          // head of the variable list
 ConsoleVariable* ConsoleSelectedVariable();
 const char* ConsoleMessage(int slot);         // slot 0 the oldest, 29 the newest; none when empty
+// Where ConsoleText sends its texts instead of the screen while set (none: the screen); for tests.
+typedef void (*ConsoleTextSink)(const char* text, int x, int y);
+void ConsoleSetTextSink(ConsoleTextSink sink);
 // Frees everything, variables included, and returns to the state before ConsoleInit; for tests.
 void ConsoleReset();

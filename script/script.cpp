@@ -1,38 +1,705 @@
-// The Lua script host and the script function registry. Depends on: Lua 5.1, console/command.
+// The Lua script host and the script function registry. Depends on: Lua 5.1 (the state, loading,
+// dumping, calls, threads, hooks), console/command (its three commands), platform/log (messages),
+// platform/clock (the yield deadline).
+//
+// The scripts and this host were written for the Lua 5.0 embedding interface; each place that
+// Lua 5.1 does differently carries a NOTE (5.1).
 #include "script/script.h"
 
-#include <cstdlib>
+#include <lua5.1/lua.hpp>
 
-void ScriptHostInit() {}
-void ScriptHostShutdown() {}
-void ScriptSetFolder(const char* folder) { (void)folder; }
+#include <cstdio>    // fopen, fread
+#include <cstdlib>   // malloc, free, atof, atoi
+#include <cstring>   // memcpy, memset, strlen, strchr
+#include <strings.h> // strcasecmp
+#include <string>
+
+#include "console/command.h"
+#include "platform/clock.h"
+#include "platform/log.h"
+
+namespace {
+
+const char* const kRequirePath = "data/scripts/?.lua";
+const int kHookInstructions = 2000;
+const int kCollectThresholdKb = 100;
+// NOTE: an include chain deeper than this (a script that includes itself, directly or through
+// others) stops the whole load with a message instead of recursing until memory runs out.
+const int kIncludeDepthLimit = 32;
+const uint8_t kScanEnd = 0xFF;
+const uint8_t kPrecompiledMark = 0x1B;  // first byte of every Lua binary chunk
+
+struct ScriptHostState {
+  lua_State* main;
+  ScriptInstance* instances;
+  ScriptInstance* current;
+  int32_t resumable;
+  ScriptInstance* debugInstance;
+  int32_t debugChanged;
+  ScriptFunction* functions;
+  std::string folder = "metadata/luascript";
+  int includeDepth;
+  bool includeTooDeep;
+};
+
+ScriptHostState hostState;
+
+// A message for the person running the program, with a caption naming what it is about.
+void ScriptMessage(const char* text, const char* caption) {
+  std::string line = std::string(caption != nullptr ? caption : "") + ": " + text;
+  ErrorBox(line.c_str());
+}
+
+std::string ScriptPath(const char* name) { return hostState.folder + "/" + name + ".lua"; }
+
+// Reads a file into a buffer two bytes longer than the file, ending in 0 and 0xFF.
+char* ReadScriptFile(const std::string& path, uint32_t* size) {
+  *size = 0;
+  FILE* file = fopen(path.c_str(), "rb");
+  if (file == nullptr) return nullptr;
+  std::string bytes;
+  char chunk[4096];
+  size_t got;
+  while ((got = fread(chunk, 1, sizeof chunk, file)) > 0) bytes.append(chunk, got);
+  bool failed = ferror(file) != 0;
+  fclose(file);
+  if (failed || bytes.size() > 0x7FFFFFF0u) return nullptr;
+  char* text = static_cast<char*>(malloc(bytes.size() + 2));
+  if (text == nullptr) return nullptr;
+  memcpy(text, bytes.data(), bytes.size());
+  text[bytes.size()] = '\0';
+  text[bytes.size() + 1] = static_cast<char>(kScanEnd);
+  *size = static_cast<uint32_t>(bytes.size());
+  return text;
+}
+
+bool IsLineEnd(uint8_t c) { return c == '\r' || c == '\n'; }
+
+bool LineStartsWithInclude(const uint8_t* line) {
+  static const char kWord[] = "include ";
+  // Byte by byte: the 0 and 0xFF terminators stop the comparison before the buffer ends.
+  for (int i = 0; kWord[i] != '\0'; ++i) {
+    if (line[i] != static_cast<uint8_t>(kWord[i])) return false;
+  }
+  return true;
+}
+
+char* LoadScriptTextAt(const char* name, uint32_t* sizeOut);
+
+// Resolves the include lines of text (size bytes plus the two terminators). Returns the final
+// buffer (text itself or a replacement; text is freed when replaced) and its size, or none when
+// the include chain went too deep.
+char* ResolveIncludes(char* text, uint32_t* size) {
+  uint8_t* line = reinterpret_cast<uint8_t*>(text);
+  for (;;) {
+    if (*line == kScanEnd) break;
+    // A line counts only when a line end follows it; 0xFF ends the scan.
+    uint8_t* end = line;
+    while (*end != kScanEnd && !IsLineEnd(*end)) ++end;
+    if (*end == kScanEnd) break;
+    if (LineStartsWithInclude(line)) {
+      // The rest of the line is the name, trailing blanks included.
+      std::string included(reinterpret_cast<char*>(line) + 8, end - (line + 8));
+      uint32_t includedSize = 0;
+      char* includedText = nullptr;
+      if (included.find('\0') == std::string::npos) {
+        includedText = LoadScriptTextAt(included.c_str(), &includedSize);
+      } else {
+        ScriptMessage("Could not load script", included.c_str());
+      }
+      if (hostState.includeTooDeep) {
+        free(includedText);
+        free(text);
+        return nullptr;
+      }
+      if (includedText != nullptr && includedSize >= 1) {
+        size_t before = line - reinterpret_cast<uint8_t*>(text);
+        size_t rest = *size - before;
+        char* combined = static_cast<char*>(malloc(static_cast<size_t>(*size) + includedSize + 2));
+        if (combined == nullptr) {
+          ErrorBox("Cannot allocate memory for combining scripts");
+          free(includedText);
+          // Keep the text as it is; the include line stays unresolved.
+        } else {
+          memset(line, ' ', end - line);  // the include line becomes blanks
+          memcpy(combined, text, before);
+          memcpy(combined + before, includedText, includedSize);
+          memcpy(combined + before + includedSize, text + before, rest);
+          *size += includedSize;
+          combined[*size] = '\0';
+          combined[*size + 1] = static_cast<char>(kScanEnd);
+          free(text);
+          free(includedText);
+          text = combined;
+          // NOTE: the scan starts again at the beginning of the combined text.
+          line = reinterpret_cast<uint8_t*>(text);
+          continue;
+        }
+      } else {
+        free(includedText);
+      }
+    }
+    // Step over every line end and blank that follows the line.
+    line = end;
+    while (*line == '\r' || *line == '\n' || *line == ' ') ++line;
+  }
+  return text;
+}
+
+char* LoadScriptTextAt(const char* name, uint32_t* sizeOut) {
+  if (hostState.includeDepth >= kIncludeDepthLimit) {
+    hostState.includeTooDeep = true;
+    return nullptr;
+  }
+  uint32_t size = 0;
+  char* text = ReadScriptFile(ScriptPath(name), &size);
+  if (text == nullptr) {
+    ScriptMessage("Could not load script", name);
+    return nullptr;
+  }
+  ++hostState.includeDepth;
+  text = ResolveIncludes(text, &size);
+  --hostState.includeDepth;
+  if (text == nullptr) return nullptr;
+  *sizeOut = size;
+  return text;
+}
+
+// NOTE (5.1): a lua_dump writer returns 0 to go on; any other value stops the dump.
+int CountingWriter(lua_State*, const void*, size_t size, void* data) {
+  *static_cast<size_t*>(data) += size;
+  return 0;
+}
+
+struct CopyTarget {
+  uint8_t* buffer;
+  size_t capacity;
+  size_t used;
+};
+
+int CopyingWriter(lua_State*, const void* bytes, size_t size, void* data) {
+  CopyTarget* target = static_cast<CopyTarget*>(data);
+  if (size > target->capacity - target->used) return 1;
+  memcpy(target->buffer + target->used, bytes, size);
+  target->used += size;
+  return 0;
+}
+
+void ReportLuaError(lua_State* L, const char* what, const char* name) {
+  const char* message = lua_tostring(L, -1);
+  DebugLog("Script %s: %s error: %s", name != nullptr ? name : "", what,
+           message != nullptr ? message : "(no message)");
+  lua_pop(L, 1);
+}
+
+// NOTE (5.1): there is no lua_dobuffer; load, then a protected call, reporting either error the
+// way lua_dobuffer did (to the developer output).
+void ScriptDoBuffer(lua_State* L, const uint8_t* code, size_t size, const char* name) {
+  if (luaL_loadbuffer(L, reinterpret_cast<const char*>(code), size, name) != 0) {
+    ReportLuaError(L, "compile", name);
+    return;
+  }
+  if (lua_pcall(L, 0, 0, 0) != 0) ReportLuaError(L, "run", name);
+}
+
+// NOTE (5.1): lua_setgcthreshold(L, 100) is gone. Setting the 5.0 threshold to 100 KB collected
+// at once whenever more was in use; lua_gc does the same here.
+void ScriptCollectThreshold(lua_State* L) {
+  if (lua_gc(L, LUA_GCCOUNT, 0) >= kCollectThresholdKb) lua_gc(L, LUA_GCCOLLECT, 0);
+}
+
+void YieldHook(lua_State*, lua_Debug*) {
+  ScriptInstance* instance = hostState.current;
+  if (instance == nullptr) return;
+  uint32_t now = ClockNowMs();
+  if (!(instance->yieldDeadlineMs < now)) return;
+  instance->yieldDeadlineMs = now + 1;
+  instance->yieldRequest = 1;
+}
+
+// The yield rule of every script-facing function.
+int ApplyYieldRule(lua_State* L) {
+  ScriptInstance* instance = hostState.current;
+  if (hostState.resumable && instance != nullptr && instance->yieldRequest) {
+    instance->resumeArguments = 0;
+    return lua_yield(L, 0);
+  }
+  return 0;
+}
+
+int LuaLogMessage(lua_State* L) {
+  const char* text = lua_tostring(L, 1);
+  DebugLog("%s", text != nullptr ? text : "");
+  return ApplyYieldRule(L);
+}
+
+int LuaLogError(lua_State* L) {
+  const char* text = lua_tostring(L, 1);
+  ErrorBox(text != nullptr ? text : "");
+  return ApplyYieldRule(L);
+}
+
+int LuaCheckYield(lua_State* L) { return ApplyYieldRule(L); }
+
+int LuaSetCallbackOnTimer(lua_State* L) {
+  const char* name = luaL_checkstring(L, 1);
+  int32_t interval = static_cast<int32_t>(lua_tonumber(L, 2));  // truncated
+  ScriptInstance* instance = hostState.current;
+  if (instance == nullptr) return ApplyYieldRule(L);
+  std::string key = std::string("timercb_") + name;
+  ScriptTimer* found = nullptr;
+  for (ScriptTimer* timer = instance->timers; timer != nullptr; timer = timer->next) {
+    if (strcasecmp(timer->key, key.c_str()) == 0) {
+      found = timer;
+      break;
+    }
+  }
+  if (found != nullptr) {
+    // The first start time and object stay.
+    char* copy = strdup(name);
+    if (copy != nullptr) {
+      free(found->functionName);
+      found->functionName = copy;
+    }
+    found->intervalMs = interval;
+  } else {
+    ScriptTimer* timer = static_cast<ScriptTimer*>(calloc(1, sizeof(ScriptTimer)));
+    if (timer != nullptr) {
+      timer->key = strdup(key.c_str());
+      timer->functionName = strdup(name);
+      timer->startMs = ClockNowMs();
+      timer->intervalMs = interval;
+      timer->objectRef = LUA_NOREF;
+      if (lua_istable(L, 3)) {
+        lua_pushvalue(L, 3);
+        timer->objectRef = luaL_ref(L, LUA_REGISTRYINDEX);
+      }
+      timer->next = instance->timers;
+      instance->timers = timer;
+    }
+  }
+  lua_settop(L, 0);
+  return ApplyYieldRule(L);
+}
+
+// Calls a registered script function from Lua, converting the arguments by its kinds.
+int LuaCallScriptFunction(lua_State* L) {
+  const char* name = lua_tostring(L, lua_upvalueindex(1));
+  ScriptFunction* function = FindScriptFunction(name);
+  if (function == nullptr || function->function == nullptr) return 0;
+  ScriptValue values[SCRIPT_FUNCTION_MAX_ARGUMENTS];
+  int count = 0;
+  for (; count < SCRIPT_FUNCTION_MAX_ARGUMENTS; ++count) {
+    int32_t kind = function->kinds[count];
+    if (kind == SCRIPT_ARGUMENT_END) break;
+    int index = count + 1;
+    if (kind == SCRIPT_ARGUMENT_INTEGER) {
+      values[count].integer = static_cast<int32_t>(lua_tonumber(L, index));
+    } else if (kind == SCRIPT_ARGUMENT_FLOAT) {
+      values[count].number = static_cast<float>(lua_tonumber(L, index));
+    } else {
+      const char* text = lua_tostring(L, index);
+      values[count].text = text != nullptr ? text : "";
+    }
+  }
+  function->function(count, values);
+  return 0;
+}
+
+// __index of the globals: a name that is no global but a registered script function gives a
+// function that calls it.
+int LuaGlobalsIndex(lua_State* L) {
+  if (lua_type(L, 2) != LUA_TSTRING || FindScriptFunction(lua_tostring(L, 2)) == nullptr) {
+    return 0;
+  }
+  lua_pushvalue(L, 2);
+  lua_pushcclosure(L, LuaCallScriptFunction, 1);
+  return 1;
+}
+
+// Runs in protected mode: arguments entry, number, data, object (or nil). Looks up the function
+// of the T:m and object forms (metamethods may raise errors) and calls it.
+int LuaCallEntryForm(lua_State* L) {
+  const char* entry = lua_tostring(L, 1);
+  if (!lua_isnil(L, 4)) {
+    if (!lua_getmetatable(L, 4)) return 0;
+    lua_getfield(L, -1, "__index");
+    if (!lua_istable(L, -1)) return 0;
+    lua_getfield(L, -1, entry);
+    if (lua_isnil(L, -1)) return 0;
+    lua_pushvalue(L, 4);
+    lua_pushvalue(L, 2);
+    lua_pushvalue(L, 3);
+    lua_call(L, 3, 0);
+    return 0;
+  }
+  const char* colon = strchr(entry, ':');
+  std::string table(entry, colon - entry);
+  lua_getglobal(L, table.c_str());
+  if (!lua_istable(L, -1)) return 0;
+  lua_getfield(L, -1, colon + 1);
+  if (lua_isnil(L, -1)) return 0;
+  lua_pushvalue(L, 2);
+  lua_pushvalue(L, 3);
+  lua_call(L, 2, 0);
+  return 0;
+}
+
+lua_State* NewHookedThread(lua_State* L, int* ref) {
+  lua_State* thread = lua_newthread(L);
+  *ref = luaL_ref(L, LUA_REGISTRYINDEX);
+  lua_sethook(thread, YieldHook, LUA_MASKCOUNT, kHookInstructions);
+  return thread;
+}
+
+void ResumeInstance(ScriptInstance* instance, float number, void* data) {
+  lua_State* thread = instance->thread;
+  int status = lua_status(thread);
+  if (status != 0 && status != LUA_YIELD) return;  // ended by an error: it cannot go on
+  if (status == 0) {
+    // Not started, or finished: the entry function starts (again) with the number and data.
+    lua_settop(thread, 0);
+    lua_rawgeti(thread, LUA_REGISTRYINDEX, instance->entryRef);
+    lua_pushnumber(thread, number);
+    lua_pushlightuserdata(thread, data);
+    instance->resumeArguments = 2;
+  }
+  // NOTE (5.1): lua_resume gives LUA_YIELD for a yield, 0 when the function returned, an error
+  // code otherwise (5.0 gave 0 for both a yield and a return).
+  int result = lua_resume(thread, instance->resumeArguments);
+  if (result == LUA_YIELD) {
+    instance->resumeArguments = 0;
+  } else if (result == 0) {
+    lua_settop(thread, 0);
+  } else {
+    ReportLuaError(thread, "run", instance->name);
+  }
+}
+
+void CallInstance(ScriptInstance* instance, const char* entry, float number, void* data,
+                  int objectRef) {
+  // A thread that is suspended in a yield or ended by an error takes no calls: use a fresh one.
+  lua_State* thread = instance->thread;
+  int temporaryRef = LUA_NOREF;
+  if (lua_status(thread) != 0) thread = NewHookedThread(hostState.main, &temporaryRef);
+  lua_settop(thread, 0);
+  bool hasObject = objectRef != LUA_NOREF && objectRef != LUA_REFNIL;
+  if (!hasObject && strchr(entry, ':') == nullptr) {
+    lua_rawgeti(thread, LUA_REGISTRYINDEX, instance->entryRef);
+    lua_pushnumber(thread, number);
+    lua_pushlightuserdata(thread, data);
+  } else {
+    lua_pushcfunction(thread, LuaCallEntryForm);
+    lua_pushstring(thread, entry);
+    lua_pushnumber(thread, number);
+    lua_pushlightuserdata(thread, data);
+    if (hasObject) {
+      lua_rawgeti(thread, LUA_REGISTRYINDEX, objectRef);
+    } else {
+      lua_pushnil(thread);
+    }
+  }
+  int arguments = lua_gettop(thread) - 1;
+  // NOTE: protected, so a script error is reported and the program goes on (an unprotected
+  // error would end the process).
+  if (lua_pcall(thread, arguments, 0, 0) != 0) ReportLuaError(thread, "run", instance->name);
+  lua_settop(thread, 0);
+  if (temporaryRef != LUA_NOREF) luaL_unref(hostState.main, LUA_REGISTRYINDEX, temporaryRef);
+}
+
+void FreeInstanceTimers(ScriptInstance* instance) {
+  ScriptTimer* timer = instance->timers;
+  while (timer != nullptr) {
+    ScriptTimer* next = timer->next;
+    if (hostState.main != nullptr && timer->objectRef != LUA_NOREF) {
+      luaL_unref(hostState.main, LUA_REGISTRYINDEX, timer->objectRef);
+    }
+    free(timer->key);
+    free(timer->functionName);
+    free(timer);
+    timer = next;
+  }
+  instance->timers = nullptr;
+}
+
+void CommandRunScript(const CommandArguments& arguments) {
+  if (arguments.count < 5) return;
+  ScriptInstance* instance = ScriptInstanceCreate(arguments.words[0]);
+  if (instance == nullptr) return;
+  ScriptRun(instance, arguments.words[1], static_cast<float>(atof(arguments.words[2])),
+            arguments.words[3], 0, atoi(arguments.words[4]), LUA_NOREF);
+  ScriptInstanceDestroy(instance);
+}
+
+void CommandReloadScripts(const CommandArguments&) {
+  for (ScriptInstance* instance = hostState.instances; instance != nullptr;
+       instance = instance->next) {
+    free(instance->code);
+    instance->code = nullptr;
+    ScriptInstanceLoad(instance);
+  }
+}
+
+void CommandSetScriptDebug(const CommandArguments& arguments) {
+  if (arguments.count < 1) return;
+  ScriptInstance* found = nullptr;
+  for (ScriptInstance* instance = hostState.instances; instance != nullptr;
+       instance = instance->next) {
+    if (strcasecmp(instance->name, arguments.words[0]) == 0) {
+      found = instance;
+      break;
+    }
+  }
+  if (found != hostState.debugInstance) {
+    hostState.debugInstance = found;
+    hostState.debugChanged = 1;
+  }
+}
+
+}  // namespace
+
+void ScriptHostInit() {
+  if (hostState.main != nullptr) ScriptHostShutdown();
+  lua_State* L = luaL_newstate();
+  hostState.main = L;
+  if (L != nullptr) {
+    // NOTE (5.1): luaL_openlibs opens base (with coroutines), package, table, io, os, string,
+    // math and debug; the package library takes the place of 5.0's loadlib, whose global
+    // function is kept under its old name.
+    luaL_openlibs(L);
+    lua_getglobal(L, "package");
+    if (lua_istable(L, -1)) {
+      lua_getfield(L, -1, "loadlib");
+      lua_setglobal(L, "loadlib");
+      // NOTE (5.1): require reads package.path, not the global LUA_PATH of 5.0: set both. Its
+      // C-module search has no 5.0 counterpart and is emptied.
+      lua_pushstring(L, kRequirePath);
+      lua_setfield(L, -2, "path");
+      lua_pushstring(L, "");
+      lua_setfield(L, -2, "cpath");
+    }
+    lua_pop(L, 1);
+    lua_pushstring(L, kRequirePath);
+    lua_setglobal(L, "LUA_PATH");
+    ScriptCollectThreshold(L);
+  }
+  AddCommand("run", "scriptname entrypoint number data debug", 5, CommandRunScript);
+  AddCommand("reloadscripts", "", 0, CommandReloadScripts);
+  AddCommand("setscriptdebug", "scriptname", 1, CommandSetScriptDebug);
+  hostState.debugInstance = nullptr;
+  hostState.debugChanged = 0;
+  if (L != nullptr) {
+    lua_register(L, "CheckYield", LuaCheckYield);
+    lua_register(L, "SetCallbackOnTimer", LuaSetCallbackOnTimer);
+    lua_register(L, "LogMessage", LuaLogMessage);
+    lua_register(L, "LogError", LuaLogError);
+    // Registered script functions are reached through the globals' __index.
+    lua_pushvalue(L, LUA_GLOBALSINDEX);
+    lua_newtable(L);
+    lua_pushcfunction(L, LuaGlobalsIndex);
+    lua_setfield(L, -2, "__index");
+    lua_setmetatable(L, -2);
+    lua_pop(L, 1);
+  }
+  hostState.resumable = 0;
+  hostState.current = nullptr;
+}
+
+void ScriptHostShutdown() {
+  while (hostState.instances != nullptr) ScriptInstanceDestroy(hostState.instances);
+  if (hostState.main != nullptr) lua_close(hostState.main);
+  hostState.main = nullptr;
+  hostState.current = nullptr;
+  hostState.resumable = 0;
+  hostState.debugInstance = nullptr;
+  hostState.debugChanged = 0;
+}
+
+void ScriptSetFolder(const char* folder) {
+  hostState.folder = folder != nullptr ? folder : "metadata/luascript";
+}
+
 char* LoadScriptText(const char* name, uint32_t* size) {
-  (void)name;
-  if (size != nullptr) *size = 0;
-  return nullptr;
+  uint32_t ignored = 0;
+  if (size == nullptr) size = &ignored;
+  *size = 0;
+  if (name == nullptr) return nullptr;
+  hostState.includeDepth = 0;
+  hostState.includeTooDeep = false;
+  char* text = LoadScriptTextAt(name, size);
+  if (hostState.includeTooDeep) {
+    std::string message = "Includes nested more than " + std::to_string(kIncludeDepthLimit) +
+                          " deep (a script that includes itself?)";
+    ScriptMessage(message.c_str(), name);
+    free(text);
+    text = nullptr;
+    *size = 0;
+  }
+  hostState.includeDepth = 0;
+  hostState.includeTooDeep = false;
+  return text;
 }
+
+void ScriptInstanceLoad(ScriptInstance* instance) {
+  if (instance == nullptr) return;
+  instance->codeSize = 0;
+  uint32_t size = 0;
+  char* text = LoadScriptText(instance->name, &size);
+  instance->code = reinterpret_cast<uint8_t*>(text);
+  if (text == nullptr) return;
+  // NOTE: Lua 5.1 does not verify bytecode and a crafted chunk can crash it: a script file must
+  // be source text. The host's own dumped chunks are the only bytecode it runs.
+  if (size > 0 && static_cast<uint8_t>(text[0]) == kPrecompiledMark) {
+    ScriptMessage("Precompiled scripts are refused; the file must be source text",
+                  instance->name);
+    free(text);
+    instance->code = nullptr;
+    return;
+  }
+  instance->codeSize = size;
+  lua_State* L = hostState.main;
+  if (L == nullptr) return;
+  if (luaL_loadbuffer(L, text, size, instance->name) != 0) {
+    // The source stays as the code: running it reports the compile error.
+    lua_pop(L, 1);
+    return;
+  }
+  size_t dumpSize = 0;
+  lua_dump(L, CountingWriter, &dumpSize);
+  uint8_t* chunk = static_cast<uint8_t*>(malloc(dumpSize > 0 ? dumpSize : 1));
+  if (chunk != nullptr) {
+    CopyTarget target = {chunk, dumpSize, 0};
+    if (lua_dump(L, CopyingWriter, &target) == 0 && target.used == dumpSize) {
+      free(text);
+      instance->code = chunk;
+      instance->codeSize = static_cast<uint32_t>(dumpSize);
+    } else {
+      free(chunk);
+    }
+  }
+  lua_pop(L, 1);
+}
+
 ScriptInstance* ScriptInstanceCreate(const char* name) {
-  (void)name;
-  return nullptr;
+  if (name == nullptr) return nullptr;
+  ScriptInstance* instance = static_cast<ScriptInstance*>(calloc(1, sizeof(ScriptInstance)));
+  if (instance == nullptr) return nullptr;
+  instance->name = strdup(name);
+  instance->threadRef = LUA_NOREF;
+  instance->entryRef = LUA_NOREF;
+  if (instance->name == nullptr) {
+    free(instance);
+    return nullptr;
+  }
+  ScriptInstanceLoad(instance);
+  instance->next = hostState.instances;
+  if (hostState.instances != nullptr) hostState.instances->previous = instance;
+  hostState.instances = instance;
+  if (instance->code == nullptr) {
+    ScriptInstanceDestroy(instance);
+    return nullptr;
+  }
+  return instance;
 }
-void ScriptInstanceLoad(ScriptInstance* instance) { (void)instance; }
-void ScriptInstanceDestroy(ScriptInstance* instance) { (void)instance; }
+
+void ScriptInstanceDestroy(ScriptInstance* instance) {
+  if (instance == nullptr) return;
+  FreeInstanceTimers(instance);
+  free(instance->code);
+  free(instance->name);
+  if (instance->previous != nullptr) instance->previous->next = instance->next;
+  if (instance->next != nullptr) instance->next->previous = instance->previous;
+  if (hostState.instances == instance) hostState.instances = instance->next;
+  // NOTE: the debug selection must not outlive the instance it names.
+  if (hostState.debugInstance == instance) {
+    hostState.debugInstance = nullptr;
+    hostState.debugChanged = 1;
+  }
+  if (hostState.current == instance) hostState.current = nullptr;
+  if (hostState.main != nullptr) {
+    luaL_unref(hostState.main, LUA_REGISTRYINDEX, instance->entryRef);
+    luaL_unref(hostState.main, LUA_REGISTRYINDEX, instance->threadRef);
+  }
+  free(instance);
+}
+
 void ScriptRun(ScriptInstance* instance, const char* entry, float number, void* data,
                int resumable, int debug, int objectRef) {
-  (void)instance; (void)entry; (void)number; (void)data; (void)resumable; (void)debug;
-  (void)objectRef;
+  (void)debug;  // accepted for callers; nothing uses it
+  if (instance == nullptr || instance->code == nullptr || hostState.main == nullptr) return;
+  if (entry == nullptr) entry = "";
+  ScriptInstance* savedCurrent = hostState.current;
+  int32_t savedResumable = hostState.resumable;
+  hostState.current = instance;
+  hostState.resumable = strcasecmp(entry, "main") == 0 ? resumable : 0;
+
+  if (instance->thread == nullptr) {
+    instance->thread = NewHookedThread(hostState.main, &instance->threadRef);
+    // The chunk's top level defines the script's globals.
+    ScriptDoBuffer(instance->thread, instance->code, instance->codeSize, instance->name);
+    // NOTE: a raw read, so a globals metatable that raises errors (a "strict" script) cannot
+    // raise one outside protected mode.
+    lua_pushstring(instance->thread, entry);
+    lua_rawget(instance->thread, LUA_GLOBALSINDEX);
+    instance->entryRef = luaL_ref(instance->thread, LUA_REGISTRYINDEX);
+    instance->resumeArguments = 2;
+  }
+  ScriptCollectThreshold(instance->thread);
+  if (hostState.resumable) {
+    ResumeInstance(instance, number, data);
+  } else {
+    CallInstance(instance, entry, number, data, objectRef);
+  }
+  hostState.current = savedCurrent;
+  hostState.resumable = savedResumable;
 }
+
 ScriptFunction* RegisterScriptFunction(const char* name, const char* signature,
                                        ScriptFunctionHandler function) {
-  (void)name; (void)signature; (void)function;
-  return nullptr;
+  if (name == nullptr) return nullptr;
+  ScriptFunction* record = static_cast<ScriptFunction*>(calloc(1, sizeof(ScriptFunction)));
+  if (record == nullptr) return nullptr;
+  record->name = strdup(name);
+  if (signature == nullptr) signature = "";
+  for (int i = 0; i < SCRIPT_FUNCTION_MAX_ARGUMENTS; ++i) {
+    char letter = signature[i];
+    if (letter == '\0') {
+      record->kinds[i] = SCRIPT_ARGUMENT_END;
+      break;
+    }
+    // Letters other than l, f and s end the list as well.
+    record->kinds[i] = letter == 'l'   ? SCRIPT_ARGUMENT_INTEGER
+                       : letter == 'f' ? SCRIPT_ARGUMENT_FLOAT
+                       : letter == 's' ? SCRIPT_ARGUMENT_STRING
+                                       : SCRIPT_ARGUMENT_END;
+  }
+  record->function = function;
+  record->next = hostState.functions;
+  if (hostState.functions != nullptr) hostState.functions->previous = record;
+  hostState.functions = record;
+  return record;
 }
+
 ScriptFunction* FindScriptFunction(const char* name) {
-  (void)name;
+  if (name == nullptr) return nullptr;
+  for (ScriptFunction* f = hostState.functions; f != nullptr; f = f->next) {
+    if (f->name != nullptr && strcasecmp(f->name, name) == 0) return f;
+  }
   return nullptr;
 }
-void FreeScriptFunctions() {}
-lua_State* ScriptMainState() { return nullptr; }
-ScriptInstance* ScriptInstances() { return nullptr; }
-ScriptInstance* ScriptDebugInstance() { return nullptr; }
-ScriptFunction* ScriptFunctions() { return nullptr; }
+
+void FreeScriptFunctions() {
+  ScriptFunction* record = hostState.functions;
+  while (record != nullptr) {
+    ScriptFunction* next = record->next;
+    free(record->name);
+    free(record);
+    record = next;
+  }
+  hostState.functions = nullptr;
+}
+
+lua_State* ScriptMainState() { return hostState.main; }
+ScriptInstance* ScriptInstances() { return hostState.instances; }
+ScriptInstance* ScriptDebugInstance() { return hostState.debugInstance; }
+ScriptFunction* ScriptFunctions() { return hostState.functions; }
