@@ -12,6 +12,8 @@
 #include "app/harness_dump.h"
 #include "console/command.h"
 #include "console/timers.h"
+#include "graphics/font.h"
+#include "graphics/gfx.h"
 #include "platform/clock.h"
 #include "platform/input.h"
 
@@ -32,6 +34,7 @@ struct ConsoleState {
   char* input;
   int32_t variablesSwitch = 1;
   int32_t messagesSwitch = 0;
+  FontRecord* font;
   ConsoleTextSink sink;
 };
 
@@ -110,6 +113,7 @@ void ConsoleShutdown() {
   }
   free(consoleState.input);
   consoleState.input = nullptr;
+  consoleState.font = nullptr;  // the font registry goes after the console
 }
 
 ConsoleVariable* RegisterVariable(const char* name, void* storage, int isFloat, float step,
@@ -223,6 +227,9 @@ void ConsoleText(const char* text, int x, int y) {
     consoleState.sink(text, x, y);
     return;
   }
+  if (consoleState.font == nullptr) consoleState.font = FontGet("arial", 20);
+  GfxDrawText(consoleState.font, text, x + 1, y + 1, 0, 0, 0, 0xFF000000u, false);
+  GfxDrawText(consoleState.font, text, x, y, 0, 0, 0, 0xFFFFFFFFu, false);
 }
 
 void ConsoleSetTextSink(ConsoleTextSink sink) { consoleState.sink = sink; }
