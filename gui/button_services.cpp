@@ -1,20 +1,25 @@
-// The default service table of the buttons. Depends on: audio/sound.h. Images, fonts and drawing
-// are wired to the graphics facade once it is in place; until then buttons have no images and no
-// fonts, which the runtime treats like missing files.
+// The default service table of the buttons: the bitmap registry, the font registry, the
+// graphics facade and the sound registry.
+// Depends on: graphics/bitmap.h, graphics/font.h, graphics/gfx.h, audio/sound.h.
 #include "gui/button_services.h"
 
-#include "audio/sound.h"  // SoundPlay
+#include "audio/sound.h"      // SoundPlay
+#include "graphics/bitmap.h"  // BitmapFind, BitmapEntry
+#include "graphics/font.h"    // FontGet
+#include "graphics/gfx.h"     // GfxDrawImage, GfxDrawText, GfxTextWidth, GfxImageWidth
 
 namespace {
-BitmapEntry* NoBitmap(const char*) { return nullptr; }
-int NoSize(BitmapEntry*) { return 0; }
-FontRecord* NoFont(const char*, int) { return nullptr; }
-int NoTextWidth(FontRecord*, const char*) { return 0; }
-void NoImage(int, int, BitmapEntry*, uint32_t) {}
-void NoText(FontRecord*, const char*, int, int, int, int, uint32_t, uint32_t, bool) {}
+// A handle's image is read at every use: renderer switches replace it.
+int ImageWidth(BitmapEntry* bitmap) { return bitmap ? GfxImageWidth(bitmap->image) : 0; }
+int ImageHeight(BitmapEntry* bitmap) { return bitmap ? GfxImageHeight(bitmap->image) : 0; }
 
-const ButtonServices kDefaultServices = {NoBitmap, NoSize,  NoSize, NoFont,
-                                         NoTextWidth, NoImage, NoText, SoundPlay};
+// Clipped to the screen rectangle, which is what no clip rectangle means.
+void DrawImage(int x, int y, BitmapEntry* bitmap, uint32_t tint) {
+  if (bitmap) GfxDrawImage(x, y, bitmap->image, nullptr, tint);
+}
+
+const ButtonServices kDefaultServices = {BitmapFind,   ImageWidth, ImageHeight, FontGet,
+                                         GfxTextWidth, DrawImage,  GfxDrawText, SoundPlay};
 
 struct ServicesState {
   const ButtonServices* active = &kDefaultServices;

@@ -34,17 +34,10 @@ struct LineReader {
   size_t pos = 0;
 
   bool Open(const char* path) {
-    std::vector<uint8_t> raw;
-    if (!FileReadAll(path, raw)) return false;
+    if (!FileReadAll(path, bytes)) return false;
     // NOTE: a table saved by an editor may start with a UTF-8 byte-order mark; it is not part of
     // the first key.
-    size_t start = raw.size() >= 3 && raw[0] == 0xEF && raw[1] == 0xBB && raw[2] == 0xBF ? 3 : 0;
-    // NOTE: text mode: a CR before a LF belongs to the line end, so CRLF tables read the same.
-    bytes.reserve(raw.size());
-    for (size_t i = start; i < raw.size(); ++i) {
-      if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') continue;
-      bytes.push_back(raw[i]);
-    }
+    if (bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) pos = 3;
     return true;
   }
 
@@ -53,6 +46,8 @@ struct LineReader {
     size_t count = 0;
     while (count + 1 < capacity && pos < bytes.size()) {
       char c = static_cast<char>(bytes[pos++]);
+      // NOTE: text mode: a CR before a LF belongs to the line end, so CRLF tables read the same.
+      if (c == '\r' && pos < bytes.size() && bytes[pos] == '\n') continue;
       buffer[count++] = c;
       if (c == '\n') break;
     }
