@@ -59,7 +59,12 @@ void VariableStore(ConsoleVariable* variable, float value) {
   if (variable->isFloat) {
     *static_cast<float*>(variable->storage) = value;
   } else {
-    *static_cast<int32_t*>(variable->storage) = static_cast<int32_t>(value);  // towards zero
+    // Towards zero; a float beyond the 32-bit range saturates instead of overflowing.
+    int32_t stored = value >= 2147483647.0f    ? INT32_MAX
+                     : value <= -2147483648.0f ? INT32_MIN
+                     : value == value          ? static_cast<int32_t>(value)
+                                               : 0;
+    *static_cast<int32_t*>(variable->storage) = stored;
   }
 }
 

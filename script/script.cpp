@@ -8,6 +8,7 @@
 
 #include <lua5.1/lua.hpp>
 
+#include <cstdint>   // INT32_MAX
 #include <cstdio>    // fopen, fread
 #include <cstdlib>   // malloc, free, atof, atoi
 #include <cstring>   // memcpy, memset, strlen, strchr
@@ -26,6 +27,10 @@ const int kCollectThresholdKb = 100;
 // NOTE: an include chain deeper than this (a script that includes itself, directly or through
 // others) stops the whole load with a message instead of recursing until memory runs out.
 const int kIncludeDepthLimit = 32;
+// NOTE: likewise a script tree that pastes the same files again and again (each including the
+// next twice, say) grows exponentially; one load stops past these many files or bytes.
+const int kIncludeLoadLimit = 4096;
+const uint32_t kCombinedSizeLimit = 16u << 20;
 const uint8_t kScanEnd = 0xFF;
 const uint8_t kPrecompiledMark = 0x1B;  // first byte of every Lua binary chunk
 
@@ -39,15 +44,21 @@ struct ScriptHostState {
   ScriptFunction* functions;
   std::string folder = "metadata/luascript";
   int includeDepth;
-  bool includeTooDeep;
+  int includeLoads;
+  std::string includeAbort;  // why the load in progress stopped, when it did
 };
 
 ScriptHostState hostState;
 
-// A message for the person running the program, with a caption naming what it is about.
-void ScriptMessage(const char* text, const char* caption) {
-  std::string line = std::string(caption != nullptr ? caption : "") + ": " + text;
-  ErrorBox(line.c_str());
+// A message box captioned with the script's name.
+void ScriptMessage(const char* text, const char* caption) { MessageBoxShow(caption, text); }
+
+// A Lua number truncated towards zero into 32 bits; out of range saturates, NaN gives 0.
+int32_t TruncateToInt32(lua_Number value) {
+  if (!(value == value)) return 0;
+  if (value >= 2147483647.0) return INT32_MAX;
+  if (value <= -2147483648.0) return INT32_MIN;
+  return static_cast<int32_t>(value);
 }
 
 std::string ScriptPath(const char* name) { return hostState.folder + "/" + name + ".lua"; }
@@ -107,7 +118,15 @@ char* ResolveIncludes(char* text, uint32_t* size) {
       } else {
         ScriptMessage("Could not load script", included.c_str());
       }
-      if (hostState.includeTooDeep) {
+      if (!hostState.includeAbort.empty()) {
+        free(includedText);
+        free(text);
+        return nullptr;
+      }
+      if (includedText != nullptr && includedSize >= 1 &&
+          includedSize > kCombinedSizeLimit - *size) {
+        hostState.includeAbort = "The combined script is larger than " +
+                                 std::to_string(kCombinedSizeLimit >> 20) + " MB";
         free(includedText);
         free(text);
         return nullptr;
@@ -148,7 +167,13 @@ char* ResolveIncludes(char* text, uint32_t* size) {
 
 char* LoadScriptTextAt(const char* name, uint32_t* sizeOut) {
   if (hostState.includeDepth >= kIncludeDepthLimit) {
-    hostState.includeTooDeep = true;
+    hostState.includeAbort = "Includes nested more than " + std::to_string(kIncludeDepthLimit) +
+                             " deep (a script that includes itself?)";
+    return nullptr;
+  }
+  if (++hostState.includeLoads > kIncludeLoadLimit) {
+    hostState.includeAbort =
+        "More than " + std::to_string(kIncludeLoadLimit) + " script files in one load";
     return nullptr;
   }
   uint32_t size = 0;
@@ -243,7 +268,7 @@ int LuaCheckYield(lua_State* L) { return ApplyYieldRule(L); }
 
 int LuaSetCallbackOnTimer(lua_State* L) {
   const char* name = luaL_checkstring(L, 1);
-  int32_t interval = static_cast<int32_t>(lua_tonumber(L, 2));  // truncated
+  int32_t interval = TruncateToInt32(lua_tonumber(L, 2));
   ScriptInstance* instance = hostState.current;
   if (instance == nullptr) return ApplyYieldRule(L);
   std::string key = std::string("timercb_") + name;
@@ -294,7 +319,7 @@ int LuaCallScriptFunction(lua_State* L) {
     if (kind == SCRIPT_ARGUMENT_END) break;
     int index = count + 1;
     if (kind == SCRIPT_ARGUMENT_INTEGER) {
-      values[count].integer = static_cast<int32_t>(lua_tonumber(L, index));
+      values[count].integer = TruncateToInt32(lua_tonumber(L, index));
     } else if (kind == SCRIPT_ARGUMENT_FLOAT) {
       values[count].number = static_cast<float>(lua_tonumber(L, index));
     } else {
@@ -525,18 +550,18 @@ char* LoadScriptText(const char* name, uint32_t* size) {
   *size = 0;
   if (name == nullptr) return nullptr;
   hostState.includeDepth = 0;
-  hostState.includeTooDeep = false;
+  hostState.includeLoads = 0;
+  hostState.includeAbort.clear();
   char* text = LoadScriptTextAt(name, size);
-  if (hostState.includeTooDeep) {
-    std::string message = "Includes nested more than " + std::to_string(kIncludeDepthLimit) +
-                          " deep (a script that includes itself?)";
-    ScriptMessage(message.c_str(), name);
+  if (!hostState.includeAbort.empty()) {
+    ScriptMessage(hostState.includeAbort.c_str(), name);
     free(text);
     text = nullptr;
     *size = 0;
   }
   hostState.includeDepth = 0;
-  hostState.includeTooDeep = false;
+  hostState.includeLoads = 0;
+  hostState.includeAbort.clear();
   return text;
 }
 

@@ -87,7 +87,7 @@ TEST_F(ScriptTest, IncludeCombining) {
       {"the first line starts at the first byte", {{"main", " include util\n"}, {"util", "u=1"}},
        true, " include util\n", nullptr},
       {"missing include", {{"main", "include nope\nx=1\n"}}, true, "include nope\nx=1\n",
-       "Could not load script"},
+       "nope: Could not load script"},
       {"empty include", {{"main", "include util\n"}, {"util", ""}}, true, "include util\n", nullptr},
       {"trailing blank belongs to the name",
        {{"main", "include util \n"}, {"util ", "blank=1"}, {"util", "plain=1"}},
@@ -128,6 +128,18 @@ TEST_F(ScriptTest, IncludeCombining) {
     }
     free(text);
   }
+  // Each file including the next one twice: 2^14 loads, stopped with a message.
+  std::filesystem::remove_all(folder_);
+  std::filesystem::create_directory(folder_);
+  Write("main", "include f0\n");
+  for (int i = 0; i < 14; ++i) {
+    std::string next = "f" + std::to_string(i + 1);
+    Write("f" + std::to_string(i), "include " + next + "\ninclude " + next + "\n");
+  }
+  Write("f14", "x=1\n");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(LoadScriptText("main", nullptr), nullptr);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("main: More than"), std::string::npos);
   // A missing script names itself in the message.
   testing::internal::CaptureStderr();
   EXPECT_EQ(LoadScriptText("absent", nullptr), nullptr);
