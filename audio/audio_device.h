@@ -29,19 +29,15 @@ struct AudioFormat {
 struct AudioBuffer;  // opaque: one voice or stream buffer
 
 // Buffer creation flags (only what the callers say about a buffer; the device is all software).
-enum : uint32_t {
-  kAudioBufferStatic = 0x02,    // filled once, played many times
-  kAudioBufferSoftware = 0x08,  // kept in system memory
-  kAudioBufferFrequency = 0x20, // frequency control
-  kAudioBufferPan = 0x40,       // pan control
-  kAudioBufferVolume = 0x80,    // volume control
-};
+constexpr uint32_t kAudioBufferStatic = 0x02;     // filled once, played many times
+constexpr uint32_t kAudioBufferSoftware = 0x08;   // kept in system memory
+constexpr uint32_t kAudioBufferFrequency = 0x20;  // frequency control
+constexpr uint32_t kAudioBufferPan = 0x40;        // pan control
+constexpr uint32_t kAudioBufferVolume = 0x80;     // volume control
 // Play flags and status bits.
-enum : uint32_t {
-  kAudioPlayLooping = 0x01,     // play flag: repeat from the start at the end
-  kAudioStatusPlaying = 0x01,   // status bit: the buffer is playing
-  kAudioStatusLooping = 0x04,   // status bit: the buffer is playing and repeats
-};
+constexpr uint32_t kAudioPlayLooping = 0x01;      // play flag: repeat from the start at the end
+constexpr uint32_t kAudioStatusPlaying = 0x01;    // status bit: the buffer is playing
+constexpr uint32_t kAudioStatusLooping = 0x04;    // status bit: the buffer is playing and repeats
 
 // Which output SoundInit opens. Auto: SDL audio, except the null device under the virtual clock
 // or when no SDL audio device opens. None: no device at all (the sound stays unavailable).

@@ -2,7 +2,7 @@
 // file becomes a SoundEntry with up to four voices sharing its samples, found by its file name
 // without extension ("click") or its full key ("sound\autosounds\click"), in any letter case.
 // It also owns the sound device and the sound-available flag that the music stream uses.
-//   SoundInit        opens the device (16-bit stereo at the rate) and scans sound\autosounds\
+//   SoundInit        opens the device (16-bit stereo at the rate) and scans sound\autosounds
 //   SoundScanFolder  registers every file of folder + name + "\" and the folders below it
 //   SoundLoadWave    registers one WAV file (see audio/wave_read.h for the chunk walk)
 //   SoundFind        entry by short or full key
