@@ -6,7 +6,7 @@
 #include <strings.h>  // strcasecmp
 #include <cstdint>
 #include <cstdio>   // snprintf, fopen
-#include <cstring>  // strlen, strcmp
+#include <cstring>  // strlen, strpbrk
 #include <string>
 #include <vector>
 
@@ -55,6 +55,9 @@ struct LineReader {
     return true;
   }
 };
+// NOTE: a line feed inside a text would split its entry and put every later entry out of step,
+// so such texts are neither looked up nor added: they stay as the layout stores them.
+bool HasLineBreak(const char* text) { return text && std::strpbrk(text, "\r\n") != nullptr; }
 }  // namespace
 
 void TrimLineEnd(char* line) {
@@ -80,7 +83,7 @@ const char* TranslationKey(const char* text) {
 }
 
 const char* TranslationLookup(const char* text, const char** extra) {
-  if (!text || !*text) return nullptr;
+  if (!text || !*text || HasLineBreak(text)) return nullptr;
   LineReader reader;
   if (!reader.Open(g_translation.tablePath.c_str())) return nullptr;
   const std::string key = TranslationKey(text);
@@ -106,7 +109,9 @@ const char* TranslationLookup(const char* text, const char** extra) {
 }
 
 void TranslationAdd(const char* text, const char* replacement, const char* extra) {
-  if (!text || !*text) return;
+  if (!text || !*text || HasLineBreak(text) || HasLineBreak(replacement) || HasLineBreak(extra)) {
+    return;
+  }
   const char* path = g_translation.tablePath.c_str();
   std::vector<uint8_t> bytes;
   FileReadAll(path, bytes);  // a missing table starts empty

@@ -91,6 +91,10 @@ TEST_F(TranslationTest, MissingTableAnswersNothingAndAddCreatesIt) {
   EXPECT_EQ("<none>", Look("Play"));
   TranslationAdd("", "", "");  // an empty text is never added
   EXPECT_EQ("", ReadText(Table()));
+  // Nor one that would split its entry: the table stays in step.
+  TranslationAdd("two\nlines", "two\nlines", "20,arial");
+  TranslationAdd("Play", "Play", "20,\narial");
+  EXPECT_EQ("", ReadText(Table()));
   TranslationAdd("Play", "Play", "20,arial");
   EXPECT_EQ("P0196y\nPlay\n->Play\n20,arial\n", ReadText(Table()));
   EXPECT_EQ("Play|20,arial", Look("Play"));
