@@ -28,6 +28,21 @@ std::vector<int16_t> MixLeft(int frames) {
 
 using SoundRegistry = AudioTest;
 
+// The SDL output (the dummy driver under CTest) mixes in its own callback thread: a short sound
+// plays out and its voice is idle again at position 0, with no call from the main thread.
+TEST_F(SoundRegistry, SdlOutputPlaysVoicesOut) {
+  if (ClockIsVirtual()) GTEST_SKIP() << "the SDL output is only chosen under the system clock";
+  AudioSelectBackend(AudioBackend::kAuto);
+  Put("sound/autosounds/blip.wav", WaveConstant(1000, 1102, 2, 22050));  // 50 ms
+  ASSERT_EQ(1, SoundInit(nullptr, 16, 22050));
+  if (AudioDeviceIsNull()) GTEST_SKIP() << "no SDL audio output here";
+  AudioBuffer* voice = SoundPlay("blip", nullptr, 0);
+  ASSERT_NE(nullptr, voice);
+  for (int wait = 0; wait < 500 && AudioBufferStatus(voice) != 0; ++wait) ClockSleepMs(10);
+  EXPECT_EQ(0u, AudioBufferStatus(voice));
+  EXPECT_EQ(0u, AudioBufferPosition(voice));
+}
+
 TEST_F(SoundRegistry, ScanRegistersUsableWavesAndFindsThemByKey) {
   Put("sound/autosounds/click.wav", ShortTone(100));
   Put("sound/autosounds/ui/over.wav", ShortTone(200));
