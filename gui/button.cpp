@@ -169,7 +169,7 @@ void CButton::SetText(const char* newText) {
 }
 
 void CButton::SetFont(const char* name, int size) {
-  font = ButtonServicesGet().getFont(name, size);
+  font = name ? ButtonServicesGet().getFont(name, size) : nullptr;
   fontSize = size;
   MeasureText();
 }

@@ -134,4 +134,22 @@ TEST(LayoutText, MistakesNameTheFileAndLine) {
   }
 }
 
+TEST(LayoutText, GarbageTextFailsCleanly) {
+  // Pieces of the language in random order, so the parser goes deep before it finds the fault.
+  const char* pieces[] = {"button", "{", "}", "=", "\n", " ", "\"", "\\", "\\x", "x", "0x",
+                          "-", "12", "none", "bytes", "#", "text", "param1", "behaviour", "\xFF",
+                          "tail"};
+  std::mt19937 random(5);
+  for (int round = 0; round < 2000; ++round) {
+    std::string text;
+    for (int piece = random() % 40; piece > 0; --piece) text += pieces[random() % 21];
+    std::vector<uint8_t> out;
+    std::string error;
+    if (!LayoutCompileText(text, "g.txt", &out, &error)) {
+      EXPECT_EQ(0u, error.rfind("g.txt:", 0)) << error;
+      EXPECT_TRUE(out.empty());
+    }
+  }
+}
+
 }  // namespace
