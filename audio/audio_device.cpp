@@ -1,6 +1,6 @@
 // The sound device: buffers, the mixer, the SDL2 output and the null output, and the capture
 // file. Depends on: SDL2 audio (SDL_OpenAudioDevice and its lock), platform/clock.h (the null
-// device's pace), platform/files.h (FilePath for the capture file).
+// device's pace), platform/files.h (FilePath for the capture file), platform/window.h (headless).
 //
 // Sections: state; buffers; the mixer; outputs (SDL, null); capture.
 #include "audio/audio_device.h"
@@ -18,6 +18,7 @@
 
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/window.h"
 
 struct AudioBuffer {
   std::shared_ptr<std::vector<uint8_t>> memory;  // shared by a buffer and its duplicates
@@ -278,7 +279,8 @@ bool AudioDeviceOpen(int bitsPerSample, int rate) {
     return false;
   }
   g_device.rate = rate;
-  bool useSdl = g_device.backend == AudioBackend::kAuto && !ClockIsVirtual();
+  // NOTE: headless or under the virtual clock the null device keeps every run repeatable.
+  bool useSdl = g_device.backend == AudioBackend::kAuto && !ClockIsVirtual() && !PlatformIsHeadless();
   g_device.isNull = !(useSdl && OpenSdl(rate));
   g_device.open = true;
   g_device.lastPumpMs = ClockNowMs();

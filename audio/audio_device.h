@@ -39,8 +39,8 @@ constexpr uint32_t kAudioPlayLooping = 0x01;      // play flag: repeat from the 
 constexpr uint32_t kAudioStatusPlaying = 0x01;    // status bit: the buffer is playing
 constexpr uint32_t kAudioStatusLooping = 0x04;    // status bit: the buffer is playing and repeats
 
-// Which output SoundInit opens. Auto: SDL audio, except the null device under the virtual clock
-// or when no SDL audio device opens. None: no device at all (the sound stays unavailable).
+// Which output SoundInit opens. Auto: SDL audio, except the null device when headless, under the
+// virtual clock, or when no SDL audio device opens. None: no device at all (the sound stays unavailable).
 enum class AudioBackend { kAuto, kNull, kNone };
 void AudioSelectBackend(AudioBackend backend);  // takes effect at the next AudioDeviceOpen
 
