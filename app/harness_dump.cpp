@@ -1,6 +1,7 @@
 // Sections of the harness's state snapshot. Depends on: nothing but the standard library.
 #include "app/harness_dump.h"
 
+#include <algorithm>  // stable_sort
 #include <cstdio>   // snprintf
 #include <cstring>  // strcmp
 #include <vector>
@@ -29,10 +30,31 @@ void DumpRegisterSection(const char* key, DumpFill fill) {
   State().sections.push_back({key, fill});
 }
 
+namespace {
+// The snapshot's documented field order: a field registered late still takes its place here.
+// Fields not in the table follow in registration order.
+const char* const kFieldOrder[] = {
+    "frame", "clock_ms", "frame_ms", "first_run", "renderer", "windowed", "screens", "game",
+    "board", "buttons", "sounds", "music", "console", "progress",
+};
+
+size_t FieldRank(const std::string& key) {
+  const size_t count = sizeof kFieldOrder / sizeof kFieldOrder[0];
+  for (size_t i = 0; i < count; ++i) {
+    if (key == kFieldOrder[i]) return i;
+  }
+  return count;
+}
+}  // namespace
+
 std::string DumpWriteAll() {
+  std::vector<DumpSection> ordered = State().sections;
+  std::stable_sort(ordered.begin(), ordered.end(), [](const DumpSection& a, const DumpSection& b) {
+    return FieldRank(a.key) < FieldRank(b.key);
+  });
   std::string out = "{";
   bool first = true;
-  for (const DumpSection& section : State().sections) {
+  for (const DumpSection& section : ordered) {
     if (section.fill == nullptr) continue;
     std::string value = section.fill();
     if (value.empty()) continue;

@@ -1,66 +1,154 @@
 // The engine's services in start-up, frame and shutdown order. Each step calls the module that
-// owns the service; a step whose module is not part of the build yet does nothing.
-// Depends on: every engine module's public header, game/ (settings and progress).
+// owns the service, so that the frame itself names no module but this one.
+// Depends on: graphics/ (facade, bitmaps, fonts), audio/ (sounds, music, device), gui/ (buttons,
+// layouts), console/ (timers, console), script/ (script host), i18n/ (translation table),
+// game/ (settings and progress, image tables), platform/ (first-run marker, window).
 #include "app/services.h"
 
+#include "audio/audio_device.h"
+#include "audio/music.h"
+#include "audio/sound.h"
+#include "console/console.h"
+#include "console/timers.h"
+#include "game/images.h"
+#include "game/progress.h"
+#include "graphics/bitmap.h"
+#include "graphics/font.h"
+#include "graphics/gfx.h"
 #include "gui/button.h"
+#include "gui/layout.h"
+#include "i18n/translation.h"
+#include "platform/first_run.h"
+#include "platform/window.h"
+#include "screens/title_screen.h"
+#include "script/script.h"
 
 namespace {
+// The sound device mixes 16-bit samples at this rate.
+const int kSoundBits = 16;
+const int kSoundRate = 22050;
+// NOTE: the cursor picture's hot spot is its centre: it is drawn 8 pixels up and left.
+const int kCursorHotSpot = 8;
+
 struct ServicesState {
   AppSettings settings = {true, true, true, true, false};
-  int titleHint = 0;
+  CBitmapManager* bitmaps = nullptr;
+  bool soundsCreated = false;
+  BitmapEntry* cursor = nullptr;
 };
 ServicesState g_services;
 }  // namespace
 
 AppSettings& AppSettingsGet() { return g_services.settings; }
 
-void ServicesLoadSettings() {}
-void ServicesSetRenderer(bool direct3d) { g_services.settings.direct3d = direct3d; }
-bool ServicesRendererInit() { return true; }
-bool ServicesCreate() { return true; }
-void ServicesGatherTranslation() {}
-void ServicesStartScriptHost() {}
-void ServicesCreateTimers() {}
-void ServicesInitConsole() {}
-void ServicesCreateGameApp() {}
-void ServicesFindCursor() {}
+void ServicesLoadSettings() {
+  FirstRunResult marker = FirstRunMarkerOpenOrCreate();
+  bool firstRun = marker == FIRST_RUN_CREATED;  // a marker that fails counts as a later run
+  ProgressLoadSettings(firstRun);
+  AppSettings& settings = g_services.settings;
+  settings.firstRun = ProgressIsFirstRun();
+  settings.direct3d = ProgressRendererIsD3d();
+  settings.windowed = ProgressWindowed();
+  settings.music = ProgressMusicOn();
+  settings.customCursor = ProgressCustomCursorOn();
+}
 
-void ServicesMusicUpdate() {}
-void ServicesTimersUpdate(uint32_t frameMs) { (void)frameMs; }
+void ServicesSetRenderer(bool direct3d) {
+  g_services.settings.direct3d = direct3d;
+  GfxSetRenderer(direct3d ? GFX_RENDERER_D3D : GFX_RENDERER_DDRAW);
+}
+
+bool ServicesRendererInit() {
+  bool ok = GfxInit() != 0;
+  // The Direct3D-style renderer falls back to the other one: the setting follows what runs.
+  g_services.settings.direct3d = GfxGetRenderer() == GFX_RENDERER_D3D;
+  return ok;
+}
+
+bool ServicesCreate() {
+  g_services.bitmaps = new CBitmapManager();
+  // NOTE: no sound device (none on the machine, or none allowed) is no failure: the game runs
+  // silent, as the sound registry reports through its available flag.
+  SoundInit(PlatformSdlWindow(), kSoundBits, kSoundRate);
+  g_services.soundsCreated = true;
+  return true;  // the font registry needs no creation: faces load on first use
+}
+
+void ServicesGatherTranslation() { TranslationGather(); }
+void ServicesStartScriptHost() { ScriptHostInit(); }
+void ServicesCreateTimers() { TimersCreate(); }
+void ServicesInitConsole() { ConsoleInit(); }
+
+void ServicesCreateGameApp() {
+  GameImageSetResolver(BitmapFind);
+  GameImagesBuild();
+  GfxClear();
+}
+
+void ServicesFindCursor() { g_services.cursor = BitmapFind("mouse.bmp"); }
+
+void ServicesMusicUpdate() { MusicUpdate(); }
+void ServicesTimersUpdate(uint32_t frameMs) { TimersUpdate(frameMs); }
 void ServicesButtonsUpdate(int pointerX, int pointerY, bool leftDown, uint32_t frameMs) {
   ButtonsUpdate(pointerX, pointerY, leftDown, frameMs);
 }
-bool ServicesCanDraw() { return true; }
-void ServicesBeginScene() {}
-void ServicesFinishScreens() {}
-void ServicesDrawButtonsAndConsole() { ButtonsDraw(); }
+bool ServicesCanDraw() { return GfxCanDraw() != 0; }
+void ServicesBeginScene() {
+  GfxBeginScene();
+  GfxBegin2D();
+}
+void ServicesFinishScreens() { GfxFinishScreens(); }
+void ServicesDrawButtonsAndConsole() {
+  ButtonsDraw();
+  ConsoleDraw();
+}
 void ServicesDrawCursor(int pointerX, int pointerY) {
-  (void)pointerX;
-  (void)pointerY;
+  if (!g_services.settings.customCursor || GfxGetRenderer() != GFX_RENDERER_D3D) return;
+  if (g_services.cursor == nullptr) return;
+  GfxDrawImage(pointerX - kCursorHotSpot, pointerY - kCursorHotSpot, g_services.cursor->image,
+               nullptr, kGfxTintNone);
 }
-void ServicesEndSceneAndPresent() {}
-void ServicesMarkDirty() {}
-bool ServicesDirect3DActive() { return g_services.settings.direct3d; }
-const uint32_t* ServicesPresentedPixels() { return nullptr; }
+void ServicesEndSceneAndPresent() {
+  GfxEndScene();
+  GfxPresent();
+}
+void ServicesMarkDirty() { GfxMarkDirty(); }
+bool ServicesDirect3DActive() { return GfxGetRenderer() == GFX_RENDERER_D3D; }
+const uint32_t* ServicesPresentedPixels() { return GfxPresentedPixels(); }
 
-bool ServicesLayoutLoad(const char* path) {
-  (void)path;
-  return true;  // until layouts exist, every screen counts its layout as loaded
-}
-void ServicesLayoutUnload(const char* path) { (void)path; }
-void ServicesSetBackground(const char* path) { (void)path; }
+bool ServicesLayoutLoad(const char* path) { return LayoutLoad(path); }
+void ServicesLayoutUnload(const char* path) { LayoutUnload(path); }
+void ServicesSetBackground(const char* path) { GfxSetBackground(path); }
+
 int ServicesNextTitleHint() {
-  int hint = g_services.titleHint;
-  g_services.titleHint = (((hint % 22) + 22) % 22 + 1) % 22;
+  int32_t& stored = ProgressRecord().nextHint;
+  int hint = stored % TITLE_HINT_COUNT;
+  if (hint < 0) hint += TITLE_HINT_COUNT;
+  stored = (hint + 1) % TITLE_HINT_COUNT;
   return hint;
 }
 
 void ServicesDestroyButtons() { ButtonsDestroyAll(); }
 void ServicesDestroyGameApp() {}
-void ServicesFreeTimersAndConsole() {}
-void ServicesDestroyRegistries() {}
-void ServicesShutdownRenderer() {}
-void ServicesCloseScriptHost() {}
+void ServicesFreeTimersAndConsole() {
+  TimersFree();
+  ConsoleShutdown();
+}
 
-void ServicesAudioCapture(const char* path) { (void)path; }
+void ServicesDestroyRegistries() {
+  delete g_services.bitmaps;  // every bitmap released
+  g_services.bitmaps = nullptr;
+  g_services.cursor = nullptr;
+  if (g_services.soundsCreated) SoundShutdown();  // music closed, sounds released
+  g_services.soundsCreated = false;
+  FontFreeAll();
+}
+
+void ServicesShutdownRenderer() { GfxShutdown(); }
+
+void ServicesCloseScriptHost() {
+  FreeScriptFunctions();
+  ScriptHostShutdown();
+}
+
+void ServicesAudioCapture(const char* path) { AudioCaptureStart(path); }

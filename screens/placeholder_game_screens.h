@@ -9,6 +9,7 @@
 class CGameScreen : public CLayoutScreen {
  public:
   CGameScreen();
+  ~CGameScreen() override;
 };
 
 class CFailScreen : public CScreen {};

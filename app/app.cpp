@@ -1,0 +1,224 @@
+// The application frame: entry function, start-up, main loop, FrameUpdate and shutdown, in the
+// orders the engine has always used.
+// Depends on: app/frame.h, app/harness.h, app/screen.h, app/services.h, platform/*.
+#include "app/app.h"
+
+#include <unistd.h>  // chdir, readlink, getcwd
+#include <cerrno>    // errno
+#include <climits>   // PATH_MAX
+#include <cstdio>    // fprintf
+#include <cstring>   // strerror
+#include <string>
+#include <vector>
+
+#include "app/frame.h"
+#include "app/harness.h"
+#include "app/screen.h"
+#include "app/services.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/message.h"
+#include "platform/window.h"
+
+namespace {
+struct AppState {
+  uint32_t frameClockMs = 0;    // when the current frame began
+  float smoothedMs = 0.0f;      // running average of frame durations
+  uint32_t frameMs = 0;         // this frame's milliseconds, the same for every update and draw
+  uint32_t frameCount = 0;
+  bool wasMinimised = false;    // seen minimised in full screen
+  bool gameAppCreated = false;
+  bool servicesCreated = false;
+};
+AppState g_app;
+
+// The top-level game object: its construction builds the game's tables and puts the title on
+// the stack; its destruction empties the stack.
+void GameAppCreate() {
+  ServicesCreateGameApp();  // image tables, menu background, clear screen
+  WindowSetTitle("Tumbrix 2");
+  ScreenReplace(SCREEN_TITLE);
+  g_app.gameAppCreated = true;
+}
+
+void GameAppDestroy() {
+  if (!g_app.gameAppCreated) return;
+  ScreenDestroyAll();
+  ServicesDestroyGameApp();
+  g_app.gameAppCreated = false;
+}
+
+// Makes the executable's folder the working directory. The folder keeps its letter case: file
+// names are case-sensitive here.
+bool EnterExecutableFolder() {
+  char path[1024];
+  ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (length <= 0) return false;
+  path[length] = '\0';
+  char* slash = std::strrchr(path, '/');
+  if (slash == nullptr) return false;
+  if (slash == path) slash[1] = '\0'; else *slash = '\0';
+  return chdir(path) == 0;
+}
+
+std::string Absolute(const std::string& path, const std::string& base) {
+  if (path.empty() || path[0] == '/') return path;
+  return base + "/" + path;
+}
+}  // namespace
+
+uint32_t AppFrameMs() { return g_app.frameMs; }
+float AppSmoothedFrameMs() { return g_app.smoothedMs; }
+uint32_t AppFrameCount() { return g_app.frameCount; }
+void AppResetFrameClock() { g_app.frameClockMs = ClockNowMs(); }
+
+void FrameUpdate() {
+  ServicesMusicUpdate();
+  uint32_t frameMs = FrameMsFromSmoothed(g_app.smoothedMs);
+  g_app.frameMs = frameMs;
+  ServicesTimersUpdate(frameMs);
+  ScreenUpdateAll(frameMs);
+  const InputState& input = InputGet();
+  ServicesButtonsUpdate(input.pointerX, input.pointerY, (input.mouseButtons & 1) != 0, frameMs);
+  if (!ServicesCanDraw()) return;
+  ServicesBeginScene();
+  ScreenDrawAll(frameMs);  // ends with the facade's end-of-screens step
+  ServicesDrawButtonsAndConsole();
+  ServicesDrawCursor(input.pointerX, input.pointerY);
+  ServicesEndSceneAndPresent();
+}
+
+bool AppStartup(const HarnessOptions& options) {
+  g_app = AppState();
+  InputReset();
+  MessageClear();
+  // Step 2 happened in AppMain; step 3: the settings and the first-run decision.
+  ServicesLoadSettings();
+  AppSettings& settings = AppSettingsGet();
+  if (options.windowed >= 0) settings.windowed = options.windowed != 0;
+  if (options.direct3d >= 0) settings.direct3d = options.direct3d != 0;
+  // Step 4: the window.
+  PlatformSetHeadless(options.headless);
+  WindowSetFrameClockReset(AppResetFrameClock);
+  if (!WindowCreate(settings.windowed)) return false;
+  // Step 5: the renderer and the display mode.
+  ServicesSetRenderer(settings.direct3d);
+  SetDisplayMode(!settings.windowed);
+  // Step 6: the three registries.
+  if (!ServicesCreate()) {
+    ErrorBox("Vexel could not startup services");
+    return false;
+  }
+  g_app.servicesCreated = true;
+  if (!options.audioCapturePath.empty()) ServicesAudioCapture(options.audioCapturePath.c_str());
+  ServicesGatherTranslation();   // step 7
+  ServicesStartScriptHost();     // step 8
+  ServicesCreateTimers();        // step 9
+  ServicesInitConsole();         // step 10
+  GameAppCreate();               // step 11
+  ServicesFindCursor();          // step 12
+  g_app.frameClockMs = ClockNowMs();  // step 13
+  return true;
+}
+
+int AppMainLoop() {
+  for (;;) {
+    PlatformMessage message;
+    if (MessagePeek()) {
+      MessageTake(&message);
+      if (message.type == MSG_QUIT) return static_cast<int>(message.value);
+      HarnessOnMessage(message.type, message.x, message.y, message.value);
+      WindowProcedure(message);
+    } else if (!InputGet().active) {
+      uint32_t blockedFrom = ClockNowMs();
+      MessageWait();
+      HarnessOnIdle(ClockNowMs() - blockedFrom);
+      g_app.frameClockMs = ClockNowMs();
+    } else if (WindowIsMinimised()) {
+      uint32_t blockedFrom = ClockNowMs();
+      MessageWait();
+      HarnessOnIdle(ClockNowMs() - blockedFrom);
+      g_app.frameClockMs = ClockNowMs();
+    } else {
+      if (!WindowIsWindowed() && g_app.wasMinimised) {
+        SetDisplayMode(true);
+        g_app.wasMinimised = false;
+      }
+      HarnessBeforeFrame();
+      uint32_t now = ClockNowMs();
+      uint32_t delta = now - g_app.frameClockMs;  // unsigned: the 32-bit wrap cancels out
+      g_app.frameClockMs = now;
+      HarnessOnFrameDelta(delta);
+      g_app.smoothedMs = FrameSmooth(g_app.smoothedMs, delta);
+      FrameUpdate();
+      g_app.frameCount += 1;
+      HarnessAfterFrame();
+      uint32_t elapsed = ClockNowMs() - g_app.frameClockMs;
+      ClockSleepMs(FramePaceSleepMs(elapsed));
+    }
+    if (!g_app.wasMinimised && !WindowIsWindowed()) g_app.wasMinimised = WindowIsMinimised();
+  }
+}
+
+void AppShutdown() {
+  ServicesDestroyButtons();
+  GameAppDestroy();
+  ServicesFreeTimersAndConsole();
+  if (g_app.servicesCreated) ServicesDestroyRegistries();
+  g_app.servicesCreated = false;
+  ServicesShutdownRenderer();
+  ServicesCloseScriptHost();
+  WindowDestroy();
+}
+
+int AppMain(int argc, char** argv) {
+  HarnessOptions options;
+  int early = HarnessParseCommandLine(argc, argv, &options);
+  if (early >= 0) return early;
+  // Every file named on the command line is relative to where the program was started.
+  char launch[PATH_MAX];
+  std::string launchFolder = getcwd(launch, sizeof launch) != nullptr ? launch : ".";
+  std::vector<ScriptCommand> commands;
+  if (!options.scriptPath.empty()) {
+    std::vector<uint8_t> bytes;
+    if (!FileReadAll(options.scriptPath.c_str(), bytes)) {
+      std::fprintf(stderr, "tumbrix2: cannot read the script %s\n", options.scriptPath.c_str());
+      return 2;
+    }
+    std::string error;
+    if (!HarnessParseScript(std::string(bytes.begin(), bytes.end()), options.frameMs, &commands,
+                            &error)) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return 2;
+    }
+    for (ScriptCommand& command : commands) command.path = Absolute(command.path, launchFolder);
+  }
+  options.audioCapturePath = Absolute(options.audioCapturePath, launchFolder);
+  options.recordPath = Absolute(options.recordPath, launchFolder);
+  // Step 2: the game folder becomes the working directory.
+  if (!options.dataFolder.empty()) {
+    if (chdir(options.dataFolder.c_str()) != 0) {
+      std::fprintf(stderr, "tumbrix2: cannot enter the game folder %s: %s\n",
+                   options.dataFolder.c_str(), std::strerror(errno));
+      return 2;
+    }
+  } else if (!EnterExecutableFolder()) {
+    DebugLog("the executable's folder could not be entered");
+  }
+  HarnessStart(options, commands);
+  if (!AppStartup(options)) {
+    if (!g_app.servicesCreated && PlatformSdlWindow() == nullptr && !options.headless) {
+      std::fprintf(stderr, "tumbrix2: no window could be opened (is there a display?)\n");
+    }
+    AppShutdown();
+    HarnessStop();
+    return 0;
+  }
+  int exitCode = AppMainLoop();
+  AppShutdown();
+  HarnessStop();
+  if (exitCode == 0 && HarnessRunFailed()) return 1;
+  return exitCode;
+}
