@@ -1,0 +1,156 @@
+// The harness: command-line options and their errors, input scripts with their compound
+// commands and line-numbered errors, key names, and the snapshot's field order.
+#include "app/harness.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "app/harness_dump.h"
+
+namespace {
+int Parse(std::vector<std::string> words, HarnessOptions* options) {
+  words.insert(words.begin(), "tumbrix2");
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(&word[0]);
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  int result = HarnessParseCommandLine(static_cast<int>(argv.size()), argv.data(), options);
+  testing::internal::GetCapturedStdout();
+  testing::internal::GetCapturedStderr();
+  return result;
+}
+
+TEST(HarnessCommandLine, OptionsAndTheirErrors) {
+  struct Case {
+    std::vector<std::string> words;
+    int result;
+  } cases[] = {
+      {{}, -1},
+      {{"--help"}, 0},
+      {{"--version"}, 0},
+      {{"--headless", "--max-frames", "10", "--frame-ms", "20", "--renderer", "ddraw"}, -1},
+      {{"--bogus"}, 2},
+      {{"--frame-ms"}, 2},
+      {{"--frame-ms", "0"}, 2},
+      {{"--frame-ms", "12x"}, 2},
+      {{"--max-frames", "-3"}, 2},
+      {{"--renderer", "opengl"}, 2},
+      {{"--data"}, 2},
+      {{"--script", "a.txt", "--record", "b.txt"}, 2},
+  };
+  for (const Case& c : cases) {
+    HarnessOptions options;
+    std::string line;
+    for (const std::string& word : c.words) line += word + " ";
+    EXPECT_EQ(Parse(c.words, &options), c.result) << line;
+  }
+}
+
+TEST(HarnessCommandLine, VirtualClockAndOverrides) {
+  HarnessOptions plain, headless, scripted, framed;
+  ASSERT_EQ(Parse({"--windowed"}, &plain), -1);
+  EXPECT_FALSE(plain.virtualClock);
+  EXPECT_EQ(plain.windowed, 1);
+  ASSERT_EQ(Parse({"--headless", "--fullscreen", "--renderer", "d3d"}, &headless), -1);
+  EXPECT_TRUE(headless.virtualClock);
+  EXPECT_EQ(headless.frameMs, 16u);
+  EXPECT_EQ(headless.windowed, 0);
+  EXPECT_EQ(headless.direct3d, 1);
+  ASSERT_EQ(Parse({"--script", "s.txt"}, &scripted), -1);
+  EXPECT_TRUE(scripted.virtualClock);
+  ASSERT_EQ(Parse({"--frame-ms", "33"}, &framed), -1);
+  EXPECT_TRUE(framed.virtualClock);
+  EXPECT_EQ(framed.frameMs, 33u);
+}
+
+std::vector<ScriptOp> Ops(const std::vector<ScriptCommand>& commands) {
+  std::vector<ScriptOp> ops;
+  for (const ScriptCommand& command : commands) ops.push_back(command.op);
+  return ops;
+}
+
+TEST(HarnessScript, CompoundCommandsRunWholeFrames) {
+  std::vector<ScriptCommand> commands;
+  std::string error;
+  ASSERT_TRUE(HarnessParseScript("# a comment\n\n  click 10 20  # trailing\nkey ESC\n", 16,
+                                 &commands, &error))
+      << error;
+  EXPECT_EQ(Ops(commands),
+            (std::vector<ScriptOp>{SCRIPT_MOVE, SCRIPT_DOWN, SCRIPT_FRAMES, SCRIPT_UP,
+                                   SCRIPT_FRAMES, SCRIPT_KEY_DOWN, SCRIPT_FRAMES, SCRIPT_KEY_UP,
+                                   SCRIPT_FRAMES}));
+  EXPECT_EQ(commands[0].x, 10);
+  EXPECT_EQ(commands[0].y, 20);
+  EXPECT_EQ(commands[0].line, 3);
+  EXPECT_EQ(commands[5].value, 27u);
+
+  // A drag of 100 ms at 16 ms frames moves in 7 one-frame steps and ends on its target.
+  ASSERT_TRUE(HarnessParseScript("drag 0 0 70 -14 100", 16, &commands, &error)) << error;
+  int moves = 0;
+  for (const ScriptCommand& command : commands) moves += command.op == SCRIPT_MOVE;
+  EXPECT_EQ(moves, 1 + 7);
+  const ScriptCommand& last = commands[commands.size() - 5];
+  EXPECT_EQ(last.op, SCRIPT_MOVE);
+  EXPECT_EQ(last.x, 70);
+  EXPECT_EQ(last.y, -14);
+  EXPECT_EQ(commands.back().op, SCRIPT_FRAMES);
+  EXPECT_EQ(commands[commands.size() - 2].op, SCRIPT_UP);
+}
+
+TEST(HarnessScript, BadLinesNameTheirLine) {
+  struct Case {
+    const char* text;
+    const char* error;
+  } cases[] = {
+      {"wait 10\nbogus 1\n", "script:2: unknown command 'bogus'"},
+      {"move 10\n", "script:1: 'move' takes X Y"},
+      {"move a b\n", "script:1: bad coordinates"},
+      {"\n\nwait -5\n", "script:3: bad number '-5'"},
+      {"key F13X\n", "script:1: unknown key 'F13X'"},
+      {"focus maybe\n", "script:1: 'focus' takes on or off"},
+      {"shot\n", "script:1: 'shot' takes a file name"},
+      {"quit now\n", "script:1: 'quit' takes no arguments"},
+      {"drag 1 2 3 4 x\n", "script:1: bad duration 'x'"},
+  };
+  for (const Case& c : cases) {
+    std::vector<ScriptCommand> commands;
+    std::string error;
+    EXPECT_FALSE(HarnessParseScript(c.text, 16, &commands, &error)) << c.text;
+    EXPECT_EQ(error, c.error) << c.text;
+  }
+}
+
+TEST(HarnessScript, KeyNames) {
+  struct Case {
+    const char* name;
+    int code;
+  } cases[] = {{"ESC", 27}, {"esc", 27}, {"C", 'C'},  {"c", 'C'},   {"KP2", 0x62},
+               {"KP8", 0x68}, {"7", '7'}, {"65", 65}, {"08", 8},    {"255", 255},
+               {"256", 0},  {"0", '0'},   {"KP", 0},  {"F1X", 0},   {"", 0}};
+  for (const Case& c : cases) EXPECT_EQ(HarnessKeyCode(c.name), c.code) << c.name;
+}
+
+std::string FillOne() { return "1"; }
+std::string FillTrue() { return "true"; }
+std::string FillEmpty() { return ""; }
+
+TEST(HarnessDump, FieldsKeepTheDocumentedOrder) {
+  DumpRegisterSection("zz_extra", FillOne);
+  DumpRegisterSection("progress", FillOne);
+  DumpRegisterSection("screens", FillOne);
+  DumpRegisterSection("first_run", FillTrue);
+  DumpRegisterSection("frame", FillOne);
+  DumpRegisterSection("music", FillEmpty);  // a field with nothing to say is left out
+  std::string dump = DumpWriteAll();
+  size_t frame = dump.find("\"frame\""), firstRun = dump.find("\"first_run\""),
+         screens = dump.find("\"screens\""), progress = dump.find("\"progress\""),
+         extra = dump.find("\"zz_extra\"");
+  ASSERT_NE(extra, std::string::npos);
+  EXPECT_LT(frame, firstRun);
+  EXPECT_LT(firstRun, screens);
+  EXPECT_LT(screens, progress);
+  EXPECT_LT(progress, extra);
+  EXPECT_EQ(dump.find("\"music\""), std::string::npos);
+}
+}  // namespace

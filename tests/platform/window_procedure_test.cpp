@@ -1,0 +1,133 @@
+// The window procedure: the input state it records from each message, the active flag, the
+// system commands in each display mode, the frame-clock reset and the close path to the quit
+// message. Headless: no window, the same table.
+#include "platform/window.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+#include "platform/input.h"
+#include "platform/message.h"
+
+namespace {
+int Send(MessageType type, int32_t x = 0, int32_t y = 0, uint32_t value = 0) {
+  PlatformMessage message = {type, x, y, value};
+  return WindowProcedure(message);
+}
+
+int g_resets = 0;
+void CountReset() { ++g_resets; }
+
+class WindowProcedureTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    PlatformSetHeadless(true);
+    ASSERT_TRUE(WindowCreate(true));
+    InputReset();
+    MessageClear();
+  }
+  void TearDown() override {
+    MessageClear();
+    WindowDestroy();
+  }
+};
+
+TEST_F(WindowProcedureTest, PointerTravelsAsUnsigned16Bits) {
+  Send(MSG_MOUSE_MOVE, 799, 599);
+  EXPECT_EQ(InputGet().pointerX, 799);
+  EXPECT_EQ(InputGet().pointerY, 599);
+  // Left of and above the picture (a letterbox bar) is far outside it.
+  Send(MSG_MOUSE_MOVE, -5, -1);
+  EXPECT_EQ(InputGet().pointerX, 65531);
+  EXPECT_EQ(InputGet().pointerY, 65535);
+}
+
+TEST_F(WindowProcedureTest, LeftButtonDoubleClickAndLostCapture) {
+  struct Step {
+    MessageType type;
+    uint32_t buttons;
+  } steps[] = {{MSG_LBUTTON_DOWN, 1},   {MSG_LBUTTON_UP, 0},         {MSG_LBUTTON_DBLCLK, 1},
+               {MSG_LBUTTON_UP, 0},     {MSG_LBUTTON_DOWN, 1},       {MSG_CAPTURE_CHANGED, 0}};
+  for (const Step& step : steps) {
+    Send(step.type);
+    EXPECT_EQ(InputGet().mouseButtons, step.buttons) << "message " << step.type;
+  }
+}
+
+TEST_F(WindowProcedureTest, KeysAreSeenWhileDownAndReportedOnce) {
+  Send(MSG_KEY_DOWN, 0, 0, VK_CODE_ESCAPE);
+  EXPECT_TRUE(IsKeyDown(VK_CODE_ESCAPE));
+  EXPECT_TRUE(IsKeyDown(VK_CODE_ESCAPE));  // every frame while held
+  EXPECT_TRUE(WasKeyPressed(VK_CODE_ESCAPE));
+  EXPECT_FALSE(WasKeyPressed(VK_CODE_ESCAPE));  // once
+  EXPECT_FALSE(IsKeyDown(VK_CODE_ESCAPE));
+  Send(MSG_KEY_DOWN, 0, 0, VK_CODE_ESCAPE);     // the keyboard's repeat sets it again
+  EXPECT_TRUE(WasKeyPressed(VK_CODE_ESCAPE));
+  // Pressed and released between two frames: never seen.
+  Send(MSG_KEY_DOWN, 0, 0, 'C');
+  Send(MSG_KEY_UP, 0, 0, 'C');
+  EXPECT_FALSE(IsKeyDown('C'));
+  EXPECT_FALSE(WasKeyPressed('C'));
+  Send(MSG_KEY_DOWN, 0, 0, VK_CODE_NUMPAD0 + 9);
+  EXPECT_TRUE(IsKeyDown(0x69));
+}
+
+TEST_F(WindowProcedureTest, ActiveFlagFollowsFocusAndMinimise) {
+  struct Step {
+    MessageType type;
+    uint32_t value;
+    bool active, minimised;
+  } steps[] = {
+      {MSG_ACTIVATE_APP, 0, false, false}, {MSG_ACTIVATE_APP, 1, true, false},
+      {MSG_SIZE, SIZE_MINIMIZED, false, true}, {MSG_SIZE, SIZE_RESTORED, true, false},
+      {MSG_SIZE, SIZE_MAXHIDE, false, false},  {MSG_SIZE, SIZE_MAXIMIZED, true, false},
+  };
+  for (const Step& step : steps) {
+    Send(step.type, 0, 0, step.value);
+    EXPECT_EQ(InputGet().active, step.active) << step.type << " " << step.value;
+    EXPECT_EQ(WindowIsMinimised(), step.minimised) << step.type << " " << step.value;
+  }
+}
+
+TEST_F(WindowProcedureTest, SystemCommandsByDisplayMode) {
+  struct Case {
+    bool windowedBefore;
+    uint32_t command;
+    int result;
+    bool windowedAfter;
+  } cases[] = {
+      {false, SYSCOMMAND_MOVE, 1, false},         {false, SYSCOMMAND_SIZE, 1, false},
+      {false, SYSCOMMAND_MINIMIZE, 1, false},     {false, SYSCOMMAND_MONITORPOWER, 1, false},
+      {true, SYSCOMMAND_MOVE, 0, true},           {true, SYSCOMMAND_MINIMIZE, 0, true},
+      {true, SYSCOMMAND_MAXIMIZE, 0, false},      // the plain value switches to full screen
+      {true, SYSCOMMAND_MAXIMIZE | 2, 0, true},   // with low bits set it is not the same command
+      {false, SYSCOMMAND_MOVE | 1, 0, false},
+  };
+  for (const Case& c : cases) {
+    WindowSetWindowed(c.windowedBefore);
+    EXPECT_EQ(Send(MSG_SYSCOMMAND, 0, 0, c.command), c.result) << std::hex << c.command;
+    EXPECT_EQ(WindowIsWindowed(), c.windowedAfter) << std::hex << c.command;
+  }
+}
+
+TEST_F(WindowProcedureTest, ModalLoopEndResetsFrameClockAndCloseEndsInQuit) {
+  g_resets = 0;
+  WindowSetFrameClockReset(CountReset);
+  Send(MSG_EXIT_SIZE_MOVE);
+  EXPECT_EQ(g_resets, 1);
+  WindowSetFrameClockReset(nullptr);
+
+  WindowPostClose();
+  PlatformMessage message;
+  std::vector<MessageType> seen;
+  while (MessageTake(&message)) {
+    seen.push_back(message.type);
+    if (message.type == MSG_QUIT) {
+      EXPECT_EQ(message.value, 0u);
+      break;
+    }
+    WindowProcedure(message);
+  }
+  EXPECT_EQ(seen, (std::vector<MessageType>{MSG_CLOSE, MSG_DESTROY, MSG_QUIT}));
+}
+}  // namespace
