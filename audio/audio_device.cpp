@@ -170,12 +170,13 @@ void MixBuffer(AudioBuffer* buffer, int32_t* accumulator, int frames) {
   for (int i = 0; i < frames; ++i) {
     uint32_t frame = static_cast<uint32_t>(position >> 32);
     uint32_t next = frame + 1 < count ? frame + 1 : (buffer->looping ? 0 : frame);
-    int32_t fraction = static_cast<int32_t>((position >> 16) & 0xFFFF);
+    int64_t fraction = static_cast<int64_t>((position >> 16) & 0xFFFF);
     int32_t left0, right0, left1, right1;
     ReadFrame<kChannels, kBits>(memory, frame, &left0, &right0);
     ReadFrame<kChannels, kBits>(memory, next, &left1, &right1);
-    int32_t left = left0 + (((left1 - left0) * fraction) >> 16);
-    int32_t right = right0 + (((right1 - right0) * fraction) >> 16);
+    // NOTE: 64-bit products: a full-scale step times a 16-bit fraction does not fit in 32 bits.
+    int32_t left = left0 + static_cast<int32_t>(((left1 - left0) * fraction) >> 16);
+    int32_t right = right0 + static_cast<int32_t>(((right1 - right0) * fraction) >> 16);
     accumulator[i * 2] += static_cast<int32_t>((left * gain) >> 16);
     accumulator[i * 2 + 1] += static_cast<int32_t>((right * gain) >> 16);
     position += buffer->step;

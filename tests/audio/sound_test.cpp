@@ -223,6 +223,23 @@ TEST_F(SoundRegistry, MixerResamplesAndClips) {
   }
 }
 
+// Between two source samples the mixer interpolates linearly, even from full scale to full scale
+// (a source at three quarters of the device rate gives fractions of 0, 3/4, 1/2 and 1/4).
+TEST_F(SoundRegistry, MixerInterpolatesBetweenSamples) {
+  std::vector<int16_t> square;
+  for (int i = 0; i < 96; ++i) square.push_back(i % 2 == 0 ? 32767 : -32767);
+  Put("sound/autosounds/square.wav", WaveEncode(square.data(), square.size(), 1, 33075));
+  ASSERT_EQ(1, SoundInit(nullptr, 16, 44100));
+  ASSERT_NE(nullptr, SoundPlay("square", nullptr, 0));
+  std::vector<int16_t> mix = MixLeft(120);
+  for (size_t i = 0; i < 120; ++i) {
+    size_t frame = i * 3 / 4;
+    double fraction = (i * 3 % 4) / 4.0;
+    double expected = square[frame] + (square[frame + 1] - square[frame]) * fraction;
+    EXPECT_NEAR(expected, mix[i], 1.0) << "device frame " << i;
+  }
+}
+
 // The capture file holds exactly what the null device mixed as the virtual clock went on.
 TEST_F(SoundRegistry, CaptureFollowsTheVirtualClock) {
   Put("sound/autosounds/hum.wav", WaveConstant(321, 22050, 2, 22050));
@@ -269,6 +286,7 @@ TEST_F(SoundRegistry, NoDeviceMeansEveryCallDoesNothing) {
 TEST_F(SoundRegistry, HarnessFieldsListPlayedNamesOnce) {
   Put("sound/autosounds/click.wav", ShortTone(100));
   ASSERT_EQ(1, SoundInit(nullptr, 16, 22050));
+  DumpWriteAll();  // forgets names played by earlier tests of this process
   SoundPlay("click");
   SoundPlay("nothing");
   std::string first = DumpWriteAll();
