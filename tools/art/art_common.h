@@ -1,0 +1,71 @@
+// Shared pieces of the art generators: cairo canvases, colours, text, the output folder with its
+// review sheet, and the small text-table reader for the sources in data/art/.
+//   CanvasCreate / CanvasPixels   draw with cairo, take the pixels as straight (unpremultiplied)
+//   ArtOutput                     writes images (with an "_a" companion only when needed) and
+//                                 collects them for the review sheet fragment of the job
+//   ReadTable                     whitespace-separated rows of a text source, '#' comments
+#pragma once
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "graphics/image_write.h"
+
+struct Canvas {
+  cairo_surface_t* surface = nullptr;
+  cairo_t* cr = nullptr;
+  int width = 0;
+  int height = 0;
+};
+
+Canvas CanvasCreate(int width, int height);
+void CanvasFree(Canvas& canvas);
+// The canvas as 0xAARRGGBB with straight alpha. Fully transparent pixels take the colour of a
+// nearby visible pixel, so no dark fringe appears where a renderer filters or cuts the edge.
+ImagePixels CanvasPixels(const Canvas& canvas);
+// Premultiplied surface pixels to straight ones (same bleeding of colour into clear pixels).
+ImagePixels SurfacePixels(cairo_surface_t* surface);
+// Straight pixels back into a new cairo image surface (premultiplied).
+cairo_surface_t* SurfaceFromPixels(const ImagePixels& image);
+
+struct Colour {
+  double r, g, b;
+};
+Colour ColourHex(const std::string& hex);  // "RRGGBB"
+Colour ColourMix(Colour a, Colour b, double t);
+Colour ColourLighten(Colour c, double t);  // towards white
+Colour ColourDarken(Colour c, double t);   // towards black
+void SetColour(cairo_t* cr, Colour c, double alpha = 1.0);
+
+// Text in the bundled sans face: centred on (cx, cy) (its ink box), as a path ready to fill or
+// stroke. Returns the ink width.
+double TextPathCentred(cairo_t* cr, const char* text, double size, double cx, double cy,
+                       bool bold = true);
+void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
+
+struct SheetItem {
+  std::string name;
+  ImagePixels image;
+};
+
+struct ArtOutput {
+  std::string folder;  // ends without '/'
+  std::vector<SheetItem> items;
+  bool failed = false;
+};
+
+// Writes folder/name (.bmp): the 24-bit image and, when any pixel is not opaque, name_a.bmp.
+void ArtSaveBmp(ArtOutput& out, const std::string& name, const ImagePixels& image);
+// Writes folder/name (.jpg) and folder/<stem>_a.jpg with the alpha as grey.
+void ArtSaveJpeg(ArtOutput& out, const std::string& name, const ImagePixels& image, int quality);
+// Writes the job's review fragment: every image over a checkerboard, blended and cut at 127 the
+// way the colour-keyed renderer shows it, with its name.
+bool ArtWriteSheet(const ArtOutput& out, const std::string& title, const std::string& pngPath);
+
+// Rows of whitespace-separated words; blank lines and lines starting with '#' are skipped.
+bool ReadTable(const std::string& path, std::vector<std::vector<std::string>>& rows);
+// Parses "WxH"; false when malformed or outside 1 to 1024.
+bool ParseSize(const std::string& text, int& width, int& height);
