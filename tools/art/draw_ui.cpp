@@ -1,0 +1,397 @@
+// Game interface image generator: score pop-ups, gravity indicators, the logo halves (blended
+// and colour-keyed), the cursor, the nine menu panel pieces, the award medals and the timer.
+// Usage: art_ui TILES.txt OUTFOLDER SHEET.png
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "art_common.h"
+#include "tile_paint.h"
+
+namespace {
+
+const double kPi = 3.14159265358979323846;
+
+ImagePixels Take(Canvas& canvas) {
+  ImagePixels image = CanvasPixels(canvas);
+  CanvasFree(canvas);
+  return image;
+}
+
+// Bold text with a vertical gradient, a dark outline and a soft shadow: the pop-up look.
+void FancyText(cairo_t* cr, const char* text, double size, double cx, double cy, Colour top,
+               Colour bottom, Colour outline, double outlineWidth, bool shadow) {
+  if (shadow) {
+    cairo_save(cr);
+    TextPathCentred(cr, text, size, cx + 1.5, cy + 2);
+    cairo_set_source_rgba(cr, 0, 0, 0, 0.45);
+    cairo_set_line_width(cr, outlineWidth * 2);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke_preserve(cr);
+    cairo_fill(cr);
+    cairo_restore(cr);
+  }
+  TextPathCentred(cr, text, size, cx, cy);
+  SetColour(cr, outline);
+  cairo_set_line_width(cr, outlineWidth * 2);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_stroke_preserve(cr);
+  cairo_pattern_t* fill = cairo_pattern_create_linear(0, cy - size / 2, 0, cy + size / 2);
+  cairo_pattern_add_color_stop_rgb(fill, 0, top.r, top.g, top.b);
+  cairo_pattern_add_color_stop_rgb(fill, 1, bottom.r, bottom.g, bottom.b);
+  cairo_set_source(cr, fill);
+  cairo_fill(cr);
+  cairo_pattern_destroy(fill);
+}
+
+ImagePixels PopUp(const char* text, int width, int height, double size, Colour colour) {
+  Canvas canvas = CanvasCreate(width, height);
+  FancyText(canvas.cr, text, size, width / 2.0, height / 2.0, ColourLighten(colour, 0.7), colour,
+            ColourDarken(colour, 0.7), 2.0, true);
+  return Take(canvas);
+}
+
+void ArrowPath(cairo_t* cr, double cx, double cy, double scale, double turn) {
+  cairo_save(cr);
+  cairo_translate(cr, cx, cy);
+  cairo_rotate(cr, turn * kPi);
+  cairo_scale(cr, scale, scale);
+  cairo_move_to(cr, -5, -13);
+  cairo_line_to(cr, 5, -13);
+  cairo_line_to(cr, 5, 1);
+  cairo_line_to(cr, 12, 1);
+  cairo_line_to(cr, 0, 14);
+  cairo_line_to(cr, -12, 1);
+  cairo_line_to(cr, -5, 1);
+  cairo_close_path(cr);
+  cairo_restore(cr);
+}
+
+// The HUD's gravity indicator: a glass badge with the fall direction.
+ImagePixels GravityBadge(double turn) {
+  Canvas canvas = CanvasCreate(48, 48);
+  cairo_t* cr = canvas.cr;
+  cairo_arc(cr, 24, 24, 22, 0, 2 * kPi);
+  cairo_pattern_t* glass = cairo_pattern_create_radial(18, 14, 2, 24, 24, 24);
+  cairo_pattern_add_color_stop_rgb(glass, 0, 0.35, 0.55, 0.85);
+  cairo_pattern_add_color_stop_rgb(glass, 1, 0.06, 0.12, 0.28);
+  cairo_set_source(cr, glass);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(glass);
+  cairo_set_source_rgb(cr, 0.55, 0.9, 1.0);
+  cairo_set_line_width(cr, 2.5);
+  cairo_stroke(cr);
+  ArrowPath(cr, 24, 24, 1.15, turn);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_fill_preserve(cr);
+  cairo_set_source_rgb(cr, 0.05, 0.2, 0.4);
+  cairo_set_line_width(cr, 1.5);
+  cairo_stroke(cr);
+  return Take(canvas);
+}
+
+// The game's logo, drawn whole and cut into two halves. `keyed` draws the colour-keyed version:
+// no soft shadow and a hard edge, since that renderer keeps only pixels above 127.
+void Logo(const std::vector<TileStyle>& styles, bool keyed, ImagePixels& left, ImagePixels& right) {
+  const int width = 448, height = 150;
+  Canvas canvas = CanvasCreate(width, height);
+  cairo_t* cr = canvas.cr;
+  const char* letters = "TUMBRIX";
+  const char* colours[7] = {"FF8A1F", "F06AA8", "D22B3C", "3D7BF0", "46C25A", "8E5BE0", "FFD93D"};
+  // Letter size chosen so the word ends before the tile at the right.
+  const double size = 64, baseline = 80;
+  double total = 0;
+  cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+  cairo_set_font_size(cr, size);
+  for (int i = 0; i < 7; ++i) {
+    char letter[2] = {letters[i], 0};
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr, letter, &extents);
+    total += extents.x_advance - 2;
+  }
+  const double start = 14 + (330 - total) / 2;
+  double x = start;
+  for (int pass = keyed ? 1 : 0; pass < 2; ++pass) {
+    x = start;
+    for (int i = 0; i < 7; ++i) {
+      char letter[2] = {letters[i], 0};
+      cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+      cairo_set_font_size(cr, size);
+      cairo_text_extents_t extents;
+      cairo_text_extents(cr, letter, &extents);
+      double wobble = (i % 2 ? -4 : 4);
+      cairo_save(cr);
+      cairo_translate(cr, x + extents.width / 2, baseline - 28 + wobble);
+      cairo_rotate(cr, (i % 2 ? 0.06 : -0.06));
+      double cx = 0, cy = 0;
+      if (pass == 0) {
+        // Soft shadow, offset down and right.
+        for (int k = 0; k < 4; ++k) {
+          TextPathCentred(cr, letter, size, cx + 4, cy + 6);
+          cairo_set_source_rgba(cr, 0, 0, 0.1, 0.12);
+          cairo_set_line_width(cr, 12 - k * 2.5);
+          cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+          cairo_stroke_preserve(cr);
+          cairo_fill(cr);
+        }
+      } else {
+        Colour c = ColourHex(colours[i]);
+        FancyText(cr, letter, size, cx, cy, ColourLighten(c, 0.55), c, Colour{0.08, 0.06, 0.16},
+                  4.5, false);
+        // White highlight on the upper half.
+        cairo_save(cr);
+        TextPathCentred(cr, letter, size, cx, cy);
+        cairo_clip(cr);
+        cairo_rectangle(cr, -60, -60, 120, 48);
+        cairo_set_source_rgba(cr, 1, 1, 1, 0.25);
+        cairo_fill(cr);
+        cairo_restore(cr);
+      }
+      cairo_restore(cr);
+      x += extents.x_advance - 2;
+    }
+  }
+  // The "2" sits on a happy tile at the right.
+  cairo_save(cr);
+  cairo_translate(cr, 356, 22);
+  if (!keyed) {
+    cairo_save(cr);
+    cairo_translate(cr, 5, 7);
+    TileShapePath(cr, styles[6], 70);
+    cairo_set_source_rgba(cr, 0, 0, 0.1, 0.35);
+    cairo_fill(cr);
+    cairo_restore(cr);
+  }
+  TileShapePath(cr, styles[6], 70);
+  cairo_set_source_rgb(cr, 0.08, 0.06, 0.16);
+  cairo_set_line_width(cr, 6);
+  cairo_stroke(cr);
+  TilePaint(cr, styles[6], 70);
+  cairo_restore(cr);
+  FancyText(cr, "2", 46, 422, 96, Colour{1, 1, 1}, Colour{0.75, 0.85, 1}, Colour{0.08, 0.06, 0.16},
+            4, !keyed);
+  // Subtitle ribbon.
+  FancyText(cr, "a puzzle of moods", 17, 224, 134, Colour{1, 1, 1}, Colour{0.85, 0.9, 1},
+            Colour{0.08, 0.06, 0.16}, 3, !keyed);
+  ImagePixels whole = Take(canvas);
+  if (keyed) {
+    for (uint32_t& p : whole.pixels) p = (p >> 24) > 127 ? (p | 0xFF000000u) : 0;
+  }
+  left.width = right.width = width / 2;
+  left.height = right.height = height;
+  left.pixels.clear();
+  right.pixels.clear();
+  for (int y = 0; y < height; ++y) {
+    for (int x2 = 0; x2 < width; ++x2) {
+      uint32_t p = whole.pixels[size_t(y) * width + size_t(x2)];
+      (x2 < width / 2 ? left : right).pixels.push_back(p);
+    }
+  }
+}
+
+// The cursor: drawn with its top-left corner 8 pixels up and left of the pointer, so the tip
+// sits at (8, 8).
+ImagePixels Cursor() {
+  Canvas canvas = CanvasCreate(32, 32);
+  cairo_t* cr = canvas.cr;
+  auto path = [cr](double dx, double dy) {
+    cairo_move_to(cr, 8 + dx, 8 + dy);
+    cairo_line_to(cr, 8 + dx, 27 + dy);
+    cairo_line_to(cr, 12.5 + dx, 22.5 + dy);
+    cairo_line_to(cr, 16 + dx, 30 + dy);
+    cairo_line_to(cr, 19.5 + dx, 28.5 + dy);
+    cairo_line_to(cr, 16 + dx, 21 + dy);
+    cairo_line_to(cr, 22 + dx, 21 + dy);
+    cairo_close_path(cr);
+  };
+  path(1.5, 1.5);
+  cairo_set_source_rgba(cr, 0, 0, 0, 0.35);
+  cairo_fill(cr);
+  path(0, 0);
+  cairo_pattern_t* fill = cairo_pattern_create_linear(8, 8, 20, 28);
+  cairo_pattern_add_color_stop_rgb(fill, 0, 1, 1, 1);
+  cairo_pattern_add_color_stop_rgb(fill, 1, 1.0, 0.86, 0.35);
+  cairo_set_source(cr, fill);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(fill);
+  cairo_set_source_rgb(cr, 0.1, 0.08, 0.2);
+  cairo_set_line_width(cr, 1.4);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_stroke(cr);
+  return Take(canvas);
+}
+
+// The menu panel, drawn 48 pixels square and cut into its nine 16-pixel pieces. The middle and
+// the edges are uniform along their tiling direction, so any panel size joins without seams.
+void MenuPieces(ArtOutput& out) {
+  Canvas canvas = CanvasCreate(48, 48);
+  cairo_t* cr = canvas.cr;
+  Colour panel = ColourHex("1E2B52");
+  RoundedRect(cr, 1, 1, 46, 46, 12);
+  SetColour(cr, panel);
+  cairo_fill(cr);
+  RoundedRect(cr, 2.5, 2.5, 43, 43, 10.5);
+  SetColour(cr, ColourHex("F3CF6B"));
+  cairo_set_line_width(cr, 3);
+  cairo_stroke(cr);
+  RoundedRect(cr, 5.5, 5.5, 37, 37, 7.5);
+  SetColour(cr, ColourHex("6F88C8"), 0.6);
+  cairo_set_line_width(cr, 1);
+  cairo_stroke(cr);
+  ImagePixels whole = Take(canvas);
+  const char* names[3][3] = {{"lt_menu.bmp", "t_menu.bmp", "rt_menu.bmp"},
+                             {"l_menu.bmp", "m_menu.bmp", "r_menu.bmp"},
+                             {"lb_menu.bmp", "b_menu.bmp", "rb_menu.bmp"}};
+  for (int row = 0; row < 3; ++row) {
+    for (int column = 0; column < 3; ++column) {
+      ImagePixels piece;
+      piece.width = piece.height = 16;
+      for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+          piece.pixels.push_back(whole.pixels[size_t(row * 16 + y) * 48 + size_t(column * 16 + x)]);
+        }
+      }
+      ArtSaveBmp(out, names[row][column], piece);
+    }
+  }
+}
+
+// Award medal n (1 to 9): bronze, silver and gold in threes, the count on the face.
+ImagePixels Medal(int n) {
+  Canvas canvas = CanvasCreate(40, 52);
+  cairo_t* cr = canvas.cr;
+  Colour metal = n <= 3 ? ColourHex("CD7F32") : n <= 6 ? ColourHex("C8CED8") : ColourHex("FFC83D");
+  Colour ribbonA = ColourHex(n <= 3 ? "3D7BF0" : n <= 6 ? "D22B3C" : "46C25A");
+  // Ribbon.
+  for (int side = 0; side < 2; ++side) {
+    cairo_move_to(cr, side ? 22 : 6, 1);
+    cairo_line_to(cr, side ? 34 : 18, 1);
+    cairo_line_to(cr, side ? 26 : 26, 24);
+    cairo_line_to(cr, side ? 14 : 14, 24);
+    cairo_close_path(cr);
+    SetColour(cr, side ? ColourDarken(ribbonA, 0.25) : ribbonA);
+    cairo_fill_preserve(cr);
+    SetColour(cr, ColourDarken(ribbonA, 0.6));
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+  }
+  cairo_arc(cr, 20, 34, 15.5, 0, 2 * kPi);
+  cairo_pattern_t* disc = cairo_pattern_create_radial(15, 28, 1, 20, 34, 17);
+  Colour light = ColourLighten(metal, 0.6), dark = ColourDarken(metal, 0.35);
+  cairo_pattern_add_color_stop_rgb(disc, 0, light.r, light.g, light.b);
+  cairo_pattern_add_color_stop_rgb(disc, 0.6, metal.r, metal.g, metal.b);
+  cairo_pattern_add_color_stop_rgb(disc, 1, dark.r, dark.g, dark.b);
+  cairo_set_source(cr, disc);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(disc);
+  SetColour(cr, ColourDarken(metal, 0.6));
+  cairo_set_line_width(cr, 1.5);
+  cairo_stroke(cr);
+  cairo_arc(cr, 20, 34, 11.5, 0, 2 * kPi);
+  SetColour(cr, ColourDarken(metal, 0.4), 0.7);
+  cairo_set_line_width(cr, 1);
+  cairo_stroke(cr);
+  std::string digit = std::to_string(n);
+  FancyText(cr, digit.c_str(), 15, 20, 34.5, Colour{1, 1, 1}, ColourLighten(metal, 0.5),
+            ColourDarken(metal, 0.7), 1.5, false);
+  return Take(canvas);
+}
+
+// The timer: a frame whose left cap hides the bar as it slides left (the bar moves up to 83
+// pixels), and the bar itself. Layout: bar at (frame x + 109, frame y + 6); the frame's button
+// comes after the bar's in the layout, so it is drawn over it.
+void Timer(ArtOutput& out) {
+  Canvas frame = CanvasCreate(200, 30);
+  cairo_t* cr = frame.cr;
+  RoundedRect(cr, 1, 1, 198, 28, 9);
+  cairo_pattern_t* metal = cairo_pattern_create_linear(0, 0, 0, 30);
+  cairo_pattern_add_color_stop_rgb(metal, 0, 0.42, 0.5, 0.72);
+  cairo_pattern_add_color_stop_rgb(metal, 1, 0.14, 0.18, 0.34);
+  cairo_set_source(cr, metal);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(metal);
+  SetColour(cr, ColourHex("F3CF6B"));
+  cairo_set_line_width(cr, 2);
+  cairo_stroke(cr);
+  // A small clock on the cap.
+  cairo_arc(cr, 17, 15, 8, 0, 2 * kPi);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_fill_preserve(cr);
+  cairo_set_source_rgb(cr, 0.1, 0.1, 0.2);
+  cairo_set_line_width(cr, 1.5);
+  cairo_stroke(cr);
+  cairo_move_to(cr, 17, 15);
+  cairo_line_to(cr, 17, 10);
+  cairo_move_to(cr, 17, 15);
+  cairo_line_to(cr, 21, 17);
+  cairo_stroke(cr);
+  FancyText(cr, "TIME", 14, 60, 15, Colour{1, 1, 1}, Colour{0.8, 0.88, 1}, Colour{0.05, 0.05, 0.15},
+            1.5, false);
+  // The window the bar shows through: x 109 to 191, y 6 to 23.
+  cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+  cairo_rectangle(cr, 109, 6, 83, 18);
+  cairo_fill(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+  cairo_rectangle(cr, 108.5, 5.5, 84, 19);
+  cairo_set_source_rgb(cr, 0.05, 0.05, 0.15);
+  cairo_set_line_width(cr, 1);
+  cairo_stroke(cr);
+  ArtSaveBmp(out, "timerframe.bmp", Take(frame));
+
+  Canvas bar = CanvasCreate(83, 18);
+  cr = bar.cr;
+  cairo_pattern_t* fill = cairo_pattern_create_linear(0, 0, 83, 0);
+  cairo_pattern_add_color_stop_rgb(fill, 0, 0.9, 0.2, 0.2);
+  cairo_pattern_add_color_stop_rgb(fill, 0.45, 1.0, 0.8, 0.2);
+  cairo_pattern_add_color_stop_rgb(fill, 1, 0.3, 0.9, 0.4);
+  cairo_set_source(cr, fill);
+  cairo_paint(cr);
+  cairo_pattern_destroy(fill);
+  cairo_pattern_t* gloss = cairo_pattern_create_linear(0, 0, 0, 18);
+  cairo_pattern_add_color_stop_rgba(gloss, 0, 1, 1, 1, 0.55);
+  cairo_pattern_add_color_stop_rgba(gloss, 0.5, 1, 1, 1, 0.05);
+  cairo_pattern_add_color_stop_rgba(gloss, 1, 0, 0, 0, 0.25);
+  cairo_set_source(cr, gloss);
+  cairo_paint(cr);
+  cairo_pattern_destroy(gloss);
+  ArtSaveBmp(out, "timerbar.bmp", Take(bar));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: art_ui TILES.txt OUTFOLDER SHEET.png\n");
+    return 2;
+  }
+  std::vector<TileStyle> styles;
+  if (!TileStylesRead(argv[1], styles) || styles.size() < 7) return 1;
+  ArtOutput out;
+  out.folder = argv[2];
+  // Rising values rise through the colours.
+  const char* popColours[9] = {"E8F0FF", "7FE0FF", "5BE08A", "B6F03C", "FFE04A",
+                               "FFA53C", "FF6A3C", "FF5CB0", "C88CFF"};
+  for (int i = 1; i <= 9; ++i) {
+    std::string text = std::to_string(i * 100);
+    ArtSaveBmp(out, text + ".bmp", PopUp(text.c_str(), 52, 26, 19, ColourHex(popColours[i - 1])));
+  }
+  ArtSaveBmp(out, "allclear.bmp", PopUp("ALL CLEAR!", 256, 32, 26, ColourHex("FFD23F")));
+  ArtSaveBmp(out, "combo.bmp", PopUp("COMBO!", 112, 30, 21, ColourHex("5BD0FF")));
+  ArtSaveBmp(out, "cascade.bmp", PopUp("CASCADE!", 132, 30, 21, ColourHex("6BF07A")));
+  const char* arrows[4] = {"downarrow.bmp", "leftarrow.bmp", "uparrow.bmp", "rightarrow.bmp"};
+  for (int d = 0; d < 4; ++d) ArtSaveBmp(out, arrows[d], GravityBadge(d * 0.5));
+  ImagePixels left, right;
+  Logo(styles, false, left, right);
+  ArtSaveBmp(out, "logoa.bmp", left);
+  ArtSaveBmp(out, "logob.bmp", right);
+  Logo(styles, true, left, right);
+  ArtSaveBmp(out, "logosa.bmp", left);
+  ArtSaveBmp(out, "logosb.bmp", right);
+  ArtSaveBmp(out, "mouse.bmp", Cursor());
+  MenuPieces(out);
+  for (int n = 1; n <= 9; ++n) ArtSaveBmp(out, "award" + std::to_string(n) + ".bmp", Medal(n));
+  Timer(out);
+  ArtWriteSheet(out, "Interface", argv[3]);
+  return out.failed ? 1 : 0;
+}
