@@ -1,0 +1,186 @@
+// Background picture generator: art/ui/title.jpg and art/ui/main.jpg (800 x 600) with their
+// "_a.jpg" companions. The main picture is drawn over the board every frame: its companion is 0
+// over the board rectangle (112, 45)-(688, 477), so the board shows through, and 255 elsewhere.
+// It frames the board and carries three HUD panels for the main layout's fields and buttons:
+//   left (8, 37)-(100, 485), right (700, 37)-(792, 485), bottom (8, 493)-(792, 592).
+// The title picture is opaque; its band (40, 498)-(760, 574) sits under the hint text.
+// Usage: art_backgrounds TILES.txt OUTFOLDER SHEET.png
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "art_common.h"
+#include "logo_paint.h"
+#include "tile_paint.h"
+
+namespace {
+
+const double kPi = 3.14159265358979323846;
+const int kBoardLeft = 112, kBoardTop = 45, kBoardRight = 688, kBoardBottom = 477;
+
+// A fixed little generator so the scattered decorations land in the same places every build.
+struct Scatter {
+  uint32_t state;
+  double Next() {
+    state = state * 1664525u + 1013904223u;
+    return (state >> 8) / double(1 << 24);
+  }
+};
+
+void Panel(cairo_t* cr, double x0, double y0, double x1, double y1) {
+  RoundedRect(cr, x0, y0, x1 - x0, y1 - y0, 12);
+  cairo_pattern_t* fill = cairo_pattern_create_linear(0, y0, 0, y1);
+  cairo_pattern_add_color_stop_rgba(fill, 0, 0.12, 0.17, 0.36, 0.92);
+  cairo_pattern_add_color_stop_rgba(fill, 1, 0.06, 0.09, 0.22, 0.92);
+  cairo_set_source(cr, fill);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(fill);
+  cairo_set_source_rgb(cr, 0.95, 0.81, 0.42);
+  cairo_set_line_width(cr, 2.5);
+  cairo_stroke(cr);
+  RoundedRect(cr, x0 + 4, y0 + 4, x1 - x0 - 8, y1 - y0 - 8, 9);
+  cairo_set_source_rgba(cr, 0.45, 0.55, 0.85, 0.45);
+  cairo_set_line_width(cr, 1);
+  cairo_stroke(cr);
+}
+
+// Faint tiles drifting over a backdrop.
+struct Area {
+  double x0, y0, x1, y1;
+};
+
+// Tiles keep out of every area of `keepOut`, widened by half their size.
+void Drift(cairo_t* cr, const std::vector<TileStyle>& styles, uint32_t seed, int count,
+           double minSize, double maxSize, double alpha, const std::vector<Area>& keepOut = {}) {
+  Scatter scatter{seed};
+  for (int i = 0; i < count;) {
+    double x = scatter.Next() * 860 - 30, y = scatter.Next() * 660 - 30;
+    double size = minSize + scatter.Next() * (maxSize - minSize);
+    bool blocked = false;
+    for (const Area& area : keepOut) {
+      blocked = blocked || (x > area.x0 - size / 2 && x < area.x1 + size / 2 &&
+                            y > area.y0 - size / 2 && y < area.y1 + size / 2);
+    }
+    if (blocked) continue;
+    ++i;
+    double turn = (scatter.Next() - 0.5) * 1.2;
+    const TileStyle& style = styles[size_t(scatter.Next() * 7) % 7];
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_rotate(cr, turn);
+    cairo_translate(cr, -size / 2, -size / 2);
+    cairo_push_group(cr);
+    TilePaint(cr, style, size);
+    cairo_pop_group_to_source(cr);
+    cairo_paint_with_alpha(cr, alpha);
+    cairo_restore(cr);
+  }
+}
+
+ImagePixels MainPicture(const std::vector<TileStyle>& styles) {
+  Canvas canvas = CanvasCreate(800, 600);
+  cairo_t* cr = canvas.cr;
+  cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 800, 600);
+  cairo_pattern_add_color_stop_rgb(sky, 0, 0.10, 0.08, 0.30);
+  cairo_pattern_add_color_stop_rgb(sky, 0.55, 0.13, 0.20, 0.45);
+  cairo_pattern_add_color_stop_rgb(sky, 1, 0.05, 0.30, 0.42);
+  cairo_set_source(cr, sky);
+  cairo_paint(cr);
+  cairo_pattern_destroy(sky);
+  Drift(cr, styles, 7, 40, 30, 70, 0.16);
+  Panel(cr, 8, 37, 100, 485);
+  Panel(cr, 700, 37, 792, 485);
+  Panel(cr, 8, 493, 792, 592);
+  // The board frame: a bevelled rim around the well.
+  RoundedRect(cr, kBoardLeft - 9, kBoardTop - 9, kBoardRight - kBoardLeft + 18,
+              kBoardBottom - kBoardTop + 18, 10);
+  cairo_pattern_t* rim = cairo_pattern_create_linear(0, kBoardTop - 9, 0, kBoardBottom + 9);
+  cairo_pattern_add_color_stop_rgb(rim, 0, 0.98, 0.88, 0.55);
+  cairo_pattern_add_color_stop_rgb(rim, 0.5, 0.78, 0.58, 0.22);
+  cairo_pattern_add_color_stop_rgb(rim, 1, 0.55, 0.36, 0.12);
+  cairo_set_source(cr, rim);
+  cairo_fill(cr);
+  cairo_pattern_destroy(rim);
+  cairo_rectangle(cr, kBoardLeft - 3, kBoardTop - 3, kBoardRight - kBoardLeft + 6,
+                  kBoardBottom - kBoardTop + 6);
+  cairo_set_source_rgb(cr, 0.2, 0.12, 0.05);
+  cairo_fill(cr);
+  // The well: fully clear, so the board drawn before the picture shows through unchanged.
+  cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+  cairo_rectangle(cr, kBoardLeft, kBoardTop, kBoardRight - kBoardLeft, kBoardBottom - kBoardTop);
+  cairo_fill(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+  ImagePixels image = CanvasPixels(canvas);
+  CanvasFree(canvas);
+  // Clear pixels are black: the colour-keyed renderer copies the picture whole, and black is
+  // what lies under the board there.
+  for (uint32_t& p : image.pixels) {
+    if ((p >> 24) == 0) p = 0;
+  }
+  return image;
+}
+
+ImagePixels TitlePicture(const std::vector<TileStyle>& styles) {
+  Canvas canvas = CanvasCreate(800, 600);
+  cairo_t* cr = canvas.cr;
+  cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, 600);
+  cairo_pattern_add_color_stop_rgb(sky, 0, 0.16, 0.09, 0.38);
+  cairo_pattern_add_color_stop_rgb(sky, 0.55, 0.45, 0.22, 0.62);
+  cairo_pattern_add_color_stop_rgb(sky, 1, 0.96, 0.55, 0.42);
+  cairo_set_source(cr, sky);
+  cairo_paint(cr);
+  cairo_pattern_destroy(sky);
+  // Soft rays from behind the logo.
+  for (int i = 0; i < 18; ++i) {
+    double a0 = i * 2 * kPi / 18, a1 = a0 + kPi / 18;
+    cairo_move_to(cr, 400, 200);
+    cairo_arc(cr, 400, 200, 900, a0, a1);
+    cairo_close_path(cr);
+    cairo_set_source_rgba(cr, 1, 0.95, 0.8, 0.06);
+    cairo_fill(cr);
+  }
+  cairo_pattern_t* glow = cairo_pattern_create_radial(400, 200, 10, 400, 200, 330);
+  cairo_pattern_add_color_stop_rgba(glow, 0, 1, 0.95, 0.8, 0.45);
+  cairo_pattern_add_color_stop_rgba(glow, 1, 1, 0.95, 0.8, 0.0);
+  cairo_set_source(cr, glow);
+  cairo_paint(cr);
+  cairo_pattern_destroy(glow);
+  const std::vector<Area> clear = {{70, 80, 730, 300}, {40, 498, 760, 574}};
+  Drift(cr, styles, 99, 14, 40, 60, 0.35, clear);
+  Drift(cr, styles, 1234, 7, 70, 110, 0.9, clear);
+  // The logo, large, in the middle of the upper half.
+  cairo_save(cr);
+  cairo_translate(cr, 400 - kLogoWidth * 1.45 / 2, 200 - kLogoHeight * 1.45 / 2);
+  cairo_scale(cr, 1.45, 1.45);
+  LogoPaint(cr, styles, false);
+  cairo_restore(cr);
+  // The band under the hint text.
+  RoundedRect(cr, 40, 498, 720, 76, 16);
+  cairo_set_source_rgba(cr, 0.06, 0.04, 0.16, 0.72);
+  cairo_fill_preserve(cr);
+  cairo_set_source_rgba(cr, 1, 0.85, 0.5, 0.8);
+  cairo_set_line_width(cr, 2);
+  cairo_stroke(cr);
+  ImagePixels image = CanvasPixels(canvas);
+  CanvasFree(canvas);
+  return image;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: art_backgrounds TILES.txt OUTFOLDER SHEET.png\n");
+    return 2;
+  }
+  std::vector<TileStyle> styles;
+  if (!TileStylesRead(argv[1], styles) || styles.size() < 7) return 1;
+  ArtOutput out;
+  out.folder = argv[2];
+  ArtSaveJpeg(out, "title.jpg", TitlePicture(styles), 92);
+  ArtSaveJpeg(out, "main.jpg", MainPicture(styles), 92);
+  ArtWriteSheet(out, "Backgrounds", argv[3]);
+  return out.failed ? 1 : 0;
+}
