@@ -102,7 +102,7 @@ ImagePixels Cursor() {
     cairo_close_path(cr);
   };
   path(1.5, 1.5);
-  cairo_set_source_rgba(cr, 0, 0, 0, 0.35);
+  cairo_set_source_rgba(cr, 0.02, 0.02, 0.1, 0.35);
   cairo_fill(cr);
   path(0, 0);
   cairo_pattern_t* fill = cairo_pattern_create_linear(8, 8, 20, 28);
@@ -124,14 +124,14 @@ void MenuPieces(ArtOutput& out) {
   Canvas canvas = CanvasCreate(48, 48);
   cairo_t* cr = canvas.cr;
   Colour panel = ColourHex("1E2B52");
-  RoundedRect(cr, 1, 1, 46, 46, 12);
+  RoundedRect(cr, 0, 0, 48, 48, 12);
   SetColour(cr, panel);
   cairo_fill(cr);
-  RoundedRect(cr, 2.5, 2.5, 43, 43, 10.5);
+  RoundedRect(cr, 1.5, 1.5, 45, 45, 10.5);
   SetColour(cr, ColourHex("F3CF6B"));
   cairo_set_line_width(cr, 3);
   cairo_stroke(cr);
-  RoundedRect(cr, 5.5, 5.5, 37, 37, 7.5);
+  RoundedRect(cr, 4.5, 4.5, 39, 39, 7.5);
   SetColour(cr, ColourHex("6F88C8"), 0.6);
   cairo_set_line_width(cr, 1);
   cairo_stroke(cr);

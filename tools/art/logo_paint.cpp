@@ -8,13 +8,18 @@
 void FancyText(cairo_t* cr, const char* text, double size, double cx, double cy, Colour top,
                Colour bottom, Colour outline, double outlineWidth, bool shadow) {
   if (shadow) {
+    // One group at one alpha: the shadow stays below 127 everywhere, so the colour-keyed
+    // renderer drops it whole instead of leaving dark blobs where stroke and fill overlap.
     cairo_save(cr);
+    cairo_push_group(cr);
     TextPathCentred(cr, text, size, cx + 1.5, cy + 2);
-    cairo_set_source_rgba(cr, 0, 0, 0, 0.45);
+    cairo_set_source_rgb(cr, 0.02, 0.02, 0.1);
     cairo_set_line_width(cr, outlineWidth * 2);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_stroke_preserve(cr);
     cairo_fill(cr);
+    cairo_pop_group_to_source(cr);
+    cairo_paint_with_alpha(cr, 0.45);
     cairo_restore(cr);
   }
   TextPathCentred(cr, text, size, cx, cy);

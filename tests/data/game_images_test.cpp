@@ -1,0 +1,285 @@
+// Every image the game looks up by name is in the game folder, read by the engine's own readers,
+// with its size, its companion's size and format, and clean transparency.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <jpeglib.h>
+
+#include "platform/files.h"
+#include "platform/ico.h"
+
+namespace {
+
+// NOTE: the engine's image readers are still placeholders; until they read files, these small
+// test readers check the same fields (headers as the bitmap loader reads them).
+struct Bmp {
+  int width = 0, height = 0, bits = 0;
+  std::vector<uint8_t> pixels;  // rows top-down, without padding; 8 bits: the stored values
+};
+
+uint32_t Le32(const std::vector<uint8_t>& b, size_t at) {
+  return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 |
+         uint32_t(b[at + 3]) << 24;
+}
+
+bool ReadBmp(const std::string& path, Bmp* bmp) {
+  std::vector<uint8_t> b;
+  if (!FileReadAll(path.c_str(), b) || b.size() < 54 || b[0] != 'B' || b[1] != 'M') return false;
+  if (Le32(b, 30) != 0) return false;  // compressed
+  bmp->width = int(Le32(b, 18));
+  bmp->height = int(Le32(b, 22));
+  bmp->bits = int(b[28] | b[29] << 8);
+  if (bmp->width <= 0 || bmp->height <= 0 || (bmp->bits != 8 && bmp->bits != 24)) return false;
+  size_t bytes = size_t(bmp->bits / 8), row = size_t(bmp->width) * bytes;
+  size_t stride = (row + 3) & ~size_t(3), offset = Le32(b, 10);
+  if (offset + stride * size_t(bmp->height) > b.size()) return false;
+  bmp->pixels.resize(row * size_t(bmp->height));
+  for (int y = 0; y < bmp->height; ++y) {
+    const uint8_t* source = &b[offset + stride * size_t(bmp->height - 1 - y)];
+    std::copy(source, source + row, &bmp->pixels[row * size_t(y)]);
+  }
+  return true;
+}
+
+// JPEG as 32-bit pixels (B, G, R, 0xFF), the layout of the background reader.
+bool ReadJpeg(const std::string& path, int* width, int* height, std::vector<uint8_t>* out) {
+  std::vector<uint8_t> bytes;
+  if (!FileReadAll(path.c_str(), bytes)) return false;
+  jpeg_decompress_struct info;
+  jpeg_error_mgr error;
+  info.err = jpeg_std_error(&error);
+  jpeg_create_decompress(&info);
+  jpeg_mem_src(&info, bytes.data(), (unsigned long)bytes.size());
+  if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) return false;
+  jpeg_start_decompress(&info);
+  *width = int(info.output_width);
+  *height = int(info.output_height);
+  int components = info.output_components;
+  std::vector<uint8_t> row(size_t(*width) * size_t(components));
+  out->assign(size_t(*width) * size_t(*height) * 4, 0xFF);
+  while (info.output_scanline < info.output_height) {
+    size_t y = info.output_scanline;
+    JSAMPROW pointer = row.data();
+    jpeg_read_scanlines(&info, &pointer, 1);
+    for (int x = 0; x < *width; ++x) {
+      uint8_t* p = &(*out)[(y * size_t(*width) + size_t(x)) * 4];
+      const uint8_t* q = &row[size_t(x) * size_t(components)];
+      p[0] = components == 3 ? q[2] : q[0];
+      p[1] = components == 3 ? q[1] : q[0];
+      p[2] = q[0];
+    }
+  }
+  jpeg_finish_decompress(&info);
+  jpeg_destroy_decompress(&info);
+  return true;
+}
+
+const std::string kBitmaps = std::string(VEXEL_GAME_DIR) + "/art/autobitmaps/";
+
+struct Expected {
+  std::string name;
+  int width, height;
+  bool transparent;  // must have an alpha companion
+};
+
+std::vector<Expected> GameImages() {
+  std::vector<Expected> images;
+  const char* kinds[14] = {"annoyedtile", "angerbuildtile", "veryangrytile", "sadtile",
+                           "envytile",    "confusedtile",   "happytile",     "down",
+                           "left",        "up",             "right",         "wildcard",
+                           "staticblock", "emptytile"};
+  for (int board = 0; board < 2; ++board) {
+    int size = board == 0 ? 48 : 36;
+    std::string s = board == 0 ? "" : "s";
+    for (int kind = 0; kind < 14; ++kind) {
+      bool shaped = kind < 12;  // the block and the empty cell fill their square
+      images.push_back({s + kinds[kind] + ".bmp", size, size, shaped});
+      for (int frame = 0; frame < 10; ++frame) {
+        bool rest = frame == 2 || frame == 7;
+        images.push_back({s + std::to_string(frame) + kinds[kind] + ".bmp", size, size,
+                          shaped || !rest});
+      }
+    }
+    for (int step = 1; step <= 12; ++step) {
+      images.push_back({s + "dying" + std::to_string(step) + ".bmp", size, size, true});
+    }
+    images.push_back({s + "tick.bmp", size, size, true});
+    images.push_back({s + "cross.bmp", size, size, true});
+  }
+  for (int value = 100; value <= 900; value += 100) {
+    images.push_back({std::to_string(value) + ".bmp", 52, 26, true});
+  }
+  // The all-clear pop-up starts at the board's centre minus 128, 32 above its bottom.
+  images.push_back({"allclear.bmp", 256, 32, true});
+  images.push_back({"combo.bmp", 112, 30, true});
+  images.push_back({"cascade.bmp", 132, 30, true});
+  for (const char* arrow : {"downarrow.bmp", "leftarrow.bmp", "uparrow.bmp", "rightarrow.bmp"}) {
+    images.push_back({arrow, 48, 48, true});
+  }
+  for (const char* logo : {"logoa.bmp", "logob.bmp", "logosa.bmp", "logosb.bmp"}) {
+    images.push_back({logo, 224, 150, true});
+  }
+  images.push_back({"mouse.bmp", 32, 32, true});
+  for (const char* piece : {"lt_menu.bmp", "rt_menu.bmp", "lb_menu.bmp", "rb_menu.bmp"}) {
+    images.push_back({piece, 16, 16, true});
+  }
+  for (const char* piece : {"t_menu.bmp", "b_menu.bmp", "l_menu.bmp", "r_menu.bmp", "m_menu.bmp"}) {
+    images.push_back({piece, 16, 16, false});
+  }
+  for (int n = 1; n <= 9; ++n) images.push_back({"award" + std::to_string(n) + ".bmp", 40, 52, true});
+  images.push_back({"timerframe.bmp", 200, 30, true});
+  images.push_back({"timerbar.bmp", 83, 18, false});
+  return images;
+}
+
+// The button list of the art sources: every line's images with the size it gives.
+std::vector<Expected> ButtonImages() {
+  std::vector<Expected> images;
+  std::ifstream list(std::string(VEXEL_SOURCE_DIR) + "/data/art/buttons.txt");
+  std::string line;
+  while (std::getline(list, line)) {
+    std::istringstream words(line);
+    std::string name, size, style;
+    if (!(words >> name >> size >> style) || name[0] == '#') continue;
+    int width = std::atoi(size.c_str());
+    int height = std::atoi(size.c_str() + size.find('x') + 1);
+    images.push_back({name + ".bmp", width, height, true});
+    if (style != "field") {
+      images.push_back({name + "_over.bmp", width, height, true});
+      images.push_back({name + "_down.bmp", width, height, true});
+    }
+  }
+  return images;
+}
+
+std::string Companion(const std::string& path) { return path.substr(0, path.rfind('.')) + "_a.bmp"; }
+
+void CheckImage(const Expected& image) {
+  SCOPED_TRACE(image.name);
+  std::string path = kBitmaps + image.name;
+  Bmp colour, alpha;
+  ASSERT_TRUE(ReadBmp(path, &colour)) << "missing or not an uncompressed BMP";
+  EXPECT_EQ(colour.width, image.width);
+  EXPECT_EQ(colour.height, image.height);
+  EXPECT_EQ(colour.bits, 24);
+  bool hasCompanion = ReadBmp(Companion(path), &alpha);
+  EXPECT_EQ(hasCompanion, image.transparent) << "companion presence";
+  if (!hasCompanion) return;
+  ASSERT_EQ(alpha.width, image.width);
+  ASSERT_EQ(alpha.height, image.height);
+  ASSERT_EQ(alpha.bits, 8);
+  // Clean edges: a pixel that either renderer shows clearly (alpha 64 to 254) carries
+  // the shape's own colour, never the black a premultiplied write would leave (fainter
+  // pixels may round to black and do not show).
+  int blackEdges = 0, clear = 0;
+  for (size_t i = 0; i < alpha.pixels.size(); ++i) {
+    const uint8_t* p = &colour.pixels[i * 3];
+    uint8_t a = alpha.pixels[i];
+    if (a >= 64 && a < 255 && p[0] == 0 && p[1] == 0 && p[2] == 0) ++blackEdges;
+    if (a == 0) ++clear;
+  }
+  EXPECT_EQ(blackEdges, 0);
+  EXPECT_GT(clear, 0) << "companion without any transparent pixel";
+}
+
+TEST(GameImages, EveryNameTheGameLooksUpExistsWithItsSizeAndCompanion) {
+  std::vector<Expected> images = GameImages();
+  ASSERT_EQ(images.size(), 2u * (14 * 11 + 14) + 12 + 4 + 4 + 1 + 9 + 9 + 2);
+  for (const Expected& image : images) CheckImage(image);
+}
+
+TEST(GameImages, EveryButtonOfTheListIsGenerated) {
+  std::vector<Expected> images = ButtonImages();
+  ASSERT_FALSE(images.empty());
+  for (const Expected& image : images) CheckImage(image);
+}
+
+TEST(GameImages, ColourKeyedLogoHasAHardEdge) {
+  for (const char* name : {"logosa_a.bmp", "logosb_a.bmp"}) {
+    Bmp alpha;
+    ASSERT_TRUE(ReadBmp(kBitmaps + name, &alpha)) << name;
+    int soft = 0;
+    for (uint8_t a : alpha.pixels) soft += a != 0 && a != 255;
+    EXPECT_EQ(soft, 0) << name;
+  }
+}
+
+TEST(GameImages, TileKindsDifferInSilhouette) {
+  // Colour-blind safety: the seven emotions' companions (their silhouettes) all differ.
+  const char* kinds[7] = {"annoyedtile", "angerbuildtile", "veryangrytile", "sadtile",
+                          "envytile",    "confusedtile",   "happytile"};
+  std::vector<std::vector<uint8_t>> shapes;
+  for (const char* kind : kinds) {
+    Bmp alpha;
+    ASSERT_TRUE(ReadBmp(kBitmaps + kind + "_a.bmp", &alpha)) << kind;
+    std::vector<uint8_t> cut;
+    for (uint8_t a : alpha.pixels) cut.push_back(a > 127);
+    shapes.push_back(cut);
+  }
+  for (size_t a = 0; a < shapes.size(); ++a) {
+    for (size_t b = a + 1; b < shapes.size(); ++b) {
+      size_t differing = 0;
+      for (size_t i = 0; i < shapes[a].size(); ++i) differing += shapes[a][i] != shapes[b][i];
+      EXPECT_GT(differing, 60u) << kinds[a] << " and " << kinds[b];
+    }
+  }
+}
+
+TEST(GameImages, BackgroundsAndCompanions) {
+  const std::string ui = std::string(VEXEL_GAME_DIR) + "/art/ui/";
+  for (const char* name : {"title", "main"}) {
+    SCOPED_TRACE(name);
+    int w = 0, h = 0, aw = 0, ah = 0;
+    std::vector<uint8_t> picture, alpha;
+    ASSERT_TRUE(ReadJpeg(ui + name + ".jpg", &w, &h, &picture));
+    ASSERT_TRUE(ReadJpeg(ui + name + "_a.jpg", &aw, &ah, &alpha));
+    EXPECT_EQ(w, 800);
+    EXPECT_EQ(h, 600);
+    EXPECT_EQ(aw, 800);
+    EXPECT_EQ(ah, 600);
+    bool isMain = std::string(name) == "main";
+    int wrong = 0;
+    for (int y = 0; y < 600; ++y) {
+      for (int x = 0; x < 800; ++x) {
+        int a = alpha[(y * 800 + x) * 4 + 1];  // the green byte is the alpha
+        bool board = x >= 112 && x < 688 && y >= 45 && y < 477;
+        bool nearEdge = x >= 110 && x < 690 && y >= 43 && y < 479 &&
+                        !(x >= 114 && x < 686 && y >= 47 && y < 475);
+        if (isMain && nearEdge) {
+          // The edge of the well: what coding leaves of the hard step must stay near 0 or 255.
+          if (board ? a > 12 : a < 243) ++wrong;
+        } else if (isMain && board) {
+          if (a != 0) ++wrong;  // the board shows through untouched
+        } else if (a < 250) {
+          ++wrong;
+        }
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
+TEST(GameImages, IconHoldsThreeSizes) {
+  std::string path = std::string(VEXEL_GAME_DIR) + "/icon.ico";
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(FileReadAll(path.c_str(), bytes));
+  ASSERT_GE(bytes.size(), 6u + 48);
+  EXPECT_EQ(bytes[4], 3);
+  EXPECT_EQ(bytes[6], 16);
+  EXPECT_EQ(bytes[6 + 16], 32);
+  EXPECT_EQ(bytes[6 + 32], 48);
+  IcoImage icon;
+  ASSERT_TRUE(IcoRead(bytes.data(), bytes.size(), &icon));
+  EXPECT_EQ(icon.width, 48);
+  EXPECT_EQ(icon.height, 48);
+  EXPECT_EQ(icon.pixels[0] >> 24, 0u);                  // a clear corner
+  EXPECT_EQ(icon.pixels[24 * 48 + 24] >> 24, 255u);     // an opaque middle
+}
+
+}  // namespace
