@@ -1,6 +1,7 @@
 // The sound device: buffers, the mixer, the SDL2 output and the null output, and the capture
 // file. Depends on: SDL2 audio (SDL_OpenAudioDevice and its lock), platform/clock.h (the null
-// device's pace), platform/files.h (FilePath for the capture file), platform/window.h (headless).
+// device's pace), platform/files.h (FilePath), platform/log.h (DebugLog), platform/window.h
+// (headless or not).
 //
 // Sections: state; buffers; the mixer; outputs (SDL, null); capture.
 #include "audio/audio_device.h"
@@ -12,12 +13,14 @@
 #include <cstdio>     // FILE, fopen, fwrite
 #include <cstdlib>    // getenv, atoi
 #include <cstring>    // memcpy
+#include <filesystem> // std::filesystem::absolute
 #include <memory>     // std::shared_ptr
 #include <string>
 #include <vector>
 
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/log.h"
 #include "platform/window.h"
 
 struct AudioBuffer {
@@ -113,8 +116,11 @@ void CaptureWriteHeader() {
 
 void CaptureOpen() {
   if (g_device.capturePath.empty() || g_device.capture != nullptr) return;
-  g_device.capture = std::fopen(FilePath(g_device.capturePath.c_str()).c_str(), "wb");
-  if (g_device.capture == nullptr) return;
+  g_device.capture = std::fopen(g_device.capturePath.c_str(), "wb");
+  if (g_device.capture == nullptr) {
+    DebugLog("audio capture: cannot write %s\n", g_device.capturePath.c_str());
+    return;
+  }
   g_device.captureBytes = 0;
   CaptureWriteHeader();
 }
@@ -353,7 +359,11 @@ void AudioCaptureStart(const char* path) {
   if (path == nullptr || *path == '\0') return;
   DeviceLock lock;
   CaptureClose();
-  g_device.capturePath = path;
+  // NOTE: made absolute now, so a working directory changed before the device opens does not
+  // move the file.
+  std::error_code error;
+  std::filesystem::path absolute = std::filesystem::absolute(FilePath(path), error);
+  g_device.capturePath = error ? FilePath(path) : absolute.string();
   if (g_device.open) CaptureOpen();
 }
 

@@ -1,6 +1,7 @@
 // The sound registry over the null device: the scan, the keys and lookup, voice choice, the
 // mixer's handling of formats, the capture file and the harness's fields.
 #include <gtest/gtest.h>
+#include <unistd.h>  // chdir
 
 #include "app/harness_dump.h"
 #include "audio/audio_device.h"
@@ -240,11 +241,14 @@ TEST_F(SoundRegistry, MixerInterpolatesBetweenSamples) {
   }
 }
 
-// The capture file holds exactly what the null device mixed as the virtual clock went on.
+// The capture file holds exactly what the null device mixed as the virtual clock went on, and
+// stays where it was asked for when the working directory changes before the device opens.
 TEST_F(SoundRegistry, CaptureFollowsTheVirtualClock) {
-  Put("sound/autosounds/hum.wav", WaveConstant(321, 22050, 2, 22050));
+  Put("game/sound/autosounds/hum.wav", WaveConstant(321, 22050, 2, 22050));
+  Put("out/.keep", {});
   ClockUseVirtual(5000);
-  AudioCaptureStart("capture.wav");
+  AudioCaptureStart("out/capture.wav");
+  ASSERT_EQ(0, chdir("game"));
   ASSERT_EQ(1, SoundInit(nullptr, 16, 22050));
   SoundPlay("hum");
   for (int frame = 0; frame < 30; ++frame) {
@@ -253,7 +257,7 @@ TEST_F(SoundRegistry, CaptureFollowsTheVirtualClock) {
   }
   SoundShutdown();
   int rate = 0;
-  std::vector<int16_t> samples = ReadCapture("capture.wav", &rate);
+  std::vector<int16_t> samples = ReadCapture(folder_ + "/out/capture.wav", &rate);
   EXPECT_EQ(22050, rate);
   ASSERT_EQ(450u * 22050 / 1000 * 2, samples.size());  // 450 ms
   for (int16_t sample : samples) ASSERT_EQ(321, sample);
