@@ -58,6 +58,7 @@ struct DeviceState {
   std::vector<AudioBuffer*> buffers;  // every live buffer, in creation order
   std::vector<int32_t> accumulator;   // mixer scratch, L and R per frame
   int duplicateLimit = -1;
+  bool muted = false;  // the program is in the background
   // Null device pace: milliseconds seen and frames mixed since the device opened.
   uint32_t lastPumpMs = 0;
   uint64_t pumpedMs = 0;
@@ -209,7 +210,7 @@ void MixAny(AudioBuffer* buffer, int32_t* accumulator, int frames) {
   }
 }
 
-// A buffer at -100 dB is not heard, but its position moves on as if it were.
+// A buffer at -100 dB, or any while muted, is not heard, but its position moves on as if it were.
 void AdvanceSilent(AudioBuffer* buffer, int frames) {
   const uint64_t end = static_cast<uint64_t>(buffer->frames) << 32;
   uint64_t position = buffer->position + buffer->step * static_cast<uint64_t>(frames);
@@ -229,7 +230,7 @@ void MixLocked(int16_t* out, int frames) {
   if (accumulator.size() < static_cast<size_t>(frames) * 2) accumulator.resize(static_cast<size_t>(frames) * 2);
   std::fill(accumulator.begin(), accumulator.begin() + frames * 2, 0);
   for (AudioBuffer* buffer : g_device.buffers) {
-    if (buffer->playing && buffer->gain > 0) {
+    if (buffer->playing && buffer->gain > 0 && !g_device.muted) {
       MixAny(buffer, accumulator.data(), frames);
     } else if (buffer->playing) {
       AdvanceSilent(buffer, frames);
@@ -368,6 +369,11 @@ void AudioCaptureStart(const char* path) {
 }
 
 void AudioDeviceSetDuplicateLimit(int limit) { g_device.duplicateLimit = limit; }
+
+void AudioDeviceSetMuted(bool muted) {
+  DeviceLock lock;
+  g_device.muted = muted;
+}
 
 // ---- buffers ----------------------------------------------------------------------------------
 

@@ -75,6 +75,10 @@ void AudioDevicePump();
 // Null device: mixes exactly `frames` frames now (tests and benchmarks).
 void AudioDeviceAdvanceFrames(int frames);
 
+// While the window is in the background the output is silent, as a sound device makes it for a
+// program without focus; buffers go on playing unheard. The frame calls this on focus changes.
+void AudioDeviceSetMuted(bool muted);
+
 // Writes everything the device mixes (device rate, 16-bit stereo) to a WAV file from now, or
 // from the opening of the device when it is not open yet; the header is finished at close.
 void AudioCaptureStart(const char* path);

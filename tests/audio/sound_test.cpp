@@ -193,6 +193,21 @@ TEST_F(SoundRegistry, VoiceEndsIdleAndLoopsWhenAsked) {
   EXPECT_NE(0u, AudioBufferStatus(voice));
 }
 
+// Muted (the program in the background), voices go on unheard and end on time.
+TEST_F(SoundRegistry, MutedOutputIsSilentButVoicesGoOn) {
+  Put("sound/autosounds/hum.wav", WaveConstant(500, 300, 2, 22050));
+  ASSERT_EQ(1, SoundInit(nullptr, 16, 22050));
+  AudioBuffer* voice = SoundPlay("hum", nullptr, 0);
+  AudioDeviceSetMuted(true);
+  std::vector<int16_t> muted = MixLeft(200);
+  AudioDeviceSetMuted(false);
+  EXPECT_EQ(std::vector<int16_t>(200, 0), muted);
+  EXPECT_EQ(200u * 4, AudioBufferPosition(voice));
+  std::vector<int16_t> heard = MixLeft(200);
+  EXPECT_EQ(500, heard[99]);
+  EXPECT_EQ(0, heard[100]);
+}
+
 // Every buffer format is resampled to the device rate and mixed with clipping.
 TEST_F(SoundRegistry, MixerResamplesAndClips) {
   struct Row {
