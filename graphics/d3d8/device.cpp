@@ -1,14 +1,398 @@
-// Device layer (placeholder: textures only, no drawing yet).
+// Device layer of the Direct3D-style renderer: textures, dynamic buffers, states and indexed
+// triangle lists, drawn either by SDL_RenderGeometry on the shared SDL_Renderer or by the exact
+// software rasterizer below into the 800 x 600 picture.
+// Depends on: SDL2 (window back end), graphics/sdl_present.h (the shared renderer).
+//
+// Sections: state - textures - buffers - software rasterizer - SDL back end - frame.
 #include "graphics/d3d8/device.h"
 
-#include <cstddef>  // size_t
+#include <SDL.h>
+
+#include <algorithm>  // std::min, std::max, std::swap
+#include <cmath>      // std::floor, std::ceil
+#include <cstddef>    // size_t
 #include <vector>
+
+#include "graphics/gfx.h"
+#include "graphics/sdl_present.h"
 
 struct DevTexture {
   int width = 0;
   int height = 0;
   std::vector<uint32_t> texels;
+  SDL_Texture* sdlTexture = nullptr;  // window back end: uploaded copy of texels
+  bool dirty = true;                  // texels changed since the upload
 };
+
+struct DevVertexBuffer {
+  std::vector<DevVertex> vertices;
+};
+
+struct DevIndexBuffer {
+  std::vector<uint16_t> indices;
+};
+
+namespace {
+
+constexpr int kWidth = kGfxScreenWidth;
+constexpr int kHeight = kGfxScreenHeight;
+constexpr int kSoftwareMaxTexture = 4096;
+
+struct DeviceState {
+  bool running = false;
+  SDL_Renderer* sdl = nullptr;        // none: software back end
+  SDL_Texture* target = nullptr;      // window back end: the 800 x 600 picture being drawn
+  std::vector<uint32_t> frame;        // software back end: the picture being drawn
+  std::vector<uint32_t> presented;    // the last presented picture
+  bool presentedValid = false;
+  bool presentedNeedsFix = false;     // software: alpha not yet forced to 0xFF
+  bool presentedNeedsReadBack = false;
+  bool sceneOpen = false;
+  DevTexture* texture = nullptr;
+  DevFilter filter = DEV_FILTER_POINT;
+  DevAddress address = DEV_ADDRESS_WRAP;
+  bool depthTest = true;
+  int maxTexture = kSoftwareMaxTexture;
+  DevStats current;
+  DevStats last;
+  std::vector<DevTexture*> textures;  // every live texture (their SDL copies die with the device)
+  std::vector<SDL_Vertex> sdlVertices;
+  std::vector<int> sampleColumns;     // software scratch: texel column per pixel column
+  std::vector<int> sampleColumns2;
+  std::vector<int> sampleWeights;
+};
+DeviceState g_device;
+
+// ---- Pixel arithmetic ----
+
+// x * m / 255, rounded, for bytes.
+inline uint32_t MulDiv255(uint32_t x, uint32_t m) {
+  uint32_t t = x * m + 128;
+  return (t + (t >> 8)) >> 8;
+}
+
+inline uint32_t Modulate(uint32_t texel, uint32_t colour) {
+  return (MulDiv255(texel >> 24, colour >> 24) << 24) |
+         (MulDiv255((texel >> 16) & 255, (colour >> 16) & 255) << 16) |
+         (MulDiv255((texel >> 8) & 255, (colour >> 8) & 255) << 8) |
+         MulDiv255(texel & 255, colour & 255);
+}
+
+// result = source x a + frame x (1 - a); the picture's own alpha stays opaque.
+inline void Blend(uint32_t* destination, uint32_t source) {
+  uint32_t a = source >> 24;
+  if (a == 255) {
+    *destination = source;
+    return;
+  }
+  if (a == 0) return;
+  uint32_t d = *destination, inverse = 255 - a;
+  uint32_t r = MulDiv255((source >> 16) & 255, a) + MulDiv255((d >> 16) & 255, inverse);
+  uint32_t g = MulDiv255((source >> 8) & 255, a) + MulDiv255((d >> 8) & 255, inverse);
+  uint32_t b = MulDiv255(source & 255, a) + MulDiv255(d & 255, inverse);
+  *destination = 0xFF000000u | (std::min(r, 255u) << 16) | (std::min(g, 255u) << 8) | std::min(b, 255u);
+}
+
+inline int Address(int i, int size, DevAddress address) {
+  if (address == DEV_ADDRESS_CLAMP) return i < 0 ? 0 : (i >= size ? size - 1 : i);
+  int m = i % size;
+  return m < 0 ? m + size : m;
+}
+
+inline uint32_t Lerp(uint32_t a, uint32_t b, int w) {  // w in 0..256
+  uint32_t result = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    int ca = (a >> shift) & 255, cb = (b >> shift) & 255;
+    result |= uint32_t((ca * (256 - w) + cb * w + 128) >> 8) << shift;
+  }
+  return result;
+}
+
+// Bilinear sample at texel-space position (tu, tv) (texel centres at whole numbers + 0.5).
+uint32_t SampleLinear(const DevTexture* t, double u, double v, DevAddress address) {
+  double tu = u * t->width - 0.5, tv = v * t->height - 0.5;
+  double fu = std::floor(tu), fv = std::floor(tv);
+  int x0 = int(fu), y0 = int(fv);
+  int wu = int((tu - fu) * 256 + 0.5), wv = int((tv - fv) * 256 + 0.5);
+  int xa = Address(x0, t->width, address), xb = Address(x0 + 1, t->width, address);
+  int ya = Address(y0, t->height, address), yb = Address(y0 + 1, t->height, address);
+  const uint32_t* rowA = t->texels.data() + size_t(ya) * t->width;
+  const uint32_t* rowB = t->texels.data() + size_t(yb) * t->width;
+  return Lerp(Lerp(rowA[xa], rowA[xb], wu), Lerp(rowB[xa], rowB[xb], wu), wv);
+}
+
+uint32_t SampleNearest(const DevTexture* t, double u, double v, DevAddress address) {
+  int x = Address(int(std::floor(u * t->width)), t->width, address);
+  int y = Address(int(std::floor(v * t->height)), t->height, address);
+  return t->texels[size_t(y) * t->width + x];
+}
+
+// ---- Software rasterizer ----
+
+// An axis-aligned rectangle whose texture coordinates vary along x (u) and y (v) only: the two
+// triangles of every quad the renderer draws. Pixel centres lie on whole coordinates; a pixel is
+// covered when x0 <= px < x1 and y0 <= py < y1.
+struct RectQuad {
+  float x0, y0, x1, y1;
+  float u0, v0, u1, v1;
+  uint32_t colour;
+};
+
+void RasterRect(const RectQuad& q, const DevTexture* texture) {
+  int left = std::max(0, int(std::ceil(q.x0))), right = std::min(kWidth, int(std::ceil(q.x1)));
+  int top = std::max(0, int(std::ceil(q.y0))), bottom = std::min(kHeight, int(std::ceil(q.y1)));
+  if (left >= right || top >= bottom) return;
+  uint32_t* frame = g_device.frame.data();
+  bool white = q.colour == 0xFFFFFFFFu;
+  if (texture == nullptr) {
+    for (int y = top; y < bottom; ++y) {
+      uint32_t* row = frame + size_t(y) * kWidth;
+      for (int x = left; x < right; ++x) Blend(row + x, q.colour);
+    }
+    return;
+  }
+  double dudx = (double(q.u1) - q.u0) / (double(q.x1) - q.x0);
+  double dvdy = (double(q.v1) - q.v0) / (double(q.y1) - q.y0);
+  int span = right - left;
+  const int tw = texture->width, th = texture->height;
+  if (g_device.filter == DEV_FILTER_POINT) {
+    std::vector<int>& columns = g_device.sampleColumns;
+    columns.resize(size_t(span));
+    for (int i = 0; i < span; ++i) {
+      double u = q.u0 + (left + i - double(q.x0)) * dudx;
+      columns[size_t(i)] = Address(int(std::floor(u * tw)), tw, g_device.address);
+    }
+    for (int y = top; y < bottom; ++y) {
+      double v = q.v0 + (y - double(q.y0)) * dvdy;
+      int ty = Address(int(std::floor(v * th)), th, g_device.address);
+      const uint32_t* texels = texture->texels.data() + size_t(ty) * tw;
+      uint32_t* row = frame + size_t(y) * kWidth + left;
+      const int* column = columns.data();
+      if (white) {
+        for (int i = 0; i < span; ++i) Blend(row + i, texels[column[i]]);
+      } else {
+        for (int i = 0; i < span; ++i) Blend(row + i, Modulate(texels[column[i]], q.colour));
+      }
+    }
+    return;
+  }
+  // Bilinear: per column the two texel columns and the weight, per row the same for rows.
+  std::vector<int>& columnA = g_device.sampleColumns;
+  std::vector<int>& columnB = g_device.sampleColumns2;
+  std::vector<int>& weights = g_device.sampleWeights;
+  columnA.resize(size_t(span));
+  columnB.resize(size_t(span));
+  weights.resize(size_t(span));
+  for (int i = 0; i < span; ++i) {
+    double tu = (q.u0 + (left + i - double(q.x0)) * dudx) * tw - 0.5;
+    double fu = std::floor(tu);
+    columnA[size_t(i)] = Address(int(fu), tw, g_device.address);
+    columnB[size_t(i)] = Address(int(fu) + 1, tw, g_device.address);
+    weights[size_t(i)] = int((tu - fu) * 256 + 0.5);
+  }
+  for (int y = top; y < bottom; ++y) {
+    double tv = (q.v0 + (y - double(q.y0)) * dvdy) * th - 0.5;
+    double fv = std::floor(tv);
+    int wv = int((tv - fv) * 256 + 0.5);
+    const uint32_t* rowA = texture->texels.data() + size_t(Address(int(fv), th, g_device.address)) * tw;
+    const uint32_t* rowB = texture->texels.data() + size_t(Address(int(fv) + 1, th, g_device.address)) * tw;
+    uint32_t* row = frame + size_t(y) * kWidth + left;
+    for (int i = 0; i < span; ++i) {
+      uint32_t texel = Lerp(Lerp(rowA[columnA[size_t(i)]], rowA[columnB[size_t(i)]], weights[size_t(i)]),
+                            Lerp(rowB[columnA[size_t(i)]], rowB[columnB[size_t(i)]], weights[size_t(i)]), wv);
+      Blend(row + i, white ? texel : Modulate(texel, q.colour));
+    }
+  }
+}
+
+// Two triangles that split an axis-aligned rectangle along a diagonal, with one colour and
+// texture coordinates that follow x and y alone.
+bool AsRectangle(const DevVertex* t[6], RectQuad* quad) {
+  float minX = t[0]->x, maxX = t[0]->x, minY = t[0]->y, maxY = t[0]->y;
+  for (int i = 1; i < 6; ++i) {
+    minX = std::min(minX, t[i]->x);
+    maxX = std::max(maxX, t[i]->x);
+    minY = std::min(minY, t[i]->y);
+    maxY = std::max(maxY, t[i]->y);
+  }
+  if (!(minX < maxX) || !(minY < maxY)) return false;
+  bool haveU[2] = {false, false}, haveV[2] = {false, false};
+  float us[2] = {0, 0}, vs[2] = {0, 0};
+  int corners[2] = {0, 0};  // bit mask of the corners each triangle touches
+  for (int i = 0; i < 6; ++i) {
+    const DevVertex* v = t[i];
+    if (v->diffuse != t[0]->diffuse) return false;
+    if ((v->x != minX && v->x != maxX) || (v->y != minY && v->y != maxY)) return false;
+    int cx = v->x == maxX, cy = v->y == maxY;
+    if (haveU[cx] && us[cx] != v->u) return false;
+    if (haveV[cy] && vs[cy] != v->v) return false;
+    haveU[cx] = haveV[cy] = true;
+    us[cx] = v->u;
+    vs[cy] = v->v;
+    corners[i / 3] |= 1 << (cx | (cy << 1));
+  }
+  // Each triangle has three distinct corners and the corners they miss lie opposite each other.
+  int missing[2];
+  for (int k = 0; k < 2; ++k) {
+    int m = 15 & ~corners[k];
+    if (m != 1 && m != 2 && m != 4 && m != 8) return false;
+    missing[k] = m == 1 ? 0 : m == 2 ? 1 : m == 4 ? 2 : 3;
+  }
+  if (missing[0] != (missing[1] ^ 3)) return false;
+  *quad = {minX, minY, maxX, maxY, us[0], vs[0], us[1], vs[1], t[0]->diffuse};
+  return true;
+}
+
+// Any other triangle: edge functions with the top-left rule, attributes interpolated linearly.
+void RasterTriangle(const DevVertex& a, const DevVertex& b, const DevVertex& c,
+                    const DevTexture* texture) {
+  double area = (double(b.x) - a.x) * (double(c.y) - a.y) - (double(b.y) - a.y) * (double(c.x) - a.x);
+  if (area == 0) return;
+  const DevVertex* v[3] = {&a, &b, &c};
+  if (area < 0) {
+    std::swap(v[1], v[2]);
+    area = -area;
+  }
+  int left = std::max(0, int(std::ceil(std::min({a.x, b.x, c.x}))));
+  int right = std::min(kWidth - 1, int(std::floor(std::max({a.x, b.x, c.x}))));
+  int top = std::max(0, int(std::ceil(std::min({a.y, b.y, c.y}))));
+  int bottom = std::min(kHeight - 1, int(std::floor(std::max({a.y, b.y, c.y}))));
+  auto edge = [](const DevVertex* p, const DevVertex* q, double x, double y) {
+    return (double(q->x) - p->x) * (y - p->y) - (double(q->y) - p->y) * (x - p->x);
+  };
+  // A pixel on an edge belongs to the triangle when the edge is a top or a left edge.
+  auto owns = [](const DevVertex* p, const DevVertex* q) {
+    double dx = double(q->x) - p->x, dy = double(q->y) - p->y;
+    return (dy == 0 && dx < 0) || dy > 0;
+  };
+  bool ownEdge[3] = {owns(v[1], v[2]), owns(v[2], v[0]), owns(v[0], v[1])};
+  for (int y = top; y <= bottom; ++y) {
+    for (int x = left; x <= right; ++x) {
+      double w0 = edge(v[1], v[2], x, y), w1 = edge(v[2], v[0], x, y), w2 = edge(v[0], v[1], x, y);
+      if (w0 < 0 || w1 < 0 || w2 < 0) continue;
+      if ((w0 == 0 && !ownEdge[0]) || (w1 == 0 && !ownEdge[1]) || (w2 == 0 && !ownEdge[2])) continue;
+      double l0 = w0 / area, l1 = w1 / area, l2 = w2 / area;
+      uint32_t colour = 0;
+      for (int shift = 0; shift < 32; shift += 8) {
+        double channel = l0 * ((v[0]->diffuse >> shift) & 255) + l1 * ((v[1]->diffuse >> shift) & 255) +
+                         l2 * ((v[2]->diffuse >> shift) & 255);
+        colour |= uint32_t(std::min(255.0, channel + 0.5)) << shift;
+      }
+      uint32_t source = colour;
+      if (texture != nullptr) {
+        double u = l0 * v[0]->u + l1 * v[1]->u + l2 * v[2]->u;
+        double tv = l0 * v[0]->v + l1 * v[1]->v + l2 * v[2]->v;
+        uint32_t texel = g_device.filter == DEV_FILTER_POINT
+                             ? SampleNearest(texture, u, tv, g_device.address)
+                             : SampleLinear(texture, u, tv, g_device.address);
+        source = Modulate(texel, colour);
+      }
+      Blend(&g_device.frame[size_t(y) * kWidth + x], source);
+    }
+  }
+}
+
+void SoftwareDraw(const DevVertex* base, int vertexCount, const uint16_t* indices,
+                  int triangleCount) {
+  auto vertex = [&](int i) -> const DevVertex* {
+    int index = indices[i];
+    return index < vertexCount ? base + index : nullptr;
+  };
+  for (int t = 0; t < triangleCount;) {
+    if (t + 1 < triangleCount) {
+      const DevVertex* six[6];
+      bool all = true;
+      for (int i = 0; i < 6; ++i) all = (six[i] = vertex(3 * t + i)) != nullptr && all;
+      RectQuad quad;
+      if (all && AsRectangle(six, &quad)) {
+        RasterRect(quad, g_device.texture);
+        t += 2;
+        continue;
+      }
+    }
+    const DevVertex* a = vertex(3 * t);
+    const DevVertex* b = vertex(3 * t + 1);
+    const DevVertex* c = vertex(3 * t + 2);
+    if (a && b && c) RasterTriangle(*a, *b, *c, g_device.texture);
+    ++t;
+  }
+}
+
+// ---- SDL back end ----
+
+SDL_Texture* Upload(DevTexture* texture) {
+  if (texture->sdlTexture == nullptr) {
+    texture->sdlTexture = SDL_CreateTexture(g_device.sdl, SDL_PIXELFORMAT_ARGB8888,
+                                            SDL_TEXTUREACCESS_STATIC, texture->width,
+                                            texture->height);
+    if (texture->sdlTexture == nullptr) return nullptr;
+    SDL_SetTextureBlendMode(texture->sdlTexture, SDL_BLENDMODE_BLEND);
+    texture->dirty = true;
+  }
+  if (texture->dirty) {
+    SDL_UpdateTexture(texture->sdlTexture, nullptr, texture->texels.data(), texture->width * 4);
+    texture->dirty = false;
+  }
+  return texture->sdlTexture;
+}
+
+void SdlDraw(const DevVertex* base, int vertexCount, const uint16_t* indices, int triangleCount) {
+  SDL_Texture* texture = g_device.texture ? Upload(g_device.texture) : nullptr;
+  if (texture != nullptr) {
+    SDL_SetTextureScaleMode(texture, g_device.filter == DEV_FILTER_POINT ? SDL_ScaleModeNearest
+                                                                         : SDL_ScaleModeLinear);
+    // NOTE: the software renderer may leave the colour and alpha mod of a quad it blitted.
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+  }
+  std::vector<SDL_Vertex>& out = g_device.sdlVertices;
+  out.clear();
+  for (int t = 0; t < triangleCount; ++t) {
+    const DevVertex* v[3];
+    bool ok = true;
+    for (int k = 0; k < 3; ++k) {
+      int index = indices[3 * t + k];
+      ok = ok && index < vertexCount;
+      v[k] = ok ? base + index : nullptr;
+    }
+    if (!ok) continue;
+    // Our pixel centres lie on whole coordinates, SDL's half a pixel further: moving the texture
+    // coordinates back by half a pixel's worth samples the same texels.
+    double x1 = double(v[1]->x) - v[0]->x, y1 = double(v[1]->y) - v[0]->y;
+    double x2 = double(v[2]->x) - v[0]->x, y2 = double(v[2]->y) - v[0]->y;
+    double det = x1 * y2 - x2 * y1;
+    if (det == 0) continue;
+    double u1 = double(v[1]->u) - v[0]->u, u2 = double(v[2]->u) - v[0]->u;
+    double w1 = double(v[1]->v) - v[0]->v, w2 = double(v[2]->v) - v[0]->v;
+    double dudx = (u1 * y2 - u2 * y1) / det, dudy = (u2 * x1 - u1 * x2) / det;
+    double dvdx = (w1 * y2 - w2 * y1) / det, dvdy = (w2 * x1 - w1 * x2) / det;
+    double shiftU = 0.5 * (dudx + dudy), shiftV = 0.5 * (dvdx + dvdy);
+    for (int k = 0; k < 3; ++k) {
+      SDL_Vertex s;
+      s.position.x = v[k]->x;
+      s.position.y = v[k]->y;
+      uint32_t c = v[k]->diffuse;
+      s.color = {uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c), uint8_t(c >> 24)};
+      // SDL takes only coordinates within 0..1.
+      s.tex_coord.x = float(std::min(1.0, std::max(0.0, v[k]->u - shiftU)));
+      s.tex_coord.y = float(std::min(1.0, std::max(0.0, v[k]->v - shiftV)));
+      out.push_back(s);
+    }
+  }
+  if (!out.empty()) SDL_RenderGeometry(g_device.sdl, texture, out.data(), int(out.size()), nullptr, 0);
+}
+
+void ForgetSdlTextures() {
+  for (DevTexture* texture : g_device.textures) {
+    if (texture->sdlTexture != nullptr) SDL_DestroyTexture(texture->sdlTexture);
+    texture->sdlTexture = nullptr;
+    texture->dirty = true;
+  }
+}
+
+}  // namespace
+
+// ---- Textures ----
 
 DevTexture* DevCreateTexture(int width, int height) {
   if (width <= 0 || height <= 0 || width > DevMaxTextureSize() || height > DevMaxTextureSize()) {
@@ -18,15 +402,215 @@ DevTexture* DevCreateTexture(int width, int height) {
   texture->width = width;
   texture->height = height;
   texture->texels.assign(size_t(width) * height, 0);
+  g_device.textures.push_back(texture);
   return texture;
 }
-void DevReleaseTexture(DevTexture* texture) { delete texture; }
+
+void DevReleaseTexture(DevTexture* texture) {
+  if (texture == nullptr) return;
+  if (g_device.texture == texture) g_device.texture = nullptr;
+  if (texture->sdlTexture != nullptr) SDL_DestroyTexture(texture->sdlTexture);
+  auto& all = g_device.textures;
+  all.erase(std::remove(all.begin(), all.end(), texture), all.end());
+  delete texture;
+}
+
 int DevTextureWidth(const DevTexture* texture) { return texture ? texture->width : 0; }
 int DevTextureHeight(const DevTexture* texture) { return texture ? texture->height : 0; }
+
 uint32_t* DevLockTexture(DevTexture* texture, int* pitchPixels) {
   if (texture == nullptr) return nullptr;
   if (pitchPixels) *pitchPixels = texture->width;
   return texture->texels.data();
 }
-void DevUnlockTexture(DevTexture*) {}
-int DevMaxTextureSize() { return 4096; }
+
+void DevUnlockTexture(DevTexture* texture) {
+  if (texture != nullptr) texture->dirty = true;
+}
+
+int DevMaxTextureSize() { return g_device.maxTexture; }
+
+// ---- Buffers ----
+
+DevVertexBuffer* DevCreateVertexBuffer(int capacity) {
+  if (capacity <= 0) return nullptr;
+  DevVertexBuffer* buffer = new DevVertexBuffer;
+  buffer->vertices.resize(size_t(capacity));
+  return buffer;
+}
+
+DevIndexBuffer* DevCreateIndexBuffer(int capacity) {
+  if (capacity <= 0) return nullptr;
+  DevIndexBuffer* buffer = new DevIndexBuffer;
+  buffer->indices.resize(size_t(capacity));
+  return buffer;
+}
+
+void DevReleaseVertexBuffer(DevVertexBuffer* buffer) { delete buffer; }
+void DevReleaseIndexBuffer(DevIndexBuffer* buffer) { delete buffer; }
+int DevVertexCapacity(const DevVertexBuffer* buffer) { return buffer ? int(buffer->vertices.size()) : 0; }
+int DevIndexCapacity(const DevIndexBuffer* buffer) { return buffer ? int(buffer->indices.size()) : 0; }
+
+DevVertex* DevLockVertices(DevVertexBuffer* buffer, int first, int count) {
+  if (buffer == nullptr || first < 0 || count < 0 || size_t(first) + count > buffer->vertices.size()) {
+    return nullptr;
+  }
+  return buffer->vertices.data() + first;
+}
+void DevUnlockVertices(DevVertexBuffer*) {}
+
+uint16_t* DevLockIndices(DevIndexBuffer* buffer, int first, int count) {
+  if (buffer == nullptr || first < 0 || count < 0 || size_t(first) + count > buffer->indices.size()) {
+    return nullptr;
+  }
+  return buffer->indices.data() + first;
+}
+void DevUnlockIndices(DevIndexBuffer*) {}
+
+// ---- States and drawing ----
+
+void DevSetTexture(DevTexture* texture) {
+  g_device.texture = texture;
+  ++g_device.current.textureBinds;
+}
+
+void DevSetFilter(DevFilter filter) { g_device.filter = filter; }
+void DevSetAddress(DevAddress address) { g_device.address = address; }
+
+void DevSetDepthTest(bool on) {
+  g_device.depthTest = on;
+  ++g_device.current.depthStateChanges;
+}
+
+void DevDrawIndexed(DevVertexBuffer* vertices, DevIndexBuffer* indices, int baseVertex,
+                    int vertexCount, int startIndex, int triangleCount) {
+  if (!g_device.running || vertices == nullptr || indices == nullptr || triangleCount <= 0) return;
+  if (baseVertex < 0 || vertexCount <= 0 || size_t(baseVertex) + vertexCount > vertices->vertices.size() ||
+      startIndex < 0 || size_t(startIndex) + size_t(triangleCount) * 3 > indices->indices.size()) {
+    return;
+  }
+  ++g_device.current.drawCalls;
+  g_device.current.triangles += triangleCount;
+  const DevVertex* base = vertices->vertices.data() + baseVertex;
+  const uint16_t* list = indices->indices.data() + startIndex;
+  if (g_device.sdl != nullptr) {
+    SdlDraw(base, vertexCount, list, triangleCount);
+  } else {
+    SoftwareDraw(base, vertexCount, list, triangleCount);
+  }
+}
+
+// ---- Frame ----
+
+bool DevCreate() {
+  DevDestroy();
+  g_device.sdl = SdlPresentRenderer();
+  g_device.maxTexture = kSoftwareMaxTexture;
+  if (g_device.sdl != nullptr) {
+    g_device.target = SDL_CreateTexture(g_device.sdl, SDL_PIXELFORMAT_ARGB8888,
+                                        SDL_TEXTUREACCESS_TARGET, kWidth, kHeight);
+    if (g_device.target == nullptr || SDL_SetRenderTarget(g_device.sdl, g_device.target) != 0) {
+      if (g_device.target != nullptr) SDL_DestroyTexture(g_device.target);
+      g_device.target = nullptr;
+      g_device.sdl = nullptr;
+      return false;
+    }
+    SDL_SetRenderDrawBlendMode(g_device.sdl, SDL_BLENDMODE_NONE);
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(g_device.sdl, &info) == 0 && info.max_texture_width > 0 &&
+        info.max_texture_height > 0) {
+      g_device.maxTexture = std::min(kSoftwareMaxTexture,
+                                     std::min(info.max_texture_width, info.max_texture_height));
+    }
+  } else {
+    g_device.frame.assign(size_t(kWidth) * kHeight, 0xFF000000u);
+  }
+  g_device.presented.assign(size_t(kWidth) * kHeight, 0xFF000000u);
+  g_device.presentedValid = false;
+  g_device.texture = nullptr;
+  g_device.filter = DEV_FILTER_POINT;
+  g_device.address = DEV_ADDRESS_WRAP;
+  g_device.depthTest = true;
+  g_device.current = DevStats();
+  g_device.last = DevStats();
+  g_device.running = true;
+  return true;
+}
+
+void DevDestroy() {
+  if (!g_device.running) return;
+  ForgetSdlTextures();
+  if (g_device.target != nullptr) {
+    SDL_SetRenderTarget(g_device.sdl, nullptr);
+    SDL_DestroyTexture(g_device.target);
+  }
+  g_device.target = nullptr;
+  g_device.sdl = nullptr;
+  g_device.texture = nullptr;
+  g_device.running = false;
+  g_device.sceneOpen = false;
+  g_device.maxTexture = kSoftwareMaxTexture;
+}
+
+bool DevRunning() { return g_device.running; }
+bool DevIsSoftware() { return g_device.sdl == nullptr; }
+
+void DevClear(uint32_t colour) {
+  if (!g_device.running) return;
+  if (g_device.sdl != nullptr) {
+    SDL_SetRenderDrawColor(g_device.sdl, uint8_t(colour >> 16), uint8_t(colour >> 8),
+                           uint8_t(colour), 255);
+    SDL_RenderClear(g_device.sdl);
+  } else {
+    std::fill(g_device.frame.begin(), g_device.frame.end(), colour | 0xFF000000u);
+  }
+}
+
+void DevBeginScene() {
+  g_device.sceneOpen = true;
+  g_device.current = DevStats();
+}
+
+void DevEndScene() {
+  g_device.sceneOpen = false;
+  g_device.last = g_device.current;
+}
+
+void DevPresent() {
+  if (!g_device.running) return;
+  if (g_device.sdl != nullptr) {
+    SDL_SetRenderTarget(g_device.sdl, nullptr);
+    SDL_SetRenderDrawColor(g_device.sdl, 0, 0, 0, 255);
+    SDL_RenderClear(g_device.sdl);
+    SDL_RenderCopy(g_device.sdl, g_device.target, nullptr, nullptr);
+    SDL_RenderPresent(g_device.sdl);
+    SDL_SetRenderTarget(g_device.sdl, g_device.target);
+    g_device.presentedNeedsReadBack = true;
+  } else {
+    // The back buffer keeps its picture, as the window back end's target does.
+    std::copy(g_device.frame.begin(), g_device.frame.end(), g_device.presented.begin());
+    g_device.presentedNeedsFix = true;
+  }
+  g_device.presentedValid = true;
+}
+
+const uint32_t* DevPresentedPixels() {
+  if (!g_device.presentedValid) return nullptr;
+  if (g_device.presentedNeedsFix) {
+    for (uint32_t& pixel : g_device.presented) pixel |= 0xFF000000u;
+    g_device.presentedNeedsFix = false;
+  }
+  // NOTE: in a window the picture is read from the target only between frames; during a scene
+  // the target already holds part of the next one.
+  if (g_device.presentedNeedsReadBack && !g_device.sceneOpen && g_device.sdl != nullptr) {
+    if (SDL_RenderReadPixels(g_device.sdl, nullptr, SDL_PIXELFORMAT_ARGB8888,
+                             g_device.presented.data(), kWidth * 4) == 0) {
+      for (uint32_t& pixel : g_device.presented) pixel |= 0xFF000000u;
+    }
+    g_device.presentedNeedsReadBack = false;
+  }
+  return g_device.presented.data();
+}
+
+DevStats DevCurrentStats() { return g_device.current; }
+DevStats DevLastSceneStats() { return g_device.last; }
