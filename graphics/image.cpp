@@ -15,6 +15,7 @@
 #include <vector>
 
 #include <jpeglib.h>
+#include <sys/stat.h>  // stat
 
 #include "graphics/sdl_present.h"
 #include "platform/files.h"
@@ -90,9 +91,54 @@ const uint8_t* BmpRow(const uint8_t* data, const BmpHeader& header, const BmpLay
   return data + header.pixelOffset + size_t(fileRow) * layout.stride;
 }
 
-bool ReadWholeFile(const char* path, std::vector<uint8_t>& bytes) {
-  return path != nullptr && FileReadAll(path, bytes);
+bool SameIgnoringCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = char(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = char(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
 }
+
+// The game names its files without regard to letter case (the registry lower-cases extensions,
+// companions are formed in lower case); here the file system tells cases apart, so a name that
+// does not exist as written is looked up folder by folder ignoring case.
+std::string ResolveCase(const char* path) {
+  std::string fixed = FilePath(path);
+  struct stat info;
+  if (stat(fixed.c_str(), &info) == 0) return fixed;
+  std::string resolved = fixed.size() && fixed[0] == '/' ? "/" : "";
+  size_t start = resolved.size();
+  while (start <= fixed.size()) {
+    size_t end = fixed.find('/', start);
+    if (end == std::string::npos) end = fixed.size();
+    std::string part = fixed.substr(start, end - start);
+    start = end + 1;
+    if (part.empty()) continue;
+    std::string candidate = resolved + part;
+    if (stat(candidate.c_str(), &info) != 0) {
+      bool found = false;
+      for (const FolderEntry& entry : FolderList(resolved.empty() ? "." : resolved.c_str())) {
+        if (SameIgnoringCase(entry.name, part)) {
+          candidate = resolved + entry.name;
+          found = true;
+          break;
+        }
+      }
+      if (!found) return fixed;
+    }
+    resolved = candidate + (end < fixed.size() ? "/" : "");
+  }
+  return resolved;
+}
+
+bool ReadWholeFile(const char* path, std::vector<uint8_t>& bytes) {
+  return path != nullptr && FileReadAll(ResolveCase(path).c_str(), bytes);
+}
+
+FILE* OpenFile(const char* path) { return std::fopen(ResolveCase(path).c_str(), "rb"); }
 
 // BmpRead and its relatives append ".BMP" to a name without any ".".
 std::string BmpPath(const char* path) {
@@ -479,7 +525,7 @@ bool BmpReadHeaderMemory(const uint8_t* data, size_t size, int* width, int* heig
 bool BmpReadHeader(const char* path, int* width, int* height, int* bitsPerPixel) {
   if (path == nullptr) return false;
   // Only the two headers are needed.
-  FILE* file = std::fopen(FilePath(path).c_str(), "rb");
+  FILE* file = OpenFile(path);
   if (file == nullptr) return false;
   uint8_t bytes[54];
   size_t got = std::fread(bytes, 1, sizeof bytes, file);
@@ -592,7 +638,7 @@ int DdsMipCountMemory(const uint8_t* data, size_t size) {
 
 int DdsMipCount(const char* path) {
   if (path == nullptr) return 1;
-  FILE* file = std::fopen(FilePath(path).c_str(), "rb");
+  FILE* file = OpenFile(path);
   if (file == nullptr) return 1;
   uint8_t bytes[128];
   size_t got = std::fread(bytes, 1, sizeof bytes, file);

@@ -347,7 +347,44 @@ void SdlDraw(const DevVertex* base, int vertexCount, const uint16_t* indices, in
   }
   std::vector<SDL_Vertex>& out = g_device.sdlVertices;
   out.clear();
+  // NOTE: a little less than half a pixel, so that coordinates meant to lie on a texel edge
+  // cannot round to the texel before it.
+  constexpr double kShift = 0.5 - 1.0 / 1024;
+  auto emit = [&](float x, float y, uint32_t c, double u, double v) {
+    SDL_Vertex s;
+    s.position.x = x;
+    s.position.y = y;
+    s.color = {uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c), uint8_t(c >> 24)};
+    // SDL takes only coordinates within 0..1.
+    s.tex_coord.x = float(std::min(1.0, std::max(0.0, u)));
+    s.tex_coord.y = float(std::min(1.0, std::max(0.0, v)));
+    out.push_back(s);
+  };
   for (int t = 0; t < triangleCount; ++t) {
+    // Quads go out in one fixed corner order, which SDL's software renderer turns into a blit.
+    if (t + 1 < triangleCount) {
+      const DevVertex* six[6];
+      bool all = true;
+      for (int i = 0; i < 6; ++i) {
+        int index = indices[3 * t + i];
+        all = all && index < vertexCount;
+        six[i] = all ? base + index : nullptr;
+      }
+      RectQuad q;
+      if (all && AsRectangle(six, &q)) {
+        double su = kShift * (double(q.u1) - q.u0) / (double(q.x1) - q.x0);
+        double sv = kShift * (double(q.v1) - q.v0) / (double(q.y1) - q.y0);
+        double u0 = q.u0 - su, u1 = q.u1 - su, v0 = q.v0 - sv, v1 = q.v1 - sv;
+        emit(q.x0, q.y0, q.colour, u0, v0);
+        emit(q.x0, q.y1, q.colour, u0, v1);
+        emit(q.x1, q.y1, q.colour, u1, v1);
+        emit(q.x0, q.y0, q.colour, u0, v0);
+        emit(q.x1, q.y1, q.colour, u1, v1);
+        emit(q.x1, q.y0, q.colour, u1, v0);
+        ++t;
+        continue;
+      }
+    }
     const DevVertex* v[3];
     bool ok = true;
     for (int k = 0; k < 3; ++k) {
@@ -366,17 +403,9 @@ void SdlDraw(const DevVertex* base, int vertexCount, const uint16_t* indices, in
     double w1 = double(v[1]->v) - v[0]->v, w2 = double(v[2]->v) - v[0]->v;
     double dudx = (u1 * y2 - u2 * y1) / det, dudy = (u2 * x1 - u1 * x2) / det;
     double dvdx = (w1 * y2 - w2 * y1) / det, dvdy = (w2 * x1 - w1 * x2) / det;
-    double shiftU = 0.5 * (dudx + dudy), shiftV = 0.5 * (dvdx + dvdy);
+    double shiftU = kShift * (dudx + dudy), shiftV = kShift * (dvdx + dvdy);
     for (int k = 0; k < 3; ++k) {
-      SDL_Vertex s;
-      s.position.x = v[k]->x;
-      s.position.y = v[k]->y;
-      uint32_t c = v[k]->diffuse;
-      s.color = {uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c), uint8_t(c >> 24)};
-      // SDL takes only coordinates within 0..1.
-      s.tex_coord.x = float(std::min(1.0, std::max(0.0, v[k]->u - shiftU)));
-      s.tex_coord.y = float(std::min(1.0, std::max(0.0, v[k]->v - shiftV)));
-      out.push_back(s);
+      emit(v[k]->x, v[k]->y, v[k]->diffuse, v[k]->u - shiftU, v[k]->v - shiftV);
     }
   }
   if (!out.empty()) SDL_RenderGeometry(g_device.sdl, texture, out.data(), int(out.size()), nullptr, 0);

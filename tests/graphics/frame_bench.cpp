@@ -1,0 +1,132 @@
+// A full in-game frame of the normal board through the Direct3D-style renderer: the background
+// picture with its see-through board hole, 108 tiles with the wrapped ring, 108 empty-tile
+// underlays, 60 buttons and 300 glyph-sized quads. Headless (software rasterizer, one core) and
+// on SDL's software renderer through SDL_RenderGeometry.
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+
+#include "graphics/d3d8/d3d8.h"
+#include "graphics/gfx.h"
+#include "graphics/sdl_present.h"
+#include "../graphics/gfx_test_util.h"
+
+namespace {
+
+struct FrameScene {
+  std::vector<GfxImage*> kinds;
+  GfxImage* empty = nullptr;
+  std::vector<GfxImage*> buttons;
+  GfxImage* glyph = nullptr;
+};
+
+void WriteSceneFiles() {
+  // The background: opaque except for the board's rectangle (12 x 9 tiles of 48 at 32, 96).
+  WriteBytes("art/ui/main.jpg", ImageEncodeJpeg(MakePicture(800, 600, PatternColour), 85));
+  std::vector<uint8_t> alpha(800 * 600);
+  for (int y = 0; y < 600; ++y)
+    for (int x = 0; x < 800; ++x)
+      alpha[y * 800 + x] = (x >= 32 && x < 32 + 576 && y >= 96 && y < 96 + 432) ? 0 : 255;
+  WriteBytes("art/ui/main_a.jpg", ImageEncodeJpegGrey(800, 600, alpha, 90));
+  std::vector<uint8_t> round(48 * 48);
+  for (int y = 0; y < 48; ++y)
+    for (int x = 0; x < 48; ++x) round[y * 48 + x] = (x - 24) * (x - 24) + (y - 24) * (y - 24) < 500 ? 255 : 0;
+  for (int k = 0; k < 7; ++k) {
+    std::string name = "kind" + std::to_string(k);
+    WriteBytes(name + ".bmp", ImageEncodeBmp24(MakePicture(48, 48, [k](int x, int y) {
+                 return PatternColour(x + k * 9, y);
+               })));
+    WriteBytes(name + "_a.bmp", ImageEncodeBmpGrey(48, 48, round));
+  }
+  WriteBytes("empty.bmp", ImageEncodeBmp24(MakePicture(48, 48, [](int, int) { return 0xFF202020u; })));
+  for (int b = 0; b < 4; ++b) {
+    WriteBytes("button" + std::to_string(b) + ".bmp",
+               ImageEncodeBmp24(MakePicture(120, 40, [b](int x, int y) { return PatternColour(x, y + b); })));
+  }
+  WriteBytes("glyph.bmp", ImageEncodeBmp24(MakePicture(12, 20, PatternColour)));
+  WriteBytes("glyph_a.bmp", ImageEncodeBmpGrey(12, 20, std::vector<uint8_t>(240, 180)));
+}
+
+FrameScene LoadScene() {
+  FrameScene scene;
+  for (int k = 0; k < 7; ++k) scene.kinds.push_back(GfxLoadImage(("kind" + std::to_string(k) + ".bmp").c_str()));
+  scene.empty = GfxLoadImage("empty.bmp");
+  for (int b = 0; b < 4; ++b) scene.buttons.push_back(GfxLoadImage(("button" + std::to_string(b) + ".bmp").c_str()));
+  scene.glyph = GfxLoadImage("glyph.bmp");
+  GfxSetBackground("art/ui/main.jpg");
+  return scene;
+}
+
+void FreeScene(FrameScene& scene) {
+  for (GfxImage* image : scene.kinds) GfxFreeImage(image);
+  for (GfxImage* image : scene.buttons) GfxFreeImage(image);
+  GfxFreeImage(scene.empty);
+  GfxFreeImage(scene.glyph);
+  GfxSetBackground("");
+}
+
+void DrawFrame(const FrameScene& scene) {
+  GfxBeginScene();
+  GfxBegin2D();
+  const GfxRect board = {32, 96, 32 + 576, 96 + 432};
+  // The board with its wrapped ring, one underlay under every tile.
+  int drawn = 0;
+  for (int i = 0; i < 14; ++i) {
+    for (int j = 10; j >= 0; --j) {
+      int x = 32 + (i - 1) * 48 + 7, y = 96 + (j - 1) * 48;
+      if (drawn < 108) GfxDrawImage(x, y, scene.empty, &board, 0x80FFFFFFu);
+      GfxDrawImage(x, y + 5, scene.kinds[(i * 3 + j * 5) % 7], &board, 0x80FFFFFFu);
+      ++drawn;
+    }
+  }
+  GfxFinishScreens();
+  // 60 buttons with 5 letters each.
+  for (int b = 0; b < 60; ++b) {
+    int x = 620 + (b % 3) * 60 - 60, y = 10 + (b / 3) * 29;
+    GfxDrawImage(x, y, scene.buttons[b % 4], nullptr, kGfxTintNone);
+    for (int c = 0; c < 5; ++c) GfxDrawImage(x + 20 + c * 12, y + 10, scene.glyph, nullptr, 0xFFFFFFFFu);
+  }
+  GfxEndScene();
+  GfxPresent();
+}
+
+void RunFrames(benchmark::State& state) {
+  TempFolder folder;
+  WriteSceneFiles();
+  GfxSetRenderer(GFX_RENDERER_D3D);
+  if (GfxInit() != 1) {
+    state.SkipWithError("renderer did not start");
+    return;
+  }
+  FrameScene scene = LoadScene();
+  for (auto _ : state) DrawFrame(scene);
+  D3dFrameCounts counts = D3dLastFrameCounts();
+  state.counters["draw_calls"] = counts.drawCalls;
+  state.counters["quads"] = counts.quads;
+  FreeScene(scene);
+  GfxShutdown();
+}
+
+void BM_FrameSoftware(benchmark::State& state) { RunFrames(state); }
+BENCHMARK(BM_FrameSoftware)->Unit(benchmark::kMillisecond);
+
+void BM_FrameSdlRenderGeometry(benchmark::State& state) {
+  SDL_InitSubSystem(SDL_INIT_VIDEO);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 800, 600, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+  if (renderer == nullptr) {
+    state.SkipWithError("no SDL software renderer");
+    return;
+  }
+  SdlPresentUseRenderer(renderer);
+  RunFrames(state);
+  SdlPresentUseRenderer(nullptr);
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(surface);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+BENCHMARK(BM_FrameSdlRenderGeometry)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

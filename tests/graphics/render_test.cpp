@@ -1,0 +1,308 @@
+// The facade over the Direct3D-style renderer, headless (the exact software rasterizer): pixel
+// exactness, clipping, tints, companions, batching, background tiles, renderer life; and the
+// SDL_Renderer path checked against the software picture.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <functional>
+
+#include "graphics/d3d8/d3d8.h"
+#include "graphics/gfx.h"
+#include "graphics/renderer.h"
+#include "graphics/sdl_present.h"
+#include "gfx_test_util.h"
+
+namespace {
+
+constexpr int W = kGfxScreenWidth;
+
+class D3dRender : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GfxSetD3dInitFailure(false);
+    GfxSetBackground("");
+    GfxSetRenderer(GFX_RENDERER_D3D);
+    ASSERT_EQ(GfxInit(), 1);
+    ASSERT_EQ(GfxGetRenderer(), GFX_RENDERER_D3D);
+  }
+  void TearDown() override {
+    for (GfxImage* image : images_) GfxFreeImage(image);
+    GfxSetBackground("");
+    GfxShutdown();
+    SdlPresentUseRenderer(nullptr);
+  }
+
+  GfxImage* Load(const std::string& path, const ImagePixels& picture) {
+    WriteBytes(path, ImageEncodeBmp24(picture));
+    GfxImage* image = GfxLoadImage(path.c_str());
+    if (image) images_.push_back(image);
+    return image;
+  }
+
+  // One frame from black: the draws, then the background, end and present.
+  const uint32_t* Frame(const std::function<void()>& draws) {
+    GfxClear();
+    GfxBeginScene();
+    GfxBegin2D();
+    draws();
+    GfxFinishScreens();
+    GfxEndScene();
+    GfxPresent();
+    return GfxPresentedPixels();
+  }
+
+  TempFolder folder_;
+  std::vector<GfxImage*> images_;
+};
+
+uint32_t At(const uint32_t* picture, int x, int y) { return picture[size_t(y) * W + x]; }
+
+bool Near(uint32_t a, uint32_t b, int tolerance) {
+  for (int shift = 0; shift < 32; shift += 8) {
+    if (std::abs(int((a >> shift) & 255) - int((b >> shift) & 255)) > tolerance) return false;
+  }
+  return true;
+}
+
+TEST_F(D3dRender, NearestSamplingCopiesPixelsOneForOne) {
+  ImagePixels picture = MakePicture(37, 23, PatternColour);
+  GfxImage* image = Load("p.bmp", picture);
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(GfxImageWidth(image), 37);
+  EXPECT_EQ(GfxImageHeight(image), 23);
+  EXPECT_EQ(GfxImageHasAlpha(image), 0);
+  const uint32_t* shown = Frame([&] {
+    GfxDrawImage(101, 50, image, nullptr, kGfxTintNone);
+    GfxDrawImage(-5, -3, image, nullptr, kGfxTintNone);  // trimmed by the screen
+  });
+  for (int y = 0; y < 23; ++y)
+    for (int x = 0; x < 37; ++x) ASSERT_EQ(At(shown, 101 + x, 50 + y), picture.pixels[y * 37 + x]);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 32; ++x) ASSERT_EQ(At(shown, x, y), picture.pixels[(y + 3) * 37 + x + 5]);
+  EXPECT_EQ(At(shown, 100, 50), 0xFF000000u);
+  EXPECT_EQ(At(shown, 138, 50), 0xFF000000u);
+  EXPECT_EQ(At(shown, 101, 73), 0xFF000000u);
+}
+
+TEST_F(D3dRender, ClipRectangleEdges) {
+  ImagePixels picture = MakePicture(120, 10, PatternColour);
+  GfxImage* wide = Load("wide.bmp", picture);
+  ASSERT_NE(wide, nullptr);
+  const GfxRect clip = {200, 100, 300, 200};
+  struct Case {
+    const char* what;
+    int x, y;
+    int firstColumn, lastColumn;  // screen columns expected drawn (last < first: none)
+  };
+  const Case cases[] = {
+      {"right edge on the clip's left edge", 80, 150, 0, -1},
+      {"overlapping by one pixel", 81, 150, 200, 200},
+      {"left edge on the clip's right edge", 300, 150, 0, -1},
+      {"bottom edge on the clip's top", 200, 90, 0, -1},
+      {"trimmed on both sides", 190, 150, 200, 299},
+  };
+  for (const Case& c : cases) {
+    const uint32_t* shown = Frame([&] { GfxDrawImage(c.x, c.y, wide, &clip, kGfxTintNone); });
+    for (int sx = 190; sx < 310; ++sx) {
+      for (int sy = 85; sy < 165; ++sy) {
+        bool inImage = sx >= c.x && sx < c.x + 120 && sy >= c.y && sy < c.y + 10;
+        bool expectDrawn = inImage && sx >= c.firstColumn && sx <= c.lastColumn && sy >= 100 && sy < 200;
+        uint32_t expected = expectDrawn ? picture.pixels[(sy - c.y) * 120 + (sx - c.x)] : 0xFF000000u;
+        ASSERT_EQ(At(shown, sx, sy), expected) << c.what << " at " << sx << "," << sy;
+      }
+    }
+  }
+}
+
+TEST_F(D3dRender, TintsAndCompanionAlphaBlend) {
+  ImagePixels colour = MakePicture(4, 4, [](int, int) { return 0xFF4080C0u; });
+  GfxImage* solid = Load("solid.bmp", colour);
+  GfxImage* white = Load("white.bmp", MakePicture(4, 4, [](int, int) { return 0xFFFFFFFFu; }));
+  // A companion of value 127 beside an image makes it half transparent.
+  WriteBytes("half_a.bmp", ImageEncodeBmpGrey(4, 4, std::vector<uint8_t>(16, 127)));
+  GfxImage* half = Load("half.bmp", MakePicture(4, 4, [](int, int) { return 0xFFFFFFFFu; }));
+  ASSERT_TRUE(solid && white && half);
+  EXPECT_EQ(GfxImageHasAlpha(half), 1);
+  const uint32_t* shown = Frame([&] {
+    GfxDrawImage(0, 0, solid, nullptr, 0xD0FFFFFFu);   // opacity 0xD0 over black
+    GfxDrawImage(10, 0, white, nullptr, kGfxTintNone);
+    GfxDrawImage(10, 0, solid, nullptr, 0xFF000000u);  // black, opaque
+    GfxDrawImage(20, 0, half, nullptr, kGfxTintNone);  // alpha 127 over black
+    GfxDrawImage(30, 0, white, nullptr, kGfxTintNone);
+    GfxDrawImage(30, 0, half, nullptr, 0xFF000000u);   // black at alpha 127 over white
+  });
+  EXPECT_TRUE(Near(At(shown, 1, 1), 0xFF000000u | (0x40 * 0xD0 / 255) << 16 | (0x80 * 0xD0 / 255) << 8 | (0xC0 * 0xD0 / 255), 1))
+      << std::hex << At(shown, 1, 1);
+  EXPECT_EQ(At(shown, 11, 1), 0xFF000000u);
+  EXPECT_TRUE(Near(At(shown, 21, 1), 0xFF7F7F7Fu, 1)) << std::hex << At(shown, 21, 1);
+  EXPECT_TRUE(Near(At(shown, 31, 1), 0xFF808080u, 1)) << std::hex << At(shown, 31, 1);
+}
+
+TEST_F(D3dRender, OneDrawPerRunOfOneTexture) {
+  GfxImage* a = Load("a.bmp", MakePicture(8, 8, PatternColour));
+  GfxImage* b = Load("b.bmp", MakePicture(8, 8, PatternColour));
+  struct Case {
+    const char* what;
+    std::vector<GfxImage*> order;
+    int drawCalls;
+  };
+  const std::vector<Case> cases = {
+      {"A A", {a, a}, 1},
+      {"A B A", {a, b, a}, 3},
+      {"A A B B", {a, a, b, b}, 2},
+      {"none", {}, 0},
+  };
+  for (const Case& c : cases) {
+    Frame([&] {
+      int x = 0;
+      for (GfxImage* image : c.order) GfxDrawImage(x += 10, 0, image, nullptr, kGfxTintNone);
+    });
+    EXPECT_EQ(D3dLastFrameCounts().drawCalls, c.drawCalls) << c.what;
+    EXPECT_EQ(D3dLastFrameCounts().quads, int(c.order.size())) << c.what;
+  }
+  // A long run outgrows the 5000-entry buffers and is split, every quad still drawn.
+  const uint32_t* shown = Frame([&] {
+    for (int i = 0; i < 3000; ++i) GfxDrawImage(i % 790, (i / 790) * 9, a, nullptr, kGfxTintNone);
+  });
+  EXPECT_EQ(D3dLastFrameCounts().quads, 3000);
+  // 18000 indices need at least four batches of 5000; each buffer restarts on its own.
+  EXPECT_GE(D3dLastFrameCounts().drawCalls, 4);
+  EXPECT_EQ(At(shown, 2999 % 790 + 7, 27 + 7), PatternColour(7, 7));
+}
+
+TEST_F(D3dRender, BackgroundTilesAndScale) {
+  ImagePixels exact = MakePicture(800, 600, PatternColour);
+  WriteBytes("bg.bmp", ImageEncodeBmp24(exact));
+  GfxSetBackground("bg.bmp");
+  EXPECT_EQ(D3dBackgroundTileCount(), 35);
+  const uint32_t* shown = Frame([] {});
+  for (int y = 0; y < 600; y += 7)
+    for (int x = 0; x < 800; x += 3) ASSERT_EQ(At(shown, x, y), exact.pixels[y * 800 + x]) << x << "," << y;
+  EXPECT_EQ(D3dLastFrameCounts().drawCalls, 35);
+
+  // 1024 x 768, scaled by 800 / 1024 with bilinear filtering: a flat picture stays flat.
+  WriteBytes("big.bmp", ImageEncodeBmp24(MakePicture(1024, 768, [](int, int) { return 0xFF336699u; })));
+  GfxSetBackground("big.bmp");
+  EXPECT_EQ(D3dBackgroundTileCount(), 48);
+  shown = Frame([] {});
+  EXPECT_EQ(At(shown, 0, 0), 0xFF336699u);
+  EXPECT_EQ(At(shown, 799, 599), 0xFF336699u);
+  EXPECT_EQ(At(shown, 400, 300), 0xFF336699u);
+
+  // The picture survives a renderer restart; an empty name removes it.
+  ASSERT_EQ(GfxInit(), 1);
+  EXPECT_EQ(D3dBackgroundTileCount(), 48);
+  GfxSetBackground("");
+  EXPECT_EQ(D3dBackgroundTileCount(), 0);
+  shown = Frame([] {});
+  EXPECT_EQ(At(shown, 400, 300), 0xFF000000u);
+}
+
+TEST_F(D3dRender, ImagesTooLargeOrUnreadable) {
+  GfxImage* huge = Load("huge.bmp", MakePicture(5000, 1, PatternColour));
+  ASSERT_NE(huge, nullptr);  // reports its size, draws nothing
+  EXPECT_EQ(GfxImageWidth(huge), 5000);
+  const uint32_t* shown = Frame([&] { GfxDrawImage(0, 0, huge, nullptr, kGfxTintNone); });
+  EXPECT_EQ(At(shown, 0, 0), 0xFF000000u);
+  WriteBytes("bad.bmp", {'B', 'M', 1, 2, 3});
+  WriteBytes("bad.jpg", std::vector<uint8_t>(300, 0x55));
+  EXPECT_EQ(GfxLoadImage("bad.bmp"), nullptr);
+  EXPECT_EQ(GfxLoadImage("bad.jpg"), nullptr);
+  EXPECT_EQ(GfxLoadImage("missing.dds"), nullptr);
+  Frame([&] { GfxDrawImage(0, 0, nullptr, nullptr, kGfxTintNone); });
+}
+
+TEST_F(D3dRender, SwitchingToTheActiveRendererDoesNothing) {
+  GfxImage* image = Load("s.bmp", MakePicture(2, 2, PatternColour));
+  GfxTakeRepaint();
+  EXPECT_EQ(GfxSwitchRenderer(true), GFX_RENDERER_D3D);
+  EXPECT_FALSE(GfxTakeRepaint());
+  const uint32_t* shown = Frame([&] { GfxDrawImage(0, 0, image, nullptr, kGfxTintNone); });
+  EXPECT_EQ(At(shown, 1, 1), PatternColour(1, 1));
+}
+
+TEST(GfxFallback, FailingDirect3dStartFallsBack) {
+  GfxSetD3dInitFailure(true);
+  GfxSetRenderer(GFX_RENDERER_D3D);
+  int result = GfxInit();
+  EXPECT_EQ(GfxGetRenderer(), GFX_RENDERER_DDRAW);
+  // Whatever the DirectDraw-style renderer gives, a switch back to Direct3D cannot succeed.
+  EXPECT_EQ(GfxSwitchRenderer(true), GFX_RENDERER_DDRAW);
+  EXPECT_TRUE(GfxTakeRepaint());
+  (void)result;
+  GfxShutdown();
+  GfxSetD3dInitFailure(false);
+}
+
+// The window path (SDL_RenderGeometry) on SDL's software renderer, against the exact picture.
+TEST(SdlPath, MatchesTheSoftwarePicture) {
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  TempFolder folder;
+  ImagePixels pattern = MakePicture(48, 48, PatternColour);
+  WriteBytes("t.bmp", ImageEncodeBmp24(pattern));
+  WriteBytes("h.bmp", ImageEncodeBmp24(MakePicture(30, 20, [](int, int) { return 0xFFFFFFFFu; })));
+  WriteBytes("h_a.bmp", ImageEncodeBmpGrey(30, 20, std::vector<uint8_t>(600, 100)));
+  // Half-transparent background pictures over the draws: one at scale 1, one scaled down.
+  for (int width : {800, 1024}) {
+    int height = width * 3 / 4;
+    std::string name = "bg" + std::to_string(width);
+    WriteBytes(name + ".jpg", ImageEncodeJpeg(MakePicture(width, height, [](int x, int y) {
+                 return (x / 64 + y / 64) % 2 ? 0xFF204060u : 0xFF604020u;
+               }), 90));
+    WriteBytes(name + "_a.jpg", ImageEncodeJpegGrey(width, height,
+                                                    std::vector<uint8_t>(size_t(width) * height, 128), 90));
+  }
+  auto draw = [&](std::vector<uint32_t>& out, const char* background) {
+    GfxSetRenderer(GFX_RENDERER_D3D);
+    ASSERT_EQ(GfxInit(), 1);
+    GfxSetBackground(background);
+    GfxImage* tile = GfxLoadImage("t.bmp");
+    GfxImage* half = GfxLoadImage("h.bmp");
+    ASSERT_TRUE(tile && half);
+    const GfxRect clip = {100, 100, 500, 400};
+    GfxClear();
+    GfxBeginScene();
+    GfxBegin2D();
+    for (int i = 0; i < 12; ++i) GfxDrawImage(90 + i * 40, 90 + i * 25, tile, &clip, kGfxTintNone);
+    GfxDrawImage(600, 100, tile, nullptr, 0x80FF8040u);
+    GfxDrawImage(610, 110, half, nullptr, kGfxTintNone);
+    GfxFinishScreens();
+    GfxEndScene();
+    GfxPresent();
+    const uint32_t* shown = GfxPresentedPixels();
+    out.assign(shown, shown + 800 * 600);
+    GfxFreeImage(tile);
+    GfxFreeImage(half);
+    GfxSetBackground("");
+    GfxShutdown();
+  };
+  for (const char* background : {"", "bg800.jpg", "bg1024.jpg"}) {
+  std::vector<uint32_t> software, windowed;
+  draw(software, background);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 800, 600, 32, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_NE(surface, nullptr);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  ASSERT_NE(renderer, nullptr);
+  SdlPresentUseRenderer(renderer);
+  draw(windowed, background);
+  SdlPresentUseRenderer(nullptr);
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(surface);
+  int differing = 0;
+  for (size_t i = 0; i < software.size(); ++i) {
+    bool differs = !Near(software[i], windowed[i], 3);
+    if (differs && differing < 10) {
+      std::printf("%zu,%zu: %08x %08x\n", i % 800, i / 800, software[i], windowed[i]);
+    }
+    differing += differs;
+  }
+  // Bilinear filtering is SDL's own when the picture is scaled; everything else matches.
+  EXPECT_LE(differing, background == std::string("bg1024.jpg") ? 800 * 600 / 100 : 0)
+      << background << ": pixels differing by more than 3 of 255";
+  }
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+}  // namespace
