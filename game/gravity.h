@@ -20,4 +20,6 @@ void FillReset();
 void SetGravity(uint32_t direction);
 void FallStep(uint32_t frameMs);
 int PlaceRandomTile();
+// True when some tile could still move a cell in the gravity direction.
+bool BoardCanFall();
 void FillBatch(uint32_t frameMs);
