@@ -1,10 +1,12 @@
 // The game's image tables: names built once, resolved to bitmap handles on use.
-// Depends on: nothing but the standard library (the bitmap registry through a resolver).
+// Depends on: graphics/bitmap.h (BitmapFind; a resolver may replace it in tests and tools).
 #include "game/images.h"
 
 #include <cstdio>  // snprintf
 #include <string>
 #include <vector>
+
+#include "graphics/bitmap.h"
 
 namespace {
 struct ImageModuleState {
@@ -13,7 +15,7 @@ struct ImageModuleState {
   std::vector<std::string> names{""};  // id 0: no image
   std::vector<BitmapEntry*> handles{nullptr};
   std::vector<bool> resolved{true};
-  GameImageResolver resolver = nullptr;
+  GameImageResolver resolver = BitmapFind;
 };
 ImageModuleState& State() {
   static ImageModuleState state;

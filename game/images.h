@@ -25,6 +25,6 @@ void GameImagesBuild();
 const GameImageTables& GameImages();
 const char* GameImageName(uint32_t id);
 BitmapEntry* GameImageHandle(uint32_t id);
-// Until the bitmap registry is linked in, handles come from this resolver (none by default).
+// Handles come from the bitmap registry (BitmapFind); tests and tools may install another resolver.
 typedef BitmapEntry* (*GameImageResolver)(const char* name);
 void GameImageSetResolver(GameImageResolver resolver);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/board.h"
+#include "game/rules.h"
 #include "platform/files.h"
 
 namespace {
@@ -59,6 +60,8 @@ void ProgressRecordDecode(const uint8_t* bytes, size_t size, GameStateRecord& re
 
 void ProgressLoadSettings(bool firstRun) {
   ProgressModuleState& s = State();
+  // The settings load is the game's first step at start-up: the snapshot sections go in here.
+  GameDumpRegister();
   s.firstRun = firstRun;
   s.record = GameStateRecord{};
   if (firstRun) {

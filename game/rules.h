@@ -82,10 +82,17 @@ typedef bool (*GameOnTopQuery)();
 void GameSetOnTopQuery(GameOnTopQuery query);
 bool GameScreenOnTop();
 
-// One game-screen frame without drawing: combo count 0, UpdateBoard, target, fill batch or rules,
-// displayed score. Returns true when the board is at rest (nothing dying, falling or filling).
+// The game screen's frame without drawing, pause or HUD set-up: combo count 0, UpdateBoard, the
+// target, the fill batch or the rules, the displayed score. The game screen's update calls it.
+void GameFrame(uint32_t frameMs);
+// For tools and tests: advances the virtual clock by frameMs (switching to it when the real clock
+// is in use), runs GameFrame, and returns true when the board is at rest (nothing dying, falling,
+// filling or just matched).
 bool GameStepFrame(uint32_t frameMs);
 bool GameBoardAtRest();
-// The game screen's HUD fields and the show-timer helper (buttons found by id; none is no error).
+// The timer bar: button 15 moved left of its home position as time runs out.
 void GameShowTimer(float t);
-void GameHudRemember();  // notes the timer bar's home position (the constructor calls it)
+void GameHudRemember();  // notes the timer bar's home position (the game screen's constructor)
+
+// Registers the "game", "board" and "progress" sections of the harness's state snapshot.
+void GameDumpRegister();
