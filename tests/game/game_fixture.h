@@ -54,9 +54,8 @@ inline void GameTestReset(uint32_t type = 0) {
   BoardGet().gravity = 0;
   BoardGet().fillCount = 0;
   GameSoundLogClear();
-  static bool onTop;
-  onTop = true;
-  GameSetOnTopQuery([] { return onTop; });
+  // The game screen is on top while the rules have pushed nothing.
+  GameSetOnTopQuery([] { return ScreenCount() == 0; });
 }
 
 // Fills the board in play from rows of text (top row first); missing cells are empty.
