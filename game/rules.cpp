@@ -4,7 +4,7 @@
 // game/sounds, app/screen.h (ScreenPush, ScreenCurrentId), platform/clock.h.
 #include "game/rules.h"
 
-#include <algorithm>  // std::partial_sort, std::stable_sort
+#include <algorithm>  // std::stable_sort
 #include <cmath>      // std::trunc
 #include <cstdio>     // snprintf
 #include <cstdlib>    // std::abs
@@ -32,6 +32,7 @@ struct RulesModuleState {
     return initial;
   }();
   GameOnTopQuery onTop = nullptr;
+  GameLevelEndObserver levelEndObserver = nullptr;
   int timerHomeX = 0;
   int timerHomeY = 0;
 };
@@ -48,6 +49,7 @@ void ShowNumber(int buttonId, const char* format, int32_t value) {
 
 // No kind can form a group any more: the level is over.
 void LevelEnd() {
+  if (State().levelEndObserver != nullptr) State().levelEndObserver();
   GameState& game = GameGet();
   CBoard& board = BoardGet();
   if (GameHasTarget() && game.score < game.target) {
@@ -165,35 +167,46 @@ void ComputeTarget() {
 
 int PossibleGroupAnalysis(GroupCandidate* candidates) {
   const CBoard& board = BoardGet();
+  const int columns = board.columns, rows = board.rows;
   int count = 0;
-  int cells[kBoardCells];
-  int32_t distances[256];
+  int cellColumn[kBoardCells], cellRow[kBoardCells];
   for (int32_t kind = 0; kind < kOrdinaryKindCount && count < 18; ++kind) {
     int n = 0;
-    for (int j = 0; j < board.rows; ++j) {
-      for (int i = 0; i < board.columns; ++i) {
-        int32_t k = BoardCellAt(i, j).kind;
-        if (k == kind || k == Wildcard) cells[n++] = i * kBoardStore + j;
+    for (int j = 0; j < rows; ++j) {
+      for (int i = 0; i < columns; ++i) {
+        int32_t k = board.cells[i * kBoardStore + j].kind;
+        if (k == kind || k == Wildcard) {
+          cellColumn[n] = i;
+          cellRow[n] = j;
+          ++n;
+        }
       }
     }
     if (n < 3) continue;
+    // The first 256 pair distances are recorded; only the five smallest of them are ever summed,
+    // so they are kept in order as they come (the same sums as sorting all of them).
+    int smallest[5];
+    int kept = 0;
     int recorded = 0;
     for (int p = 0; p < n && recorded < 256; ++p) {
-      int pc = cells[p] / kBoardStore, pr = cells[p] % kBoardStore;
-      for (int q = p + 1; q < n && recorded < 256; ++q) {
-        int dx = std::abs(pc - cells[q] / kBoardStore);
-        if (dx > board.columns / 2) dx = board.columns - dx;
-        int dy = std::abs(pr - cells[q] % kBoardStore);
-        if (dy > board.rows / 2) dy = board.rows - dy;
-        distances[recorded++] = dx + dy;
+      for (int q = p + 1; q < n && recorded < 256; ++q, ++recorded) {
+        int dx = std::abs(cellColumn[p] - cellColumn[q]);
+        if (dx > columns / 2) dx = columns - dx;
+        int dy = std::abs(cellRow[p] - cellRow[q]);
+        if (dy > rows / 2) dy = rows - dy;
+        int d = dx + dy;
+        if (kept == 5 && d >= smallest[4]) continue;
+        int at = kept < 5 ? kept++ : 4;
+        while (at > 0 && smallest[at - 1] > d) {
+          smallest[at] = smallest[at - 1];
+          --at;
+        }
+        smallest[at] = d;
       }
     }
-    // Only the five smallest distances are ever summed.
-    int keep = recorded < 5 ? recorded : 5;
-    std::partial_sort(distances, distances + keep, distances + recorded);
     int32_t sum = 0;
-    for (int size = 1; size <= 5 && size <= keep; ++size) {
-      sum += distances[size - 1];
+    for (int size = 1; size <= kept; ++size) {
+      sum += smallest[size - 1];
       if (size >= 3 && n >= size) candidates[count++] = GroupCandidate{sum, kind, size};
     }
   }
@@ -274,6 +287,7 @@ void EnterIdleBoard() {
 }
 
 void GameSetOnTopQuery(GameOnTopQuery query) { State().onTop = query; }
+void GameSetLevelEndObserver(GameLevelEndObserver observer) { State().levelEndObserver = observer; }
 
 bool GameScreenOnTop() {
   if (State().onTop != nullptr) return State().onTop();

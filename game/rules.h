@@ -76,6 +76,11 @@ bool CompleteGroup();
 // The idle board behind the menu: StartGame(0), the fill from the seeded generator.
 void EnterIdleBoard();
 
+// Called when the analysis finds no candidate, before the level end clears the board (tools and
+// tests watch the final board through it).
+typedef void (*GameLevelEndObserver)();
+void GameSetLevelEndObserver(GameLevelEndObserver observer);
+
 // Screen-stack view used by the rules: whether the game screen is on top. Defaults to the real
 // stack; tests and tools may replace it.
 typedef bool (*GameOnTopQuery)();

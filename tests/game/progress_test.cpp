@@ -1,1 +1,154 @@
+// Saved progress: the game state record, the high-score file, level names, atomic saves.
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "game/board.h"
+#include "game/progress.h"
+
+namespace {
+class Progress : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = std::filesystem::temp_directory_path() /
+              ("tumbrix_progress_" + std::string(::testing::UnitTest::GetInstance()
+                                                     ->current_test_info()->name()));
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_ / "resources");
+    GameSetDataFolder(folder_.string().c_str());
+  }
+  void TearDown() override {
+    GameSetDataFolder("");
+    std::filesystem::remove_all(folder_);
+  }
+  void Write(const std::string& name, const std::string& bytes) {
+    std::ofstream(folder_ / name, std::ios::binary) << bytes;
+  }
+  std::string Read(const std::string& name) {
+    std::ifstream in(folder_ / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  static std::string Words(std::initializer_list<uint32_t> words) {
+    std::string out;
+    for (uint32_t w : words)
+      for (int b = 0; b < 4; ++b) out += static_cast<char>((w >> (8 * b)) & 0xFF);
+    return out;
+  }
+  std::filesystem::path folder_;
+};
+}  // namespace
+
+TEST_F(Progress, FirstRunDefaultsIgnoreTheFile) {
+  Write("resources/gamestate.dat", std::string(388, '\x07'));
+  ProgressLoadSettings(true);
+  const GameStateRecord& r = ProgressRecord();
+  EXPECT_EQ(r.customCursor, 1);
+  EXPECT_EQ(r.music, 1);
+  EXPECT_EQ(r.renderer, 1);
+  EXPECT_EQ(r.reserved, 1);
+  EXPECT_EQ(r.windowed, 0);
+  EXPECT_EQ(r.bonusSmall, 0);
+  EXPECT_EQ(r.groupCompleted[0][0], 0);
+  EXPECT_TRUE(ProgressIsFirstRun());
+  ProgressReadHighScores();
+  EXPECT_TRUE(ProgressHighScoresChanged());
+}
+
+TEST_F(Progress, LaterRunReadsMissingShortAndLongFiles) {
+  struct Case { bool present; std::string bytes; int32_t group0; int32_t renderer; int32_t bonusSmall; };
+  std::string full = std::string(360, '\0') + Words({1}) + std::string(20, '\0') + Words({1});
+  full.replace(0, 4, Words({1}));
+  const Case cases[] = {
+      {false, "", 0, 0, 0},                       // missing: every setting 0
+      {true, Words({1, 0}) + "\x01\x02", 1, 0, 0}, // short, with a partial word
+      {true, full, 1, 1, 1},
+      {true, full + "extra bytes", 1, 1, 1},      // only 388 bytes are read
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(folder_ / "resources/gamestate.dat");
+    if (c.present) Write("resources/gamestate.dat", c.bytes);
+    ProgressLoadSettings(false);
+    EXPECT_EQ(ProgressRecord().groupCompleted[0][0], c.group0);
+    EXPECT_EQ(ProgressRecord().renderer, c.renderer);
+    EXPECT_EQ(ProgressRecord().bonusSmall, c.bonusSmall);
+    EXPECT_FALSE(ProgressMusicOn());
+    EXPECT_FALSE(ProgressWindowed());
+  }
+  // The partial word holds its bytes little-endian, the missing byte read as 0.
+  Write("resources/gamestate.dat", Words({0, 0, 0}) + "\x01\x02\x03");
+  ProgressLoadSettings(false);
+  EXPECT_EQ(ProgressRecord().groupCompleted[1][0], 0x030201);
+}
+
+TEST_F(Progress, HighScoreFileOfAnyLength) {
+  struct Case { size_t words; int32_t word24; int32_t word25; int32_t timed; };
+  const Case cases[] = {{0, 0, 0, 0}, {25, 25, 0, 0}, {146, 25, 26, 146}, {200, 25, 26, 146}};
+  for (const Case& c : cases) {
+    std::string bytes;
+    for (size_t w = 1; w <= c.words; ++w) bytes += Words({static_cast<uint32_t>(w)});
+    Write("resources/hiscoreuser.dat", bytes);
+    ProgressLoadSettings(false);
+    ProgressReadHighScores();
+    EXPECT_EQ(ProgressHighScores().level[0][24], c.word24) << c.words;
+    EXPECT_EQ(ProgressHighScores().level[0][25], c.word25) << c.words;
+    EXPECT_EQ(ProgressHighScores().timed, c.timed) << c.words;
+  }
+}
+
+TEST_F(Progress, LevelNamesSkipCommentsAndStayInTheirBytes) {
+  std::string longLine(600, 'x');
+  Write("resources/levelnames.txt",
+        "# names of the levels\nWarm Up\r\n\nSecond\n" + longLine + "\n");
+  ProgressReadLevelNames();
+  EXPECT_STREQ(ProgressLevelName(0), "\"Warm Up\"");
+  EXPECT_STREQ(ProgressLevelName(1), "\"\"");
+  EXPECT_STREQ(ProgressLevelName(2), "\"Second\"");
+  std::string cut = ProgressLevelName(3);
+  EXPECT_EQ(cut.size(), 255u);  // cut to fit 256 bytes with both quotes and the terminator
+  EXPECT_EQ(cut.front(), '"');
+  EXPECT_EQ(cut.back(), '"');
+  EXPECT_EQ(ProgressLevelName(4), nullptr);
+  EXPECT_EQ(ProgressLevelName(72), nullptr);
+}
+
+TEST_F(Progress, AtMostSeventyTwoNames) {
+  std::string text;
+  for (int i = 0; i < 80; ++i) text += "L" + std::to_string(i) + "\n";
+  Write("resources/levelnames.txt", text);
+  ProgressReadLevelNames();
+  EXPECT_STREQ(ProgressLevelName(71), "\"L71\"");
+  EXPECT_EQ(ProgressLevelName(72), nullptr);
+}
+
+TEST_F(Progress, SaveWritesLittleEndianWordsAndHighScoresOnlyWhenChanged) {
+  ProgressLoadSettings(false);
+  ProgressReadHighScores();
+  ProgressRecord().groupCompleted[0][1] = 0x01020304;
+  ProgressRecord().nextHint = 21;
+  ProgressHighScores().timed = 23000;
+  ASSERT_TRUE(ProgressSave(true, false, true, true));
+  std::string record = Read("resources/gamestate.dat");
+  ASSERT_EQ(record.size(), 388u);
+  EXPECT_EQ(record.substr(4, 4), Words({0x01020304}));
+  EXPECT_EQ(record.substr(352, 24), Words({1, 0, 1, 0, 1, 21}));
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "resources/hiscoreuser.dat"));
+  ProgressMarkHighScoresChanged();
+  ASSERT_TRUE(ProgressSave(true, false, true, true));
+  std::string scores = Read("resources/hiscoreuser.dat");
+  ASSERT_EQ(scores.size(), 584u);
+  EXPECT_EQ(scores.substr(145 * 4), Words({23000}));
+  // Nothing but the two files is left behind: the temporary files were renamed into place.
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder_ / "resources")) {
+    (void)entry;
+    ++files;
+  }
+  EXPECT_EQ(files, 2);
+  // The record reads back as saved.
+  ProgressLoadSettings(false);
+  EXPECT_EQ(ProgressRecord().groupCompleted[0][1], 0x01020304);
+  EXPECT_TRUE(ProgressWindowed());
+  EXPECT_TRUE(ProgressRendererIsD3d());
+}
