@@ -7,14 +7,13 @@
 #include <cstring>  // strlen, memcpy, memset
 #include <strings.h>  // strcasecmp
 
+#include "graphics/font_freetype.h"  // PlatformFontDelete
+#include "graphics/gfx.h"            // GfxCreateFont, GfxDeleteFont
+
 static struct {
   FontRecord* head;
 } fontState;
 
-// NOTE: the facade's font hooks come with the graphics facade; until then a record carries no
-// renderer font.
-static void CreateRendererFont(FontRecord*) {}
-static void DeleteRendererFont(FontRecord*) {}
 
 FontRecord* FontFirst() { return fontState.head; }
 
@@ -41,7 +40,10 @@ FontRecord* FontLoadInto(FontRecord* record, const char* faceName, int size) {
     record->next = fontState.head;
     fontState.head = record;
   }
-  CreateRendererFont(record);
+  // NOTE: a record loaded again without a release in between (a font asked for before any
+  // renderer ran) would otherwise leak the renderer font it holds.
+  FontDropRendererFont(record);
+  GfxCreateFont(record);
   return record;
 }
 
@@ -51,7 +53,10 @@ void FontReloadAll() {
 }
 
 void FontReleaseAll() {
-  for (FontRecord* font = fontState.head; font; font = font->next) DeleteRendererFont(font);
+  for (FontRecord* font = fontState.head; font; font = font->next) {
+    GfxDeleteFont(font);
+    FontDropRendererFont(font);  // a font the active renderer did not make
+  }
 }
 
 void FontFreeAll() {
@@ -61,6 +66,18 @@ void FontFreeAll() {
     fontState.head = font->next;
     free(font->faceName);
     free(font);
+  }
+}
+
+void FontDropRendererFont(FontRecord* record) {
+  if (!record || !record->rendererFont) return;
+  if (record->rendererFontKind == FONT_KIND_GLYPH_TABLE) {
+    ReleaseGlyphSheet(record);
+  } else {
+    if (record->rendererFontKind == FONT_KIND_PLATFORM_FONT)
+      PlatformFontDelete(static_cast<PlatformFont*>(record->rendererFont));
+    record->rendererFont = nullptr;
+    record->rendererFontKind = FONT_KIND_NONE;
   }
 }
 

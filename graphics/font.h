@@ -49,8 +49,15 @@ struct FontRecord {
   int32_t size;        // cell height in pixels, also the line height
   FontRecord* next;    // the registry's list, most recently created first
   // Direct3D-style: GlyphTable*; DirectDraw-style: PlatformFont*; none while released or when
-  // the load failed.
+  // the load failed. rendererFontKind says which.
   void* rendererFont;
+  int rendererFontKind;
+};
+
+enum : int {
+  FONT_KIND_NONE = 0,
+  FONT_KIND_GLYPH_TABLE = 1,    // Direct3D-style renderer
+  FONT_KIND_PLATFORM_FONT = 2,  // DirectDraw-style renderer
 };
 
 // ---- Registry ----
@@ -77,6 +84,9 @@ void BuildGlyphSheet(FontRecord* record);
 void ReleaseGlyphSheet(FontRecord* record);
 // The record's glyph table, or none (no sheet, or the renderer font is a platform font).
 const GlyphTable* FontGlyphTable(const FontRecord* font);
+// Frees whichever renderer font the record holds, by its kind (GfxDeleteFont of the renderer
+// that made it); the record keeps none.
+void FontDropRendererFont(FontRecord* record);
 
 // One line of laid-out text: bytes [start, start + length) of the text, drawn from (x, y).
 struct TextLine {

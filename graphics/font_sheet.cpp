@@ -9,15 +9,17 @@
 
 #include <cmath>    // ceil, floor
 #include <cstdint>
-#include <cstring>  // strlen, memset
+#include <cstdlib>  // calloc, free
+#include <cstring>  // strlen, memset, memcpy
 #include <string>
-#include <sys/stat.h>  // stat
 #include <vector>
 
+#include "graphics/d3d8/device.h"  // DevCreateTexture, DevMaxTextureSize
 #include "graphics/dds_write.h"
 #include "graphics/font_freetype.h"
 #include "graphics/font_sheet_internal.h"
-#include "platform/files.h"  // FilePath, FileReadAll
+#include "graphics/image.h"       // DdsReadMemory
+#include "platform/files.h"        // FileReadAll
 
 static const int kFirstSheetSize = 128;
 static const int64_t kLargestPaintedSheet = 1 << 16;  // no sheet is ever measured beyond this
@@ -138,13 +140,75 @@ std::string GlyphCachePath(const char* faceName, int size) {
   return "fonts/" + face + "_" + std::to_string(size) + ".dds";
 }
 
-bool GlyphCacheRead(const std::string&, int, int, std::vector<uint32_t>*) { return false; }
+bool GlyphCacheRead(const std::string& path, int width, int height, std::vector<uint32_t>* texels) {
+  std::vector<uint8_t> file;
+  if (!FileReadAll(path.c_str(), file)) return false;
+  int fileWidth = 0, fileHeight = 0;
+  bool hasAlpha = false;
+  uint32_t* pixels = DdsReadMemory(file.data(), file.size(), &fileWidth, &fileHeight, &hasAlpha);
+  if (!pixels) return false;
+  // NOTE: the glyph corners come from painting this sheet; a picture of another size would put
+  // every glyph in the wrong place, so such a cache is not used (and is written anew).
+  bool usable = fileWidth == width && fileHeight == height;
+  if (usable) texels->assign(pixels, pixels + static_cast<size_t>(width) * height);
+  free(pixels);
+  return usable;
+}
 
 // ---- Glyph table as the record's renderer font ----
 
-void BuildGlyphSheet(FontRecord*) {}
-void ReleaseGlyphSheet(FontRecord*) {}
-const GlyphTable* FontGlyphTable(const FontRecord*) { return nullptr; }
+void BuildGlyphSheet(FontRecord* record) {
+  if (!record || !record->faceName) return;
+  FontDropRendererFont(record);
+  GlyphTable* table = static_cast<GlyphTable*>(calloc(1, sizeof(GlyphTable)));
+  if (!table) return;
+  std::vector<uint32_t> texels;
+  if (!PaintGlyphSheet(record->faceName, record->size, DevMaxTextureSize(), table, &texels)) {
+    free(table);
+    return;
+  }
+  const int width = static_cast<int>(table->sheetWidth);
+  const int height = static_cast<int>(table->sheetHeight);
+  const std::string cachePath = GlyphCachePath(record->faceName, record->size);
+  std::vector<uint32_t> cached;
+  if (GlyphCacheRead(cachePath, width, height, &cached)) {
+    texels.swap(cached);
+    table->fromCache = true;
+  } else {
+    // A missing or unwritable fonts/ folder: the cache is simply not written.
+    DdsWriteArgb(cachePath.c_str(), texels.data(), width, height);
+  }
+  table->texture = DevCreateTexture(width, height);
+  int pitch = 0;
+  uint32_t* destination = table->texture ? DevLockTexture(table->texture, &pitch) : nullptr;
+  if (!destination) {
+    if (table->texture) DevReleaseTexture(table->texture);
+    free(table);
+    return;
+  }
+  for (int row = 0; row < height; ++row)
+    memcpy(destination + static_cast<size_t>(row) * pitch, texels.data() + static_cast<size_t>(row) * width,
+           static_cast<size_t>(width) * 4);
+  DevUnlockTexture(table->texture);
+  record->rendererFont = table;
+  record->rendererFontKind = FONT_KIND_GLYPH_TABLE;
+}
+
+void ReleaseGlyphSheet(FontRecord* record) {
+  if (!record || record->rendererFontKind != FONT_KIND_GLYPH_TABLE) return;
+  GlyphTable* table = static_cast<GlyphTable*>(record->rendererFont);
+  if (table) {
+    if (table->texture) DevReleaseTexture(table->texture);
+    free(table);
+  }
+  record->rendererFont = nullptr;
+  record->rendererFontKind = FONT_KIND_NONE;
+}
+
+const GlyphTable* FontGlyphTable(const FontRecord* font) {
+  if (!font || font->rendererFontKind != FONT_KIND_GLYPH_TABLE) return nullptr;
+  return static_cast<const GlyphTable*>(font->rendererFont);
+}
 
 // ---- Text layout and glyph quads ----
 
