@@ -1,0 +1,122 @@
+// Surfaces of the DirectDraw-style renderer: pixel memory with the lost/restored life of a video
+// surface and colour-keyed copies.
+#include "graphics/ddraw/ddraw_surface.h"
+
+#include <cstring>  // memcpy, memset
+
+#include "graphics/ddraw/ddraw.h"  // result codes
+
+// NOTE: what a restored surface holds is undefined on the platform we stand in for; a fixed
+// pattern makes a missing redraw visible in tests.
+static const uint8_t kGarbage = 0xA5;
+
+DdSurface* DdCreateSurface(int width, int height, int bytesPerPixel) {
+  if (width <= 0 || height <= 0 || width > 16384 || height > 16384) return nullptr;
+  if (bytesPerPixel != 4 && bytesPerPixel != 2) return nullptr;
+  DdSurface* surface = new DdSurface();
+  surface->width = width;
+  surface->height = height;
+  surface->bytesPerPixel = bytesPerPixel;
+  surface->pitch = width * bytesPerPixel;
+  surface->pixels.assign(static_cast<size_t>(surface->pitch) * height, 0);
+  return surface;
+}
+
+void DdReleaseSurface(DdSurface* surface) { delete surface; }
+
+void DdLoseSurface(DdSurface* surface) {
+  if (!surface) return;
+  surface->lost = true;
+  memset(surface->pixels.data(), kGarbage, surface->pixels.size());
+}
+
+uint32_t DdRestoreSurface(DdSurface* surface) {
+  if (!surface) return DDRESULT_INVALIDARG;
+  surface->lost = false;
+  return DDRESULT_OK;
+}
+
+uint32_t DdGetPixel(const DdSurface* surface, int x, int y) {
+  if (!surface || x < 0 || y < 0 || x >= surface->width || y >= surface->height) return 0;
+  const uint8_t* p = surface->pixels.data() + static_cast<size_t>(y) * surface->pitch +
+                     static_cast<size_t>(x) * surface->bytesPerPixel;
+  if (surface->bytesPerPixel == 2) return static_cast<uint32_t>(p[0] | (p[1] << 8));
+  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+
+void DdPutPixel(DdSurface* surface, int x, int y, uint32_t value) {
+  if (!surface || x < 0 || y < 0 || x >= surface->width || y >= surface->height) return;
+  uint8_t* p = surface->pixels.data() + static_cast<size_t>(y) * surface->pitch +
+               static_cast<size_t>(x) * surface->bytesPerPixel;
+  p[0] = static_cast<uint8_t>(value);
+  p[1] = static_cast<uint8_t>(value >> 8);
+  if (surface->bytesPerPixel == 4) {
+    p[2] = static_cast<uint8_t>(value >> 16);
+    p[3] = static_cast<uint8_t>(value >> 24);
+  }
+}
+
+uint32_t DdFill(DdSurface* surface, uint32_t value) {
+  if (!surface) return DDRESULT_INVALIDARG;
+  if (surface->lost) return DDRESULT_SURFACELOST;
+  for (int x = 0; x < surface->width; ++x) DdPutPixel(surface, x, 0, value);
+  for (int y = 1; y < surface->height; ++y)
+    memcpy(surface->pixels.data() + static_cast<size_t>(y) * surface->pitch, surface->pixels.data(),
+           static_cast<size_t>(surface->pitch));
+  return DDRESULT_OK;
+}
+
+uint32_t DdBlit(DdSurface* destination, int dx, int dy, const DdSurface* source, int sx, int sy,
+                int width, int height, bool useKey) {
+  if (!destination || !source) return DDRESULT_INVALIDARG;
+  if (destination->lost || source->lost) return DDRESULT_SURFACELOST;
+  if (destination->bytesPerPixel != source->bytesPerPixel || width <= 0 || height <= 0 || sx < 0 ||
+      sy < 0 || dx < 0 || dy < 0 || sx + width > source->width || sy + height > source->height ||
+      dx + width > destination->width || dy + height > destination->height)
+    return DDRESULT_INVALIDARG;
+  const int bpp = source->bytesPerPixel;
+  const size_t rowBytes = static_cast<size_t>(width) * bpp;
+  for (int row = 0; row < height; ++row) {
+    const uint8_t* from = source->pixels.data() + static_cast<size_t>(sy + row) * source->pitch +
+                          static_cast<size_t>(sx) * bpp;
+    uint8_t* to = destination->pixels.data() + static_cast<size_t>(dy + row) * destination->pitch +
+                  static_cast<size_t>(dx) * bpp;
+    if (!(useKey && source->keyed)) {
+      memcpy(to, from, rowBytes);
+      continue;
+    }
+    if (bpp == 4) {
+      for (int i = 0; i < width; ++i) {
+        uint32_t pixel;
+        memcpy(&pixel, from + i * 4, 4);
+        if (pixel != source->key) memcpy(to + i * 4, &pixel, 4);
+      }
+    } else {
+      const uint16_t key = static_cast<uint16_t>(source->key);
+      for (int i = 0; i < width; ++i) {
+        uint16_t pixel;
+        memcpy(&pixel, from + i * 2, 2);
+        if (pixel != key) memcpy(to + i * 2, &pixel, 2);
+      }
+    }
+  }
+  return DDRESULT_OK;
+}
+
+uint32_t DdPackColour(int bytesPerPixel, uint8_t red, uint8_t green, uint8_t blue) {
+  if (bytesPerPixel == 2)
+    return static_cast<uint32_t>(((red >> 3) << 11) | ((green >> 2) << 5) | (blue >> 3));
+  return (static_cast<uint32_t>(red) << 16) | (static_cast<uint32_t>(green) << 8) | blue;
+}
+
+uint32_t DdUnpackColour(int bytesPerPixel, uint32_t raw) {
+  if (bytesPerPixel == 2) {
+    uint32_t red = (raw >> 11) & 0x1F, green = (raw >> 5) & 0x3F, blue = raw & 0x1F;
+    red = (red << 3) | (red >> 2);
+    green = (green << 2) | (green >> 4);
+    blue = (blue << 3) | (blue >> 2);
+    return 0xFF000000u | (red << 16) | (green << 8) | blue;
+  }
+  return 0xFF000000u | (raw & 0x00FFFFFFu);
+}
