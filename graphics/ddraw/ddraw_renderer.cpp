@@ -15,7 +15,7 @@
 
 #include <cctype>   // tolower
 #include <cstdlib>  // getenv, atoi
-#include <cstring>  // strlen
+#include <cstring>  // strlen, memcpy
 #include <string>
 #include <vector>
 
@@ -147,36 +147,58 @@ void Shutdown() { DestroyDisplay(); }
 
 void RedrawBitmap(CImageSurface* record);
 
-// Copies the back buffer to the visible surface; a lost surface is restored and every image
-// drawn again from its kept bitmap.
-void Present() {
+// Colour-fills the whole back buffer with a raw pixel value.
+uint32_t FillBackBuffer(uint32_t colour) {
+  if (!g_ddraw.display) return DDRESULT_POINTER;
+  return DdFill(g_ddraw.display->backBuffer, colour);
+}
+
+
+// Copies the back buffer to the visible surface (and so to the window).
+uint32_t PresentBackBuffer() {
   CDisplay* display = g_ddraw.display;
-  if (!display || (!display->visible && !display->backBuffer)) return;  // invalid pointer
+  if (!display || (!display->visible && !display->backBuffer)) return DDRESULT_POINTER;
   uint32_t result = DdBlit(display->visible, 0, 0, display->backBuffer, 0, 0, kGfxScreenWidth,
                            kGfxScreenHeight, false);
   if (result == DDRESULT_SURFACELOST) {
     DdRestoreSurface(display->visible);
     DdRestoreSurface(display->backBuffer);
-    // Restore every surface of the display, then draw every image again.
-    for (CImageSurface* record = g_ddraw.surfaces; record; record = record->next)
-      DdRestoreSurface(record->surface);
-    for (CImageSurface* record = g_ddraw.surfaces; record; record = record->next)
-      RedrawBitmap(record);
-    // NOTE: the back buffer's contents are gone as well; the next frame repaints the background
-    // instead of showing what the restored memory happens to hold.
-    DdFill(display->backBuffer, 0);
-    GfxMarkDirty();
-    ButtonsRedrawAll();
-    return;
+    return result;
   }
-  if (result != DDRESULT_OK) return;
-  const int bpp = display->visible->bytesPerPixel;
+  if (result != DDRESULT_OK) return result;
+  const DdSurface* visible = display->visible;
   g_ddraw.presented.resize(static_cast<size_t>(kGfxScreenWidth) * kGfxScreenHeight);
-  for (int y = 0; y < kGfxScreenHeight; ++y)
-    for (int x = 0; x < kGfxScreenWidth; ++x)
-      g_ddraw.presented[static_cast<size_t>(y) * kGfxScreenWidth + x] =
-          DdUnpackColour(bpp, DdGetPixel(display->visible, x, y));
+  uint32_t* out = g_ddraw.presented.data();
+  for (int y = 0; y < kGfxScreenHeight; ++y) {
+    const uint8_t* row = visible->pixels.data() + static_cast<size_t>(y) * visible->pitch;
+    if (visible->bytesPerPixel == 4) {
+      for (int x = 0; x < kGfxScreenWidth; ++x, ++out) {
+        uint32_t raw;
+        memcpy(&raw, row + x * 4, 4);
+        *out = 0xFF000000u | (raw & 0x00FFFFFFu);
+      }
+    } else {
+      for (int x = 0; x < kGfxScreenWidth; ++x, ++out)
+        *out = DdUnpackColour(2, static_cast<uint32_t>(row[x * 2] | (row[x * 2 + 1] << 8)));
+    }
+  }
   SdlPresentPicture(g_ddraw.presented.data(), kGfxScreenWidth * 4);
+  return DDRESULT_OK;
+}
+
+// A lost surface met while presenting: every surface is restored and every image drawn again
+// from its kept bitmap.
+void Present() {
+  if (PresentBackBuffer() != DDRESULT_SURFACELOST) return;
+  for (CImageSurface* record = g_ddraw.surfaces; record; record = record->next)
+    DdRestoreSurface(record->surface);
+  for (CImageSurface* record = g_ddraw.surfaces; record; record = record->next)
+    RedrawBitmap(record);
+  // NOTE: the back buffer's contents are gone as well; the next frame repaints the background
+  // (and the buttons) instead of showing what the restored memory happens to hold.
+  FillBackBuffer(0);
+  GfxMarkDirty();
+  ButtonsRedrawAll();
 }
 
 // The cooperative-level test; a display taken by another program or a changed mode opens the
@@ -198,9 +220,7 @@ int CanDraw() {
   return 0;
 }
 
-void Clear() {
-  if (g_ddraw.display) DdFill(g_ddraw.display->backBuffer, 0xFFFFFFFFu);  // white in every format
-}
+void Clear() { FillBackBuffer(0xFFFFFFFFu); }  // all bits set: white in every format
 
 void Nothing() {}
 
@@ -228,17 +248,26 @@ void DrawBitmapOnSurface(const CImageSurface* record) {
     }
 }
 
+// Sets the source colour key to the surface's value of black.
+void SetBlackKey(CImageSurface* record) {
+  DdSurface* surface = record->surface;
+  // Black is written into the first pixel, read back and the pixel given its old value again.
+  const uint32_t old = DdGetPixel(surface, 0, 0);
+  DdPutPixel(surface, 0, 0, DdPackColour(surface->bytesPerPixel, 0, 0, 0));
+  surface->key = DdGetPixel(surface, 0, 0);
+  DdPutPixel(surface, 0, 0, old);
+  surface->keyed = true;
+  record->keyed = true;
+  record->hasAlpha = 1;
+}
+
 // The companion as a colour key: transparent pixels become 0, opaque black becomes 1.
 bool ApplyCompanion(CImageSurface* record) {
   DdSurface* surface = record->surface;
   if (!BmpReadKeyMask(record->companion.c_str(), surface->width, surface->height, surface->pitch,
                       true, surface->pixels.data(), 127, g_ddraw.formatCode))
     return false;
-  // The key is the surface's value of black (0 in both of our formats).
-  record->keyed = true;
-  record->hasAlpha = 1;
-  surface->keyed = true;
-  surface->key = 0;
+  SetBlackKey(record);
   return true;
 }
 
@@ -291,10 +320,9 @@ void FreeImage(GfxImage* image) {
 
 // Blits an image into the back buffer: whole when it lies inside the clip rectangle, trimmed
 // when it crosses it; pixels stay in place. The tint is ignored.
-void DrawImage(int x, int y, GfxImage* image, const GfxRect& clip, uint32_t) {
+uint32_t BlitImage(int x, int y, CImageSurface* record, const GfxRect& clip) {
   CDisplay* display = g_ddraw.display;
-  CImageSurface* record = static_cast<CImageSurface*>(image);
-  if (!display || !record->surface) return;
+  if (!display || !record->surface) return DDRESULT_INVALIDARG;
   // NOTE: a clip rectangle reaching beyond the back buffer is cut to it, so that no blit ever
   // leaves the surface.
   GfxRect bounds = clip;
@@ -303,11 +331,16 @@ void DrawImage(int x, int y, GfxImage* image, const GfxRect& clip, uint32_t) {
   if (bounds.right > display->backBuffer->width) bounds.right = display->backBuffer->width;
   if (bounds.bottom > display->backBuffer->height) bounds.bottom = display->backBuffer->height;
   GfxRect visible;
-  if (!GfxClipImage(x, y, record->width, record->height, bounds, &visible)) return;
+  if (!GfxClipImage(x, y, record->width, record->height, bounds, &visible)) return DDRESULT_OK;
   uint32_t result = DdBlit(display->backBuffer, visible.left, visible.top, record->surface,
                            visible.left - x, visible.top - y, visible.right - visible.left,
                            visible.bottom - visible.top, record->keyed);
   if (result == DDRESULT_SURFACELOST) RedrawBitmap(record);
+  return result;
+}
+
+void DrawImage(int x, int y, GfxImage* image, const GfxRect& clip, uint32_t) {
+  BlitImage(x, y, static_cast<CImageSurface*>(image), clip);  // a failed blit is ignored
 }
 
 // ---- Background picture ----
@@ -427,8 +460,10 @@ std::vector<WrappedLine> WrapLines(PlatformFont* font, const char* text, int col
   return lines;
 }
 
-void DrawText(FontRecord* record, const char* text, int x, int y, int boxWidth, int boxHeight,
-              uint32_t, uint32_t textColour, bool) {
+// Text on the back buffer, transparently, in the low three bytes of the text colour; alpha and
+// left alignment are ignored.
+void DrawTextGdi(FontRecord* record, const char* text, int x, int y, int boxWidth, int boxHeight,
+                 uint32_t, uint32_t textColour, bool) {
   CDisplay* display = g_ddraw.display;
   PlatformFont* font = FontOf(record);
   if (!display || !font || display->backBuffer->lost) return;
@@ -495,7 +530,7 @@ const uint32_t* PresentedPixels() {
 const GfxRenderer kDdrawTable = {
     "ddraw",      Init,       Shutdown,         Clear,     UpdateWindowRect, CanDraw,
     Nothing,      Nothing,    Nothing,          Present,   SetBackground,    FinishScreens,
-    LoadImageSurface, FreeImage, DrawImage,     DrawText,  TextWidth,        TextHeight,
+    LoadImageSurface, FreeImage, DrawImage,     DrawTextGdi, TextWidth,        TextHeight,
     CreateFont,   DeleteFont, PresentedPixels,
 };
 
