@@ -66,11 +66,13 @@ bool PaintAlphabet(PlatformFont* font, GlyphTable* table, uint8_t* coverage) {
       PlatformFontPaint(font, &character, 1, static_cast<int>(x), static_cast<int>(y), 0, 0,
                         static_cast<int>(sheetWidth), static_cast<int>(sheetHeight), BlendCoverage,
                         &target);
-      table->corners[code - kGlyphFirst][0] =
-          static_cast<float>((x - spacing + 0.5) / static_cast<double>(sheetWidth));
-      table->corners[code - kGlyphFirst][1] =
-          static_cast<float>((y + 0.5) / static_cast<double>(sheetHeight));
     }
+    // NOTE: stored while measuring too; the corners depend only on the layout, so a sheet taken
+    // from the cache file needs no painting.
+    table->corners[code - kGlyphFirst][0] =
+        static_cast<float>((x - spacing + 0.5) / static_cast<double>(sheetWidth));
+    table->corners[code - kGlyphFirst][1] =
+        static_cast<float>((y + 0.5) / static_cast<double>(sheetHeight));
     table->widths[code - kGlyphFirst] = static_cast<uint32_t>(w);
     x = x + w + spacing;
   }
@@ -120,6 +122,10 @@ bool PaintGlyphSheet(const char* faceName, int size, int maxTextureSize, GlyphTa
     }
     table->scale = scale;
   }
+  if (!texels) {  // the layout only
+    if (owned) PlatformFontDelete(font);
+    return true;
+  }
   const size_t count = static_cast<size_t>(table->sheetWidth) * table->sheetHeight;
   std::vector<uint8_t> coverage(count, 0);
   bool painted = PaintAlphabet(font, table, coverage.data());
@@ -162,19 +168,23 @@ void BuildGlyphSheet(FontRecord* record) {
   FontDropRendererFont(record);
   GlyphTable* table = static_cast<GlyphTable*>(calloc(1, sizeof(GlyphTable)));
   if (!table) return;
+  // The layout (glyph corners and widths) always comes from the font; the picture from the cache
+  // file when it is there and fits that layout, else from painting.
   std::vector<uint32_t> texels;
-  if (!PaintGlyphSheet(record->faceName, record->size, DevMaxTextureSize(), table, &texels)) {
+  if (!PaintGlyphSheet(record->faceName, record->size, DevMaxTextureSize(), table, nullptr)) {
     free(table);
     return;
   }
   const int width = static_cast<int>(table->sheetWidth);
   const int height = static_cast<int>(table->sheetHeight);
   const std::string cachePath = GlyphCachePath(record->faceName, record->size);
-  std::vector<uint32_t> cached;
-  if (GlyphCacheRead(cachePath, width, height, &cached)) {
-    texels.swap(cached);
+  if (GlyphCacheRead(cachePath, width, height, &texels)) {
     table->fromCache = true;
   } else {
+    if (!PaintGlyphSheet(record->faceName, record->size, DevMaxTextureSize(), table, &texels)) {
+      free(table);
+      return;
+    }
     // A missing or unwritable fonts/ folder: the cache is simply not written.
     DdsWriteArgb(cachePath.c_str(), texels.data(), width, height);
   }

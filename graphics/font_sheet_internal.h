@@ -15,7 +15,7 @@ bool PaintAlphabet(PlatformFont* font, GlyphTable* table, uint8_t* coverage);
 // The painted sheet of a face and size as texels (0xAARRGGBB), with the table filled in. The
 // sheet starts at 128 x 128 and doubles until the alphabet fits; a sheet wider than
 // maxTextureSize is clamped to it and the font built smaller until it fits. False when no sheet
-// could be made.
+// could be made. Without `texels` only the layout is made (nothing is painted).
 bool PaintGlyphSheet(const char* faceName, int size, int maxTextureSize, GlyphTable* table,
                      std::vector<uint32_t>* texels);
 
