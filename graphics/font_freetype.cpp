@@ -236,26 +236,29 @@ void PlatformFontExtent(PlatformFont* font, const char* text, int length, int* w
 void PlatformFontPaint(PlatformFont* font, const char* text, int length, int x, int y, int clipLeft,
                        int clipTop, int clipRight, int clipBottom, FontCoverageFn fn, void* target) {
   if (!font || !text || !fn) return;
-  int pen = x;
-  int baseline = y + font->ascent;
-  for (int i = 0; i < length; ++i) {
+  // 64-bit positions: the caller's coordinates may lie anywhere.
+  int64_t pen = x;
+  const int64_t baseline = int64_t(y) + font->ascent;
+  const int64_t reach = 4 * static_cast<int64_t>(font->pixelsPerEm) + 4;  // beyond any glyph's box
+  if (baseline + reach < clipTop || baseline - reach >= clipBottom) return;
+  for (int i = 0; i < length && pen - reach < clipRight; ++i) {
     unsigned char code = static_cast<unsigned char>(text[i]);
     int advance = PlatformFontAdvance(font, code);
-    if (code != ' ' &&
+    if (code != ' ' && pen + reach >= clipLeft &&
         FT_Load_Glyph(font->face, GlyphIndex(font, code), kLoadFlags | FT_LOAD_RENDER) == 0) {
       FT_GlyphSlot slot = font->face->glyph;
       const FT_Bitmap& bitmap = slot->bitmap;
-      if (bitmap.pixel_mode == FT_PIXEL_MODE_GRAY && bitmap.buffer) {
-        int left = pen + slot->bitmap_left;
-        int top = baseline - slot->bitmap_top;
+      if (bitmap.pixel_mode == FT_PIXEL_MODE_GRAY && bitmap.buffer && bitmap.pitch > 0) {
+        const int64_t left = pen + slot->bitmap_left;
+        const int64_t top = baseline - slot->bitmap_top;
         for (unsigned row = 0; row < bitmap.rows; ++row) {
-          int py = top + static_cast<int>(row);
+          const int64_t py = top + row;
           if (py < clipTop || py >= clipBottom) continue;
           const unsigned char* line = bitmap.buffer + static_cast<long>(row) * bitmap.pitch;
           for (unsigned column = 0; column < bitmap.width; ++column) {
-            int px = left + static_cast<int>(column);
+            const int64_t px = left + column;
             if (px < clipLeft || px >= clipRight || line[column] == 0) continue;
-            fn(target, px, py, line[column]);
+            fn(target, static_cast<int>(px), static_cast<int>(py), line[column]);
           }
         }
       }

@@ -102,7 +102,7 @@ bool PaintGlyphSheet(const char* faceName, int size, int maxTextureSize, GlyphTa
     table->sheetHeight *= 2;
   }
   table->scale = 1.0f;
-  table->cellHeight = size;
+  table->cellHeight = size > 0 ? size : PlatformFontHeight(font);
   if (maxTextureSize > 0 && table->sheetWidth > static_cast<uint32_t>(maxTextureSize)) {
     // NOTE: shrinking only the scale and measuring the same font again could never fit; the font
     // is made again smaller by the scale until its alphabet fits the largest texture.
@@ -236,6 +236,12 @@ int FontTextWidth(const FontRecord* font, const char* text) {
   return width;
 }
 
+static int ClampToInt(int64_t value) {
+  if (value > INT32_MAX) return INT32_MAX;
+  if (value < INT32_MIN) return INT32_MIN;
+  return static_cast<int>(value);
+}
+
 int FontLayoutText(const FontRecord* font, const char* text, int x, int y, int boxWidth,
                    int boxHeight, bool leftAlign, TextLine lines[kMaxTextLines]) {
   if (!font || !text) return 0;
@@ -274,10 +280,11 @@ int FontLayoutText(const FontRecord* font, const char* text, int x, int y, int b
     for (int i = lineStart; i < length; ++i) width += FontGlyphWidth(font, bytes[i]);
     lines[count++] = TextLine{lineStart, length - lineStart, width, 0, 0};
   }
-  const int top = y + boxHeight / 2 - ((count - 1) * font->size / 2);
+  // 64-bit: sizes and boxes come from layout files and may be anything.
+  const int64_t top = int64_t(y) + boxHeight / 2 - (int64_t(count - 1) * font->size / 2);
   for (int i = 0; i < count; ++i) {
-    lines[i].x = leftAlign ? x - boxWidth / 2 : x - lines[i].width / 2;
-    lines[i].y = top + i * font->size;
+    lines[i].x = ClampToInt(leftAlign ? int64_t(x) - boxWidth / 2 : int64_t(x) - lines[i].width / 2);
+    lines[i].y = ClampToInt(top + int64_t(i) * font->size);
   }
   return count;
 }

@@ -418,6 +418,10 @@ void BlendText(void* target, int x, int y, uint8_t coverage) {
                           mix(old & 0xFF, text->blue)));
 }
 
+int ClampToInt(int64_t value) {
+  return value > INT32_MAX ? INT32_MAX : value < INT32_MIN ? INT32_MIN : static_cast<int>(value);
+}
+
 struct WrappedLine {
   int start;
   int length;
@@ -475,17 +479,22 @@ void DrawTextGdi(FontRecord* record, const char* text, int x, int y, int boxWidt
                       surfaceHeight, BlendText, &target);
     return;
   }
-  const int left = x - boxWidth / 2 + 4;
-  const int right = x + boxWidth / 2 - 4;
-  const int lineHeight = PlatformFontHeight(font);
-  std::vector<WrappedLine> lines = WrapLines(font, text, right - left);
-  const int blockHeight = static_cast<int>(lines.size()) * lineHeight;
-  const int top = y + boxHeight / 2 - (blockHeight - record->size) / 2;
+  const int64_t left = int64_t(x) - boxWidth / 2 + 4;
+  const int64_t right = int64_t(x) + boxWidth / 2 - 4;
+  const int64_t lineHeight = PlatformFontHeight(font);
+  std::vector<WrappedLine> lines = WrapLines(font, text, ClampToInt(right - left));
+  // 64-bit: font sizes and boxes come from layout files and may be anything.
+  const int64_t blockHeight = static_cast<int64_t>(lines.size()) * lineHeight;
+  const int64_t top = int64_t(y) + boxHeight / 2 - (blockHeight - record->size) / 2;
   for (size_t i = 0; i < lines.size(); ++i) {
-    const int lineX = left + (right - left - lines[i].width) / 2;
-    PlatformFontPaint(font, text + lines[i].start, lines[i].length, lineX,
-                      top + static_cast<int>(i) * lineHeight, 0, 0, surfaceWidth, surfaceHeight,
-                      BlendText, &target);
+    const int64_t lineX = left + (right - left - lines[i].width) / 2;
+    const int64_t lineTop = top + static_cast<int64_t>(i) * lineHeight;
+    if (lineTop + lineHeight <= 0 || lineTop >= surfaceHeight || lineX >= surfaceWidth ||
+        lineX + lines[i].width <= 0)
+      continue;  // wholly outside the back buffer
+    PlatformFontPaint(font, text + lines[i].start, lines[i].length, static_cast<int>(lineX),
+                      static_cast<int>(lineTop), 0, 0, surfaceWidth, surfaceHeight, BlendText,
+                      &target);
   }
 }
 

@@ -327,3 +327,32 @@ TEST_F(Ddraw, FailingDirect3DStartFallsBackHere) {
 }
 
 }  // namespace
+
+namespace {
+
+// Sizes and places from layout files may be anything: nothing may crash or draw outside.
+TEST_F(Ddraw, HostileFontSizesAndPlaces) {
+  const int sizes[] = {0, -20, 1, 1 << 20, 0x7FFFFFFF};
+  const int places[][4] = {
+      {0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF},
+      {-0x7FFFFFFF - 1, -0x7FFFFFFF - 1, -0x7FFFFFFF - 1, -0x7FFFFFFF - 1},
+      {400, 300, 0, 0},
+      {400, 300, 5, 5},
+      {-5, 595, 100, 2000},
+  };
+  for (int renderer : {GFX_RENDERER_DDRAW, GFX_RENDERER_D3D}) {
+    GfxSwitchRenderer(renderer == GFX_RENDERER_D3D);
+    for (int size : sizes) {
+      FontRecord* font = FontGet("arial", size);
+      ASSERT_NE(font, nullptr);
+      for (const auto& p : places) {
+        GfxDrawText(font, "some words to wrap\r\nand a break", p[0], p[1], p[2], p[3], 0,
+                    0xFF0000FFu, renderer == GFX_RENDERER_D3D);
+        EXPECT_GE(GfxTextWidth(font, "wide"), 0);
+      }
+    }
+    GfxPresent();
+  }
+}
+
+}  // namespace
