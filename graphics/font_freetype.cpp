@@ -266,3 +266,9 @@ void PlatformFontPaint(PlatformFont* font, const char* text, int length, int x, 
     pen += advance;
   }
 }
+
+// NOTE: fontconfig keeps a few blocks of its configuration parse unreachable for the life of the
+// process (a leak of the library, not of ours); the leak checker of sanitizer builds is told.
+extern "C" __attribute__((weak, used)) const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}
