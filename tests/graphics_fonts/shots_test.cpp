@@ -62,14 +62,14 @@ TEST_F(ProgramShots, BothRenderersStartAndShoot) {
   for (const char* renderer : {"d3d", "ddraw", "d3d"}) {
     const fs::path shot = folder_ / (std::string(renderer) + ".png");
     const fs::path dump = folder_ / (std::string(renderer) + ".json");
-    ASSERT_EQ(Run(renderer, "frames 3\nkey C\nframes 2\nshot " + shot.string() + "\ndump " + dump.string() + "\n"), 0)
+    ASSERT_EQ(Run(renderer, "frames 3\nkeydown C\nwait 300\nkeyup C\nframes 2\nshot " + shot.string() + "\ndump " + dump.string() + "\n"), 0)
         << Read(folder_ / "out.txt");
     EXPECT_NE(Read(dump).find(std::string("\"renderer\": \"") + renderer + "\""), std::string::npos)
         << Read(dump);
     const std::string png = Read(shot);
     ASSERT_GT(png.size(), 8u) << renderer;
     EXPECT_EQ(png.substr(1, 3), "PNG") << renderer;
-    // The console (opened with C) draws in its font; under the Direct3D-style renderer that
+    // The console (opened with C, polled every 250 ms) draws in its font; under the Direct3D-style renderer that
     // font's sheet is cached on first use.
     EXPECT_TRUE(fs::exists(cache)) << renderer;
   }
