@@ -1,0 +1,264 @@
+// Sound effect generator: every line of data/art/sounds.txt ("name recipe seconds peak") is
+// synthesised by its recipe and written as sound/autosounds/NAME.wav, 22050 Hz 16-bit mono.
+// Usage: art_sounds SOUNDS.txt OUTFOLDER
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "art_common.h"
+#include "audio/wave_write.h"
+#include "synth.h"
+
+namespace {
+
+const int kRate = 22050;
+
+struct Sound {
+  std::vector<float> samples;
+  Noise noise;
+  double Time(size_t i) const { return double(i) / kRate; }
+  size_t Length() const { return samples.size(); }
+};
+
+// A bell-like tone: a few inharmonic partials decaying at different speeds.
+void Bell(Sound& s, double start, double hz, double gain, double decay) {
+  const double partials[4][3] = {{1.0, 1.0, 1.0}, {2.0, 0.45, 0.6}, {3.01, 0.22, 0.4},
+                                 {4.2, 0.12, 0.25}};
+  for (size_t i = size_t(start * kRate); i < s.Length(); ++i) {
+    double t = s.Time(i) - start;
+    double v = 0;
+    for (const auto& p : partials) {
+      v += p[1] * std::sin(2 * kSynthPi * hz * p[0] * t) * Pluck(t, 0.003, decay * p[2]);
+    }
+    s.samples[i] += float(gain * v);
+  }
+}
+
+// A soft brass-like note: odd and even harmonics with a gentle attack and vibrato.
+void Horn(Sound& s, double start, double hz, double length, double gain) {
+  for (size_t i = size_t(start * kRate); i < s.Length(); ++i) {
+    double t = s.Time(i) - start;
+    if (t > length + 0.3) break;
+    double vibrato = 1 + 0.004 * std::sin(2 * kSynthPi * 5.5 * t) * std::fmin(1.0, t * 4);
+    double v = 0;
+    for (int h = 1; h <= 6; ++h) v += std::sin(2 * kSynthPi * hz * vibrato * h * t) / (h * 1.3);
+    s.samples[i] += float(gain * v * Gate(t, 0.02, length, 0.25));
+  }
+}
+
+// A tone gliding from `from` to `to` Hz (exponentially) under a pluck envelope.
+void Glide(Sound& s, double start, double from, double to, double glide, double gain,
+           double attack, double decay, int harmonics = 1) {
+  double phase = 0;
+  for (size_t i = size_t(start * kRate); i < s.Length(); ++i) {
+    double t = s.Time(i) - start;
+    double hz = to + (from - to) * std::exp(-t / glide);
+    phase += 2 * kSynthPi * hz / kRate;
+    double v = 0;
+    for (int h = 1; h <= harmonics; ++h) v += std::sin(phase * h) / (h * h);
+    s.samples[i] += float(gain * v * Pluck(t, attack, decay));
+  }
+}
+
+// Filtered noise under a pluck envelope.
+void NoiseHit(Sound& s, double start, Biquad::Kind kind, double hz, double q, double gain,
+              double attack, double decay) {
+  Biquad filter;
+  filter.Set(kind, hz, q, kRate);
+  for (size_t i = size_t(start * kRate); i < s.Length(); ++i) {
+    double t = s.Time(i) - start;
+    s.samples[i] += float(gain * filter.Run(s.noise.Next()) * Pluck(t, attack, decay));
+  }
+}
+
+// A crowd of voices: formant-filtered buzzes with their own pitch contours, plus claps.
+void Crowd(Sound& s, bool happy) {
+  double length = double(s.Length()) / kRate;
+  int voices = happy ? 28 : 22;
+  for (int v = 0; v < voices; ++v) {
+    double start = s.noise.Unit() * (happy ? 0.35 : 0.25);
+    double base = (s.noise.Unit() < 0.5 ? 130 : 210) * (0.85 + 0.4 * s.noise.Unit());
+    double rise = happy ? 1.25 + 0.3 * s.noise.Unit() : 0.62 + 0.1 * s.noise.Unit();
+    double voiceLength = length * (0.55 + 0.4 * s.noise.Unit()) - start;
+    double pan = 0.5 + 0.5 * s.noise.Unit();
+    Biquad f1, f2;
+    // "yay"/"woo" against "aww": the vowel's two formants.
+    f1.Set(Biquad::BandPass, happy ? 650 + 250 * s.noise.Unit() : 750, 4, kRate);
+    f2.Set(Biquad::BandPass, happy ? 1700 + 500 * s.noise.Unit() : 1100, 5, kRate);
+    double phase = 0;
+    for (size_t i = size_t(start * kRate); i < s.Length(); ++i) {
+      double t = s.Time(i) - start;
+      if (t > voiceLength) break;
+      double shape = happy ? std::fmin(1.0, t / 0.25) : std::fmin(1.0, t / (voiceLength * 0.8));
+      double hz = base * (1 + (rise - 1) * shape) * (1 + 0.01 * std::sin(2 * kSynthPi * 6 * t + v));
+      phase += hz / kRate;
+      phase -= std::floor(phase);
+      double buzz = 2 * phase - 1 + 0.3 * s.noise.Next();
+      double env = Gate(t, 0.08, voiceLength * 0.6, voiceLength * 0.4);
+      s.samples[i] += float(pan * 0.5 * env * (f1.Run(float(buzz)) + 0.6 * f2.Run(float(buzz))));
+    }
+  }
+  // Breath of the room.
+  Biquad room;
+  room.Set(Biquad::BandPass, happy ? 1200 : 700, 0.7, kRate);
+  for (size_t i = 0; i < s.Length(); ++i) {
+    double t = s.Time(i);
+    s.samples[i] += float(0.25 * room.Run(s.noise.Next()) * Gate(t, 0.3, length - 1.0, 0.9));
+  }
+  if (happy) {
+    // Claps: short bright bursts at random moments, densest in the middle.
+    for (int c = 0; c < 70; ++c) {
+      double at = 0.15 + s.noise.Unit() * (length - 0.9);
+      NoiseHit(s, at, Biquad::BandPass, 1400 + 900 * s.noise.Unit(), 1.2,
+               0.5 + 0.4 * s.noise.Unit(), 0.001, 0.012);
+    }
+  }
+}
+
+using Recipe = std::function<void(Sound&)>;
+
+const std::map<std::string, Recipe>& Recipes() {
+  static const std::map<std::string, Recipe> recipes = {
+      {"tock",
+       [](Sound& s) {
+         Glide(s, 0, 1100, 620, 0.01, 0.8, 0.001, 0.025, 2);
+         NoiseHit(s, 0, Biquad::BandPass, 3200, 1.5, 0.9, 0.0005, 0.006);
+       }},
+      {"thud",
+       [](Sound& s) {
+         Glide(s, 0, 170, 62, 0.04, 1.0, 0.002, 0.07, 2);
+         NoiseHit(s, 0, Biquad::LowPass, 500, 0.7, 0.6, 0.001, 0.03);
+       }},
+      {"whoosh",
+       [](Sound& s) {
+         Biquad band;
+         double length = double(s.Length()) / kRate;
+         for (size_t i = 0; i < s.Length(); ++i) {
+           double t = s.Time(i), x = t / length;
+           band.Set(Biquad::BandPass, 350 + 2600 * std::sin(kSynthPi * x) * std::sin(kSynthPi * x), 2.2, kRate);
+           s.samples[i] += float(band.Run(s.noise.Next()) * std::sin(kSynthPi * x));
+         }
+         Glide(s, 0.05, 420, 130, 0.25, 0.35, 0.08, 0.3);
+       }},
+      {"chime3",
+       [](Sound& s) {
+         const double notes[3] = {84, 88, 91};  // C6 E6 G6
+         for (int i = 0; i < 3; ++i) Bell(s, i * 0.07, NoteHz(notes[i]), 0.5, 0.25);
+       }},
+      {"sparkle5",
+       [](Sound& s) {
+         const double notes[6] = {91, 88, 86, 84, 88, 96};  // down and back up
+         for (int i = 0; i < 6; ++i) Bell(s, i * 0.065, NoteHz(notes[i]), 0.45, 0.22);
+         NoiseHit(s, 0, Biquad::HighPass, 6000, 0.7, 0.12, 0.2, 0.2);
+       }},
+      {"burst",
+       [](Sound& s) {
+         double length = double(s.Length()) / kRate;
+         double size = (length - 0.4) / 0.75;  // 0 small, 1 big
+         NoiseHit(s, 0, Biquad::LowPass, 2600 - 1700 * size, 0.8, 1.0, 0.002, 0.07 + 0.28 * size);
+         Glide(s, 0, 140 - 50 * size, 40, 0.06 + 0.1 * size, 0.9, 0.002, 0.08 + 0.25 * size, 2);
+         // Crackles fading out.
+         int crackles = int(6 + 30 * size);
+         for (int c = 0; c < crackles; ++c) {
+           double at = s.noise.Unit() * (length * 0.7);
+           NoiseHit(s, at, Biquad::BandPass, 1500 + 2500 * s.noise.Unit(), 2,
+                    0.35 * std::exp(-at / (0.2 + 0.3 * size)), 0.0005, 0.008);
+         }
+       }},
+      {"ding",
+       [](Sound& s) {
+         Bell(s, 0, NoteHz(88), 0.5, 0.12);
+         Bell(s, 0.04, NoteHz(95), 0.3, 0.1);
+       }},
+      {"fanfare",
+       [](Sound& s) {
+         const double notes[4] = {72, 76, 79, 84};  // C5 E5 G5 C6
+         for (int i = 0; i < 4; ++i) Horn(s, i * 0.12, NoteHz(notes[i]), i < 3 ? 0.1 : 0.9, 0.3);
+         for (double n : {60.0, 64.0, 67.0}) Horn(s, 0.48, NoteHz(n), 0.9, 0.18);
+         for (int i = 0; i < 10; ++i) {
+           Bell(s, 0.5 + i * 0.08, NoteHz(96 + (i * 5) % 12), 0.12, 0.15);
+         }
+       }},
+      {"cheer", [](Sound& s) { Crowd(s, true); }},
+      {"aww", [](Sound& s) { Crowd(s, false); }},
+      {"countdown",
+       [](Sound& s) {
+         // Five beeps, one per second left, played quickly and rising in urgency.
+         for (int i = 0; i < 5; ++i) {
+           double at = i * 0.3;
+           double hz = i == 4 ? 1320 : 880;
+           for (size_t k = size_t(at * kRate); k < s.Length(); ++k) {
+             double t = s.Time(k) - at;
+             if (t > 0.2) break;
+             double v = std::sin(2 * kSynthPi * hz * t) + 0.3 * std::sin(2 * kSynthPi * 2 * hz * t);
+             s.samples[k] += float(0.5 * v * Gate(t, 0.004, 0.09, 0.05));
+           }
+         }
+       }},
+      {"jingle",
+       [](Sound& s) {
+         const double melody[6][2] = {{72, 0}, {76, 0.13}, {79, 0.26}, {76, 0.39}, {79, 0.52}, {84, 0.7}};
+         for (const auto& n : melody) Bell(s, n[1], NoteHz(n[0]), 0.45, 0.35);
+         for (double n : {60.0, 64.0, 67.0, 72.0}) Horn(s, 0.7, NoteHz(n), 0.8, 0.12);
+       }},
+      {"jinglehigh",
+       [](Sound& s) {
+         const double melody[7][2] = {{79, 0}, {84, 0.11}, {88, 0.22}, {91, 0.33},
+                                      {88, 0.5}, {91, 0.58}, {96, 0.72}};
+         for (const auto& n : melody) Bell(s, n[1], NoteHz(n[0]), 0.42, 0.35);
+         for (double n : {67.0, 72.0, 76.0, 79.0}) Horn(s, 0.72, NoteHz(n), 0.8, 0.11);
+         for (int i = 0; i < 12; ++i) Bell(s, 0.75 + i * 0.06, NoteHz(100 + (i * 7) % 12), 0.07, 0.12);
+       }},
+      {"blip", [](Sound& s) { Glide(s, 0, 1500, 1700, 0.02, 0.6, 0.002, 0.02); }},
+      {"press",
+       [](Sound& s) {
+         Glide(s, 0, 760, 520, 0.02, 0.8, 0.001, 0.03, 2);
+         NoiseHit(s, 0, Biquad::BandPass, 2500, 1.5, 0.4, 0.0005, 0.005);
+       }},
+      {"confirm",
+       [](Sound& s) {
+         Glide(s, 0, 880, 880, 1, 0.6, 0.002, 0.04);
+         Glide(s, 0.06, 1320, 1320, 1, 0.6, 0.002, 0.05);
+       }},
+      {"release", [](Sound& s) { Glide(s, 0, 900, 560, 0.03, 0.6, 0.002, 0.035); }},
+  };
+  return recipes;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: art_sounds SOUNDS.txt OUTFOLDER\n");
+    return 2;
+  }
+  std::vector<std::vector<std::string>> rows;
+  if (!ReadTable(argv[1], rows)) return 1;
+  int failures = 0;
+  uint32_t seed = 1;
+  for (const std::vector<std::string>& row : rows) {
+    double seconds = row.size() == 4 ? std::atof(row[2].c_str()) : 0;
+    double peak = row.size() == 4 ? std::atof(row[3].c_str()) : 0;
+    auto recipe = row.size() == 4 ? Recipes().find(row[1]) : Recipes().end();
+    if (recipe == Recipes().end() || seconds <= 0 || seconds > 4 || peak <= 0 || peak >= 1) {
+      std::fprintf(stderr, "art: %s: bad sound line starting '%s'\n", argv[1], row[0].c_str());
+      return 1;
+    }
+    Sound sound;
+    sound.noise.state = seed++ * 2654435761u;  // each sound its own fixed noise
+    sound.samples.assign(size_t(seconds * kRate), 0.0f);
+    recipe->second(sound);
+    Finish(sound.samples, kRate, float(peak));
+    std::vector<int16_t> pcm = WaveFromFloat(sound.samples);
+    std::string path = std::string(argv[2]) + "/" + row[0] + ".wav";
+    if (!WaveWrite(path.c_str(), pcm.data(), pcm.size(), 1, kRate)) {
+      std::fprintf(stderr, "art: cannot write %s\n", path.c_str());
+      ++failures;
+    }
+  }
+  return failures == 0 ? 0 : 1;
+}
