@@ -29,7 +29,10 @@ MovesModuleState& State() {
 }
 
 int32_t SpringBackOffset(uint32_t frameMs, int32_t offset) {
-  // NOTE: 32-bit float, truncated toward zero: 40 px at 12 ms goes 12, 3, 0.
+  // NOTE: frames of 40 ms or more would make the factor 1 or more, so a released line would stop
+  // shrinking or grow past the threshold and turn by itself; such a slow frame snaps it back.
+  if (frameMs >= 40) return 0;
+  // 32-bit float, truncated toward zero: 40 px at 12 ms goes 12, 3, 0.
   return static_cast<int32_t>(static_cast<float>(frameMs) / 1000.0f * static_cast<float>(offset) *
                               25.0f);
 }

@@ -340,3 +340,21 @@ bool GameStepFrame(uint32_t frameMs) {
   GameFrame(frameMs);
   return GameBoardAtRest();
 }
+
+void GameScreenEnter() {
+  GameHudRemember();
+  HudSetVisible(30, false);
+  MatchGet().comboRecording = true;
+  EnterIdleBoard();
+  // NOTE: the seed tables are filled after the idle board is set up, so the idle board's random
+  // fill continues the generator from the tables' 144 draws: the same idle board on every run.
+  SeedTablesFill();
+  ProgressReadLevelNames();
+  ProgressReadHighScores();  // all 0 first; the file on every run but the first
+  RecountAwards();
+}
+
+void GameScreenLeave(bool customCursor, bool music, bool rendererD3d, bool windowed) {
+  ProgressSave(customCursor, music, rendererD3d, windowed);
+  ProgressFreeLevelNames();
+}

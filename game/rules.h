@@ -101,3 +101,11 @@ void GameHudRemember();  // notes the timer bar's home position (the game screen
 
 // Registers the "game", "board" and "progress" sections of the harness's state snapshot.
 void GameDumpRegister();
+
+// The game screen's own set-up and tear-down of the game state, for the screen to call around its
+// layout and music: HUD notes (timer bar home, gravity button hidden), combo recording on, the idle
+// board, high scores zeroed then read (marked changed on a first run), the seed tables, the level
+// names and the award recount. GameScreenLeave saves the record (with the settings given) and the
+// high scores when they changed, then frees the level names.
+void GameScreenEnter();
+void GameScreenLeave(bool customCursor, bool music, bool rendererD3d, bool windowed);

@@ -137,6 +137,12 @@ TEST_F(Moves, SpringBackShrinksOffsetsPerFrame) {
     EXPECT_EQ(BoardGet().columnOffsets[1], -value);
   }
   EXPECT_EQ(CountSound("click"), 0);
+  // A slow frame snaps a released line back instead of letting it grow past the threshold.
+  BoardGet().rowOffsets[4] = 25;
+  Frame(0, 0, false, true, 80);
+  Frame(0, 0, false, true, 80);
+  EXPECT_EQ(BoardGet().rowOffsets[4], 0);
+  EXPECT_EQ(CountSound("click"), 0);
 }
 
 TEST_F(Moves, InactiveBoardCountsAsARelease) {
