@@ -10,6 +10,7 @@
 
 #include <cstdlib>  // malloc, free
 #include <cstring>  // strstr, strlen, memcpy, memset
+#include <vector>
 
 #include "graphics/d3d8/device.h"
 #include "graphics/font.h"
@@ -26,14 +27,30 @@ constexpr int kTileSize = 128;
 // NOTE: a glyph run is reserved in pieces of at most this many characters, so that one line can
 // never ask for more room than the 5000-entry buffers hold (6 indices per character).
 constexpr int kGlyphRunPiece = 800;
+// Images up to this size go onto shared pages of kAtlasPageSize, one texel apart.
+constexpr int kAtlasMaxImage = 256;
+constexpr int kAtlasPageSize = 2048;
+
+// Small images share large textures (pages), so that a board of different tiles, buttons and
+// icons is drawn in a few long runs of one texture instead of one draw per texture change.
+struct AtlasPage {
+  DevTexture* texture = nullptr;
+  int shelfX = 0;       // where the next image of the current shelf goes
+  int shelfY = 0;
+  int shelfHeight = 0;
+  int images = 0;       // images living on the page; it goes with the last one
+};
 
 // The image record of this renderer.
 struct D3dImage : GfxImage {
   DevTexture* texture = nullptr;  // none when the image is larger than the largest texture
+  AtlasPage* page = nullptr;      // the shared page holding the image, or none (own texture)
+  int atlasX = 0;                 // the image's top-left texel in its texture
+  int atlasY = 0;
   int textureWidth = 0;
   int textureHeight = 0;
   char* path = nullptr;
-  int unscaled = 1;  // the image sits unscaled in the texture's top-left corner
+  int unscaled = 1;  // the image sits unscaled in the texture (at atlasX, atlasY)
 };
 
 struct BatchState {
@@ -55,7 +72,13 @@ struct RendererState {
   DevTexture* bound = nullptr;
   int depthTest = 1;
   uint32_t lastClearColour = 0;
-  DevTexture* tiles[kMaxTiles] = {};
+  std::vector<AtlasPage*> pages;
+  // NOTE: the background's tiles are cut from one texture holding the whole picture (rounded up
+  // to whole tiles), so the picture is drawn in a single run and filtered without seams.
+  DevTexture* backgroundTexture = nullptr;
+  int backgroundTextureWidth = 0;
+  int backgroundTextureHeight = 0;
+  bool tileMade[kMaxTiles] = {};
   int tileX[kMaxTiles] = {};
   int tileY[kMaxTiles] = {};
   int tileCount = 0;
@@ -139,17 +162,22 @@ void D3dAppendQuad(const DevVertex corners[4], const uint16_t order[6]) {
   ++g_d3d.quadsThisScene;
 }
 
-// One quad mapping the whole texture (the background tiles); x1 = 0 means x0 + w, y1 likewise.
+// One quad mapping the whole texture, or the region (u0, v0, u1, v1) of it that stands for a
+// whole tile; x1 = 0 means x0 + w, y1 likewise. The half-texel flag shifts the coordinates by
+// half a texel of the drawn size (0.5 / w, 0.5 / h of the region).
 void D3dDrawQuad(float x0, float y0, float x1, float y1, float w, float h, DevTexture* texture,
-                 bool halfTexel, uint32_t colour) {
+                 bool halfTexel, uint32_t colour, const float* region = nullptr) {
   if (x1 == 0) x1 = x0 + w;
   if (y1 == 0) y1 = y0 + h;
-  float du = halfTexel ? 0.5f / w : 0.0f, dv = halfTexel ? 0.5f / h : 0.0f;
+  float ru0 = region ? region[0] : 0.0f, rv0 = region ? region[1] : 0.0f;
+  float ru1 = region ? region[2] : 1.0f, rv1 = region ? region[3] : 1.0f;
+  float du = halfTexel ? 0.5f / w * (ru1 - ru0) : 0.0f;
+  float dv = halfTexel ? 0.5f / h * (rv1 - rv0) : 0.0f;
   D3dUseTexture(texture);
   if (!D3dReserve(4, 6)) return;
   const DevVertex corners[4] = {
-      MakeVertex(x1, y0, 0, colour, 1 + du, dv), MakeVertex(x0, y0, 0, colour, du, dv),
-      MakeVertex(x0, y1, 0, colour, du, 1 + dv), MakeVertex(x1, y1, 0, colour, 1 + du, 1 + dv)};
+      MakeVertex(x1, y0, 0, colour, ru1 + du, rv0 + dv), MakeVertex(x0, y0, 0, colour, ru0 + du, rv0 + dv),
+      MakeVertex(x0, y1, 0, colour, ru0 + du, rv1 + dv), MakeVertex(x1, y1, 0, colour, ru1 + du, rv1 + dv)};
   static const uint16_t kOrder[6] = {0, 1, 2, 0, 2, 3};
   D3dAppendQuad(corners, kOrder);
 }
@@ -173,6 +201,33 @@ void ReleaseTexture(DevTexture* texture) {
   DevReleaseTexture(texture);
 }
 
+// Finds room for the image on the newest page (shelf by shelf) or on a new page.
+void PlaceOnPage(D3dImage* image) {
+  int size = DevMaxTextureSize() < kAtlasPageSize ? DevMaxTextureSize() : kAtlasPageSize;
+  if (image->width > size || image->height > size) return;
+  AtlasPage* page = g_d3d.pages.empty() ? nullptr : g_d3d.pages.back();
+  if (page != nullptr && page->shelfX + image->width > size) {
+    page->shelfY += page->shelfHeight + 1;
+    page->shelfX = 0;
+    page->shelfHeight = 0;
+  }
+  if (page == nullptr || page->shelfY + image->height > size) {
+    DevTexture* texture = DevCreateTexture(size, size);
+    if (texture == nullptr) return;
+    page = new AtlasPage;
+    page->texture = texture;
+    g_d3d.pages.push_back(page);
+  }
+  image->page = page;
+  image->texture = page->texture;
+  image->textureWidth = image->textureHeight = size;
+  image->atlasX = page->shelfX;
+  image->atlasY = page->shelfY;
+  page->shelfX += image->width + 1;
+  if (image->height > page->shelfHeight) page->shelfHeight = image->height;
+  ++page->images;
+}
+
 GfxImage* D3dLoadImage(const char* path) {
   if (!g_d3d.running) return nullptr;
   int maximum = DevMaxTextureSize();
@@ -194,14 +249,28 @@ GfxImage* D3dLoadImage(const char* path) {
   if (!ImageDecodeFile(path, &decoded)) return nullptr;
   int textureWidth = decoded.width < maximum ? decoded.width : maximum;
   int textureHeight = decoded.height < maximum ? decoded.height : maximum;
-  DevTexture* texture = DevCreateTexture(textureWidth, textureHeight);
-  if (texture == nullptr) {
+  bool unscaled = textureWidth == decoded.width && textureHeight == decoded.height;
+  image = new D3dImage;
+  image->width = decoded.width;
+  image->height = decoded.height;
+  image->hasAlpha = !isBmp && decoded.hasAlpha;
+  image->unscaled = unscaled ? 1 : 0;
+  if (unscaled && decoded.width <= kAtlasMaxImage && decoded.height <= kAtlasMaxImage) {
+    PlaceOnPage(image);
+  }
+  if (image->page == nullptr) {
+    image->texture = DevCreateTexture(textureWidth, textureHeight);
+    image->textureWidth = textureWidth;
+    image->textureHeight = textureHeight;
+  }
+  if (image->texture == nullptr) {
     ImageFree(&decoded);
+    delete image;
     return nullptr;
   }
   int pitch = 0;
-  uint32_t* texels = DevLockTexture(texture, &pitch);
-  bool unscaled = textureWidth == decoded.width && textureHeight == decoded.height;
+  uint32_t* texels = DevLockTexture(image->texture, &pitch);
+  texels += size_t(image->atlasY) * pitch + image->atlasX;
   for (int y = 0; y < textureHeight; ++y) {
     // NOTE: every texture holds its image at the image's own size; only an image larger than
     // the largest texture is shrunk (nearest texel) and then counts as scaled.
@@ -214,14 +283,6 @@ GfxImage* D3dLoadImage(const char* path) {
       for (int x = 0; x < textureWidth; ++x) out[x] = in[int64_t(x) * decoded.width / textureWidth];
     }
   }
-  image = new D3dImage;
-  image->width = decoded.width;
-  image->height = decoded.height;
-  image->hasAlpha = !isBmp && decoded.hasAlpha;
-  image->texture = texture;
-  image->textureWidth = textureWidth;
-  image->textureHeight = textureHeight;
-  image->unscaled = unscaled ? 1 : 0;
   image->path = CopyText(path);
   ImageFree(&decoded);
   char companion[1024];
@@ -230,13 +291,25 @@ GfxImage* D3dLoadImage(const char* path) {
                         unscaled, companion)) {
     image->hasAlpha = 1;
   }
-  DevUnlockTexture(texture);
+  DevUnlockTexture(image->texture);
   return image;
 }
 
 void D3dFreeImage(GfxImage* base) {
   D3dImage* image = static_cast<D3dImage*>(base);
-  ReleaseTexture(image->texture);
+  if (image->page != nullptr) {
+    AtlasPage* page = image->page;
+    if (--page->images == 0) {
+      ReleaseTexture(page->texture);
+      auto& pages = g_d3d.pages;
+      for (size_t i = 0; i < pages.size(); ++i) {
+        if (pages[i] == page) pages.erase(pages.begin() + long(i));
+      }
+      delete page;
+    }
+  } else {
+    ReleaseTexture(image->texture);
+  }
   std::free(image->path);
   delete image;
 }
@@ -248,11 +321,12 @@ void D3dDrawImage(int x, int y, GfxImage* base, const GfxRect& clip, uint32_t ti
   if (!GfxClipImage(x, y, image->width, image->height, clip, &visible)) return;
   float tw = float(image->textureWidth), th = float(image->textureHeight);
   float du = 0.5f / tw, dv = 0.5f / th;
-  float uMax = image->unscaled ? float(image->width) / tw : 1.0f;
-  float vMax = image->unscaled ? float(image->height) / th : 1.0f;
+  float uStart = float(image->atlasX) / tw, vStart = float(image->atlasY) / th;
+  float uEnd = image->unscaled ? float(image->atlasX + image->width) / tw : 1.0f;
+  float vEnd = image->unscaled ? float(image->atlasY + image->height) / th : 1.0f;
   float x0 = float(x), y0 = float(y);
   float x1 = float(x) + float(image->width), y1 = float(y) + float(image->height);
-  float u0 = du, v0 = dv, u1 = uMax + du, v1 = vMax + dv;
+  float u0 = uStart + du, v0 = vStart + dv, u1 = uEnd + du, v1 = vEnd + dv;
   // Edges inside the clip rectangle move onto it and take the texture coordinate the whole
   // quad has there, so the texels stay where they were.
   float uPerPixel = (u1 - u0) / (x1 - x0), vPerPixel = (v1 - v0) / (y1 - y0);
@@ -343,10 +417,9 @@ void D3dDeleteFont(FontRecord* font) {
 // ---- Background ----
 
 void ReleaseTiles() {
-  for (int i = 0; i < kMaxTiles; ++i) {
-    ReleaseTexture(g_d3d.tiles[i]);
-    g_d3d.tiles[i] = nullptr;
-  }
+  ReleaseTexture(g_d3d.backgroundTexture);
+  g_d3d.backgroundTexture = nullptr;
+  for (bool& made : g_d3d.tileMade) made = false;
   g_d3d.tileCount = 0;
   g_d3d.backgroundWidth = g_d3d.backgroundHeight = 0;
 }
@@ -356,35 +429,42 @@ void D3dSetBackground(const char* name) {
   if (!g_d3d.running || name[0] == 0) return;
   BackgroundPicture picture;
   if (!BackgroundLoad(name, &picture)) return;
+  int columns = (picture.width + kTileSize - 1) / kTileSize;
+  int rows = (picture.height + kTileSize - 1) / kTileSize;
+  // NOTE: a picture needing more than 50 tiles keeps its first 50, row by row from the top.
+  if (columns > kMaxTiles) columns = kMaxTiles;
+  if (columns * rows > kMaxTiles) rows = kMaxTiles / columns;
+  // Texels beyond the picture's edge stay transparent; nothing is read outside the picture.
+  DevTexture* texture = DevCreateTexture(columns * kTileSize, rows * kTileSize);
+  int pitch = 0;
+  uint32_t* texels = DevLockTexture(texture, &pitch);
   int bytes = PixelBytes(picture.formatCode);
-  for (int y = 0; y < picture.height; y += kTileSize) {
-    for (int x = 0; x < picture.width; x += kTileSize) {
-      // NOTE: a picture needing more than 50 tiles keeps its first 50 (rows from the top).
-      if (g_d3d.tileCount >= kMaxTiles) break;
+  for (int row = 0; row < rows; ++row) {
+    for (int column = 0; column < columns; ++column) {
       int slot = g_d3d.tileCount++;
+      int x = column * kTileSize, y = row * kTileSize;
       g_d3d.tileX[slot] = x;
       g_d3d.tileY[slot] = y;
-      DevTexture* tile = DevCreateTexture(kTileSize, kTileSize);
-      g_d3d.tiles[slot] = tile;
-      int pitch = 0;
-      uint32_t* texels = DevLockTexture(tile, &pitch);
       if (texels == nullptr) continue;
-      // Texels beyond the picture's edge stay transparent; nothing is read outside the picture.
       int w = picture.width - x < kTileSize ? picture.width - x : kTileSize;
       int h = picture.height - y < kTileSize ? picture.height - y : kTileSize;
       PixelConvert(picture.pixels + size_t(y) * picture.pitch + size_t(x) * bytes, w, h,
                    picture.pitch, picture.formatCode, PIXEL_32, pitch * 4,
-                   reinterpret_cast<uint8_t*>(texels));
-      DevUnlockTexture(tile);
+                   reinterpret_cast<uint8_t*>(texels + size_t(y) * pitch + x));
+      g_d3d.tileMade[slot] = true;
     }
   }
+  if (texture != nullptr) DevUnlockTexture(texture);
+  g_d3d.backgroundTexture = texture;
+  g_d3d.backgroundTextureWidth = columns * kTileSize;
+  g_d3d.backgroundTextureHeight = rows * kTileSize;
   g_d3d.backgroundWidth = unsigned(picture.width);
   g_d3d.backgroundHeight = unsigned(picture.height);
   BackgroundFree(&picture);
 }
 
 void D3dFinishScreens() {
-  if (!g_d3d.running || g_d3d.backgroundWidth == 0) return;
+  if (!g_d3d.running || g_d3d.backgroundWidth == 0 || g_d3d.backgroundTexture == nullptr) return;
   float scale = float(kGfxScreenWidth) / float(g_d3d.backgroundWidth);
   // NOTE: sampler states apply to draws made after they are set, so what is batched is drawn
   // first under the states it was batched with.
@@ -393,10 +473,13 @@ void D3dFinishScreens() {
     DevSetFilter(DEV_FILTER_LINEAR);
     DevSetAddress(DEV_ADDRESS_CLAMP);
   }
+  float tw = float(g_d3d.backgroundTextureWidth), th = float(g_d3d.backgroundTextureHeight);
   for (int i = 0; i < g_d3d.tileCount; ++i) {
-    if (g_d3d.tiles[i] == nullptr) continue;
+    if (!g_d3d.tileMade[i]) continue;
+    const float region[4] = {g_d3d.tileX[i] / tw, g_d3d.tileY[i] / th,
+                             (g_d3d.tileX[i] + kTileSize) / tw, (g_d3d.tileY[i] + kTileSize) / th};
     D3dDrawQuad(g_d3d.tileX[i] * scale, g_d3d.tileY[i] * scale, 0, 0, kTileSize * scale,
-                kTileSize * scale, g_d3d.tiles[i], true, 0xFFFFFFFFu);
+                kTileSize * scale, g_d3d.backgroundTexture, true, 0xFFFFFFFFu, region);
   }
   if (scale != 1.0f) D3dFlush(false, false, 0, 0);
   DevSetFilter(DEV_FILTER_POINT);

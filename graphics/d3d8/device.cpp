@@ -7,6 +7,9 @@
 #include "graphics/d3d8/device.h"
 
 #include <SDL.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>  // the four-pixel blend
+#endif
 
 #include <algorithm>  // std::min, std::max, std::swap
 #include <cmath>      // std::floor, std::ceil
@@ -78,7 +81,8 @@ inline uint32_t Modulate(uint32_t texel, uint32_t colour) {
          MulDiv255(texel & 255, colour & 255);
 }
 
-// result = source x a + frame x (1 - a); the picture's own alpha stays opaque.
+// result = source x a + frame x (1 - a), each channel rounded once; the picture stays opaque.
+// Red and blue are worked on together in the two halves of one word.
 inline void Blend(uint32_t* destination, uint32_t source) {
   uint32_t a = source >> 24;
   if (a == 255) {
@@ -87,10 +91,55 @@ inline void Blend(uint32_t* destination, uint32_t source) {
   }
   if (a == 0) return;
   uint32_t d = *destination, inverse = 255 - a;
-  uint32_t r = MulDiv255((source >> 16) & 255, a) + MulDiv255((d >> 16) & 255, inverse);
-  uint32_t g = MulDiv255((source >> 8) & 255, a) + MulDiv255((d >> 8) & 255, inverse);
-  uint32_t b = MulDiv255(source & 255, a) + MulDiv255(d & 255, inverse);
-  *destination = 0xFF000000u | (std::min(r, 255u) << 16) | (std::min(g, 255u) << 8) | std::min(b, 255u);
+  uint32_t rb = (source & 0x00FF00FFu) * a + (d & 0x00FF00FFu) * inverse + 0x00800080u;
+  uint32_t g = ((source >> 8) & 0xFFu) * a + ((d >> 8) & 0xFFu) * inverse + 0x80u;
+  rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+  g = ((g + (g >> 8)) >> 8) & 0xFFu;
+  *destination = 0xFF000000u | rb | (g << 8);
+}
+
+// Blends a run of texels whose alpha is first scaled by alphaScale (255 keeps it), exactly as
+// Blend does pixel by pixel; with SSE2 four pixels at a time, with the same arithmetic, so that
+// every machine makes the same picture.
+void BlendSpan(uint32_t* row, const uint32_t* in, int count, uint32_t alphaScale) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i round = _mm_set1_epi16(0x80);
+  const __m128i full = _mm_set1_epi16(0xFF);
+  const __m128i opaque = _mm_set1_epi32(int(0xFF000000u));
+  const __m128i alphaMask = _mm_set1_epi32(int(0xFF000000u));
+  const __m128i scale = _mm_set1_epi16(short(alphaScale));
+  for (; i + 4 <= count; i += 4) {
+    __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+    __m128i alphas = _mm_and_si128(source, alphaMask);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alphas, zero)) == 0xFFFF) continue;
+    if (alphaScale == 255 && _mm_movemask_epi8(_mm_cmpeq_epi32(alphas, alphaMask)) == 0xFFFF) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), source);
+      continue;
+    }
+    __m128i destination = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+    __m128i result[2];
+    for (int half = 0; half < 2; ++half) {
+      __m128i s16 = half ? _mm_unpackhi_epi8(source, zero) : _mm_unpacklo_epi8(source, zero);
+      __m128i d16 = half ? _mm_unpackhi_epi8(destination, zero) : _mm_unpacklo_epi8(destination, zero);
+      __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);
+      // a = a * scale / 255, rounded as MulDiv255 does.
+      __m128i t = _mm_add_epi16(_mm_mullo_epi16(a, scale), round);
+      a = _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+      __m128i inverse = _mm_sub_epi16(full, a);
+      t = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(s16, a), _mm_mullo_epi16(d16, inverse)), round);
+      result[half] = _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    }
+    // Pixels whose scaled alpha is 0 keep the frame as it was; the others come out opaque.
+    __m128i blended = _mm_or_si128(_mm_packus_epi16(result[0], result[1]), opaque);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), blended);
+  }
+#endif
+  for (; i < count; ++i) {
+    uint32_t t = in[i];
+    Blend(row + i, (t & 0x00FFFFFFu) | (MulDiv255(t >> 24, alphaScale) << 24));
+  }
 }
 
 inline int Address(int i, int size, DevAddress address) {
@@ -100,12 +149,10 @@ inline int Address(int i, int size, DevAddress address) {
 }
 
 inline uint32_t Lerp(uint32_t a, uint32_t b, int w) {  // w in 0..256
-  uint32_t result = 0;
-  for (int shift = 0; shift < 32; shift += 8) {
-    int ca = (a >> shift) & 255, cb = (b >> shift) & 255;
-    result |= uint32_t((ca * (256 - w) + cb * w + 128) >> 8) << shift;
-  }
-  return result;
+  uint32_t inverse = uint32_t(256 - w), weight = uint32_t(w);
+  uint32_t rb = ((a & 0x00FF00FFu) * inverse + (b & 0x00FF00FFu) * weight + 0x00800080u) >> 8;
+  uint32_t ag = (((a >> 8) & 0x00FF00FFu) * inverse + ((b >> 8) & 0x00FF00FFu) * weight + 0x00800080u) >> 8;
+  return (rb & 0x00FF00FFu) | ((ag & 0x00FF00FFu) << 8);
 }
 
 // Bilinear sample at texel-space position (tu, tv) (texel centres at whole numbers + 0.5).
@@ -155,12 +202,18 @@ void RasterRect(const RectQuad& q, const DevTexture* texture) {
   double dvdy = (double(q.v1) - q.v0) / (double(q.y1) - q.y0);
   int span = right - left;
   const int tw = texture->width, th = texture->height;
+  // How each texel becomes the source pixel: unchanged, alpha scaled, or every channel.
+  enum { kTexelAsIs, kTexelAlpha, kTexelModulate };
+  int mode = white ? kTexelAsIs : (q.colour & 0x00FFFFFFu) == 0x00FFFFFFu ? kTexelAlpha : kTexelModulate;
+  uint32_t tintAlpha = q.colour >> 24;
   if (g_device.filter == DEV_FILTER_POINT) {
     std::vector<int>& columns = g_device.sampleColumns;
     columns.resize(size_t(span));
+    bool contiguous = true;  // one texel per pixel, left to right, no wrap
     for (int i = 0; i < span; ++i) {
       double u = q.u0 + (left + i - double(q.x0)) * dudx;
       columns[size_t(i)] = Address(int(std::floor(u * tw)), tw, g_device.address);
+      if (i > 0 && columns[size_t(i)] != columns[size_t(i) - 1] + 1) contiguous = false;
     }
     for (int y = top; y < bottom; ++y) {
       double v = q.v0 + (y - double(q.y0)) * dvdy;
@@ -168,10 +221,18 @@ void RasterRect(const RectQuad& q, const DevTexture* texture) {
       const uint32_t* texels = texture->texels.data() + size_t(ty) * tw;
       uint32_t* row = frame + size_t(y) * kWidth + left;
       const int* column = columns.data();
-      if (white) {
-        for (int i = 0; i < span; ++i) Blend(row + i, texels[column[i]]);
+      if (contiguous) {
+        const uint32_t* in = texels + column[0];
+        if (mode == kTexelAsIs || mode == kTexelAlpha) {
+          BlendSpan(row, in, span, mode == kTexelAsIs ? 255u : tintAlpha);
+        } else {
+          for (int i = 0; i < span; ++i) Blend(row + i, Modulate(in[i], q.colour));
+        }
       } else {
-        for (int i = 0; i < span; ++i) Blend(row + i, Modulate(texels[column[i]], q.colour));
+        for (int i = 0; i < span; ++i) {
+          uint32_t t = texels[column[i]];
+          Blend(row + i, mode == kTexelAsIs ? t : Modulate(t, q.colour));
+        }
       }
     }
     return;

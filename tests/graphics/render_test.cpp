@@ -141,8 +141,11 @@ TEST_F(D3dRender, TintsAndCompanionAlphaBlend) {
 }
 
 TEST_F(D3dRender, OneDrawPerRunOfOneTexture) {
-  GfxImage* a = Load("a.bmp", MakePicture(8, 8, PatternColour));
-  GfxImage* b = Load("b.bmp", MakePicture(8, 8, PatternColour));
+  // Images larger than 256 pixels have a texture of their own; smaller ones share a page.
+  GfxImage* a = Load("a.bmp", MakePicture(300, 8, PatternColour));
+  GfxImage* b = Load("b.bmp", MakePicture(300, 8, PatternColour));
+  GfxImage* small1 = Load("s1.bmp", MakePicture(8, 8, PatternColour));
+  GfxImage* small2 = Load("s2.bmp", MakePicture(48, 48, PatternColour));
   struct Case {
     const char* what;
     std::vector<GfxImage*> order;
@@ -152,19 +155,21 @@ TEST_F(D3dRender, OneDrawPerRunOfOneTexture) {
       {"A A", {a, a}, 1},
       {"A B A", {a, b, a}, 3},
       {"A A B B", {a, a, b, b}, 2},
+      {"small images of one page", {small1, small2, small1}, 1},
+      {"A small A", {a, small1, a}, 3},
       {"none", {}, 0},
   };
   for (const Case& c : cases) {
     Frame([&] {
       int x = 0;
-      for (GfxImage* image : c.order) GfxDrawImage(x += 10, 0, image, nullptr, kGfxTintNone);
+        for (GfxImage* image : c.order) GfxDrawImage(x += 10, 0, image, nullptr, kGfxTintNone);
     });
     EXPECT_EQ(D3dLastFrameCounts().drawCalls, c.drawCalls) << c.what;
     EXPECT_EQ(D3dLastFrameCounts().quads, int(c.order.size())) << c.what;
   }
   // A long run outgrows the 5000-entry buffers and is split, every quad still drawn.
   const uint32_t* shown = Frame([&] {
-    for (int i = 0; i < 3000; ++i) GfxDrawImage(i % 790, (i / 790) * 9, a, nullptr, kGfxTintNone);
+    for (int i = 0; i < 3000; ++i) GfxDrawImage(i % 790, (i / 790) * 9, small1, nullptr, kGfxTintNone);
   });
   EXPECT_EQ(D3dLastFrameCounts().quads, 3000);
   // 18000 indices need at least four batches of 5000; each buffer restarts on its own.
@@ -180,7 +185,8 @@ TEST_F(D3dRender, BackgroundTilesAndScale) {
   const uint32_t* shown = Frame([] {});
   for (int y = 0; y < 600; y += 7)
     for (int x = 0; x < 800; x += 3) ASSERT_EQ(At(shown, x, y), exact.pixels[y * 800 + x]) << x << "," << y;
-  EXPECT_EQ(D3dLastFrameCounts().drawCalls, 35);
+  EXPECT_EQ(D3dLastFrameCounts().quads, 35);
+  EXPECT_EQ(D3dLastFrameCounts().drawCalls, 1);  // every tile comes from the picture's texture
 
   // 1024 x 768, scaled by 800 / 1024 with bilinear filtering: a flat picture stays flat.
   WriteBytes("big.bmp", ImageEncodeBmp24(MakePicture(1024, 768, [](int, int) { return 0xFF336699u; })));
