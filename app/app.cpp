@@ -31,6 +31,7 @@ struct AppState {
   bool wasMinimised = false;    // seen minimised in full screen
   bool gameAppCreated = false;
   bool servicesCreated = false;
+  bool servicesFailed = false;
 };
 AppState g_app;
 
@@ -108,7 +109,9 @@ bool AppStartup(const HarnessOptions& options) {
   SetDisplayMode(!settings.windowed);
   // Step 6: the three registries.
   if (!ServicesCreate()) {
+    // NOTE: the program stops here: nothing may go on to use a service that does not exist.
     ErrorBox("Vexel could not startup services");
+    g_app.servicesFailed = true;
     return false;
   }
   g_app.servicesCreated = true;
@@ -209,12 +212,14 @@ int AppMain(int argc, char** argv) {
   }
   HarnessStart(options, commands);
   if (!AppStartup(options)) {
-    if (!g_app.servicesCreated && PlatformSdlWindow() == nullptr && !options.headless) {
+    bool servicesFailed = g_app.servicesFailed;
+    if (!servicesFailed) {
+      // No window: the program ends with 0 and no message box; a line on stderr says why.
       std::fprintf(stderr, "tumbrix2: no window could be opened (is there a display?)\n");
     }
     AppShutdown();
     HarnessStop();
-    return 0;
+    return servicesFailed ? 1 : 0;
   }
   int exitCode = AppMainLoop();
   AppShutdown();

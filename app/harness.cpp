@@ -396,6 +396,7 @@ void HarnessStart(const HarnessOptions& options, const std::vector<ScriptCommand
   g_harness.maxFrames = options.maxFrames;
   if (options.virtualClock) ClockUseVirtual(0);
   MessageSetSource(g_harness.scripted ? ScriptSource : nullptr);
+  WindowSetScripted(g_harness.scripted);
   if (!options.recordPath.empty()) {
     g_harness.record = std::fopen(options.recordPath.c_str(), "w");
     if (g_harness.record == nullptr) {
@@ -420,6 +421,7 @@ void HarnessStop() {
   }
   g_harness.record = nullptr;
   MessageSetSource(nullptr);
+  WindowSetScripted(false);
 }
 
 bool HarnessRunFailed() { return g_runFailed; }

@@ -22,6 +22,7 @@ struct WindowState {
   bool windowed = true;
   bool minimised = false;   // headless: set by the size messages the harness posts
   bool videoStarted = false;
+  bool scripted = false;
   SDL_Window* window = nullptr;
   SDL_Surface* icon = nullptr;
   FrameClockReset frameClockReset = nullptr;
@@ -102,7 +103,20 @@ void TranslateWindowEvent(const SDL_WindowEvent& event) {
   }
 }
 
+bool IsInputEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: return true;
+    case SDL_WINDOWEVENT: return event.window.event != SDL_WINDOWEVENT_CLOSE;
+    default: return false;
+  }
+}
+
 void TranslateEvent(const SDL_Event& event) {
+  if (g_window.scripted && IsInputEvent(event)) return;
   switch (event.type) {
     case SDL_MOUSEMOTION: {
       int x, y;
@@ -206,13 +220,14 @@ bool WindowIsWindowed() { return g_window.windowed; }
 void WindowSetWindowed(bool windowed) { g_window.windowed = windowed; }
 
 bool WindowIsMinimised() {
-  if (g_window.window != nullptr) {
+  if (g_window.window != nullptr && !g_window.scripted) {
     return (SDL_GetWindowFlags(g_window.window) & SDL_WINDOW_MINIMIZED) != 0;
   }
   return g_window.minimised;
 }
 
 void WindowSetMinimised(bool minimised) { g_window.minimised = minimised; }
+void WindowSetScripted(bool scripted) { g_window.scripted = scripted; }
 
 void SetDisplayMode(bool fullScreen) {
   g_window.windowed = !fullScreen;

@@ -37,6 +37,9 @@ bool WindowIsWindowed();                // the windowed flag
 void WindowSetWindowed(bool windowed);  // the flag only, before WindowCreate
 bool WindowIsMinimised();
 void WindowSetMinimised(bool minimised); // headless: the harness minimises the virtual window
+// Scripted runs: the window's own pointer, key, focus and minimise events are left out (the
+// script gives the input), and the minimised state is the script's. Closing still works.
+void WindowSetScripted(bool scripted);
 void SetDisplayMode(bool fullScreen);
 void WindowPostClose();                 // close request: ends the program the normal way
 

@@ -3,10 +3,13 @@
 #include "app/harness.h"
 
 #include <gtest/gtest.h>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "app/harness_dump.h"
+#include "platform/files.h"
+#include "platform/message.h"
 
 namespace {
 int Parse(std::vector<std::string> words, HarnessOptions* options) {
@@ -152,5 +155,55 @@ TEST(HarnessDump, FieldsKeepTheDocumentedOrder) {
   EXPECT_LT(screens, progress);
   EXPECT_LT(progress, extra);
   EXPECT_EQ(dump.find("\"music\""), std::string::npos);
+}
+}  // namespace
+
+namespace {
+TEST(HarnessRecording, ReplaysAsTheSameInputAndFrames) {
+  std::string path = testing::TempDir() + "recording_test.txt";
+  HarnessOptions options;
+  options.recordPath = path;
+  HarnessStart(options, {});
+  // A live session: messages as the window procedure sees them, with each frame's delta.
+  HarnessOnFrameDelta(17);
+  HarnessOnMessage(MSG_MOUSE_MOVE, 120, 340, 0);
+  HarnessOnMessage(MSG_LBUTTON_DBLCLK, 120, 340, 0);
+  HarnessOnMessage(MSG_KEY_DOWN, 0, 0, 'C');
+  HarnessOnMessage(MSG_KEY_DOWN, 0, 0, 9);  // a code below 10 is not the digit key
+  HarnessOnFrameDelta(12);
+  HarnessOnMessage(MSG_LBUTTON_UP, 120, 340, 0);
+  HarnessOnMessage(MSG_ACTIVATE_APP, 0, 0, 0);
+  HarnessOnIdle(5000);
+  HarnessOnMessage(MSG_ACTIVATE_APP, 0, 0, 1);
+  HarnessOnMessage(MSG_SIZE, 0, 0, SIZE_MINIMIZED);
+  HarnessOnMessage(MSG_SIZE, 0, 0, SIZE_RESTORED);
+  HarnessOnMessage(MSG_MOVE, 0, 0, 0);  // not input: left out
+  HarnessStop();
+
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(FileReadAll(path.c_str(), bytes));
+  std::vector<ScriptCommand> commands;
+  std::string error;
+  ASSERT_TRUE(HarnessParseScript(std::string(bytes.begin(), bytes.end()), 16, &commands, &error))
+      << error;
+  struct Expected {
+    ScriptOp op;
+    int32_t x, y;
+    uint32_t value;
+  } expected[] = {
+      {SCRIPT_TICK, 0, 0, 17},    {SCRIPT_MOVE, 120, 340, 0}, {SCRIPT_DOWN, 0, 0, 0},
+      {SCRIPT_KEY_DOWN, 0, 0, 'C'}, {SCRIPT_KEY_DOWN, 0, 0, 9}, {SCRIPT_TICK, 0, 0, 12},
+      {SCRIPT_UP, 0, 0, 0},       {SCRIPT_FOCUS, 0, 0, 0},    {SCRIPT_WAIT, 0, 0, 5000},
+      {SCRIPT_FOCUS, 0, 0, 1},    {SCRIPT_MINIMISE, 0, 0, 0}, {SCRIPT_RESTORE, 0, 0, 0},
+      {SCRIPT_QUIT, 0, 0, 0},
+  };
+  ASSERT_EQ(commands.size(), sizeof expected / sizeof expected[0]);
+  for (size_t i = 0; i < commands.size(); ++i) {
+    EXPECT_EQ(commands[i].op, expected[i].op) << "command " << i;
+    EXPECT_EQ(commands[i].x, expected[i].x) << "command " << i;
+    EXPECT_EQ(commands[i].y, expected[i].y) << "command " << i;
+    EXPECT_EQ(commands[i].value, expected[i].value) << "command " << i;
+  }
+  std::remove(path.c_str());
 }
 }  // namespace
