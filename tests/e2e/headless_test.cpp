@@ -1,0 +1,152 @@
+// End-to-end: the real executable, headless under the virtual clock. The title leaves after three
+// seconds for the game screen, with the introduction over it on the first run only; bad scripts
+// and options end with exit code 2 before any frame; an empty game folder still starts.
+#include <gtest/gtest.h>
+#include <sys/wait.h>  // WEXITSTATUS
+#include <unistd.h>    // getpid
+#include <cstdlib>     // system
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+std::string ReadText(const fs::path& path) {
+  std::ifstream file(path);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+void WriteText(const fs::path& path, const std::string& text) { std::ofstream(path) << text; }
+
+// A private run folder: config/ for the first-run marker, game/ with links to the generated data
+// and its own copy of resources/ (the game saves there at exit).
+class HeadlessRun : public testing::Test {
+ protected:
+  void SetUp() override {
+    const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
+    m_root = fs::path(testing::TempDir()) /
+             ("tumbrix2_e2e_" + std::string(info->name()) + "_" + std::to_string(getpid()));
+    fs::remove_all(m_root);
+    fs::create_directories(m_root / "config");
+    fs::create_directories(m_root / "game");
+    for (const fs::directory_entry& entry : fs::directory_iterator(VEXEL_GAME_DIR)) {
+      std::string name = entry.path().filename().string();
+      if (name == "resources") {
+        fs::copy(entry.path(), m_root / "game" / name, fs::copy_options::recursive);
+      } else if (name != "tumbrix2" && name != "CMakeFiles") {
+        fs::create_symlink(entry.path(), m_root / "game" / name);
+      }
+    }
+  }
+  void TearDown() override { fs::remove_all(m_root); }
+
+  // Runs tumbrix2 with the arguments; returns its exit code, stderr in m_errors.
+  int Run(const std::string& arguments, const fs::path& data = fs::path()) {
+    fs::path errors = m_root / "stderr.txt";
+    std::string command = "cd '" + m_root.string() + "' && XDG_CONFIG_HOME='" +
+                          (m_root / "config").string() + "' SDL_AUDIODRIVER=dummy '" +
+                          TUMBRIX2_EXE + "' --headless --data '" +
+                          (data.empty() ? m_root / "game" : data).string() + "' " + arguments +
+                          " > /dev/null 2> '" + errors.string() + "'";
+    int status = std::system(command.c_str());
+    m_errors = ReadText(errors);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  // Each call writes its own file, so that several scripts can be prepared before running.
+  std::string Script(const std::string& text) {
+    fs::path path = m_root / ("script" + std::to_string(++m_scripts) + ".txt");
+    WriteText(path, text);
+    return "--script '" + path.string() + "'";
+  }
+
+  // The value of one top-level field of a dump, as text up to the end of its line.
+  std::string Field(const std::string& dump, const std::string& key) {
+    size_t at = dump.find("\"" + key + "\": ");
+    if (at == std::string::npos) return "(missing)";
+    at += key.size() + 4;
+    size_t end = dump.find_first_of(",\n}", dump[at] == '[' ? dump.find(']', at) : at);
+    return dump.substr(at, end - at);
+  }
+
+  fs::path m_root;
+  std::string m_errors;
+  int m_scripts = 0;
+};
+
+TEST_F(HeadlessRun, FirstRunShowsTheIntroductionOverTheGameLaterRunsDoNot) {
+  std::string script = Script("wait 2900\ndump early.json\nwait 300\ndump late.json\nshot late.png\n");
+  ASSERT_EQ(Run(script), 0) << m_errors;
+  std::string early = ReadText(m_root / "early.json");
+  std::string late = ReadText(m_root / "late.json");
+  EXPECT_EQ(Field(early, "screens"), "[14]");
+  EXPECT_EQ(Field(late, "screens"), "[1, 4]");
+  EXPECT_EQ(Field(late, "first_run"), "true");
+  EXPECT_EQ(Field(late, "clock_ms"), "3216");  // 182 frames to pass 2900 ms, then 19 more
+  EXPECT_EQ(Field(late, "frame"), "201");
+  EXPECT_EQ(Field(late, "frame_ms"), "15");
+  EXPECT_TRUE(fs::file_size(m_root / "late.png") > 0);
+
+  ASSERT_EQ(Run(Script("wait 3200\ndump again.json\n")), 0) << m_errors;
+  std::string again = ReadText(m_root / "again.json");
+  EXPECT_EQ(Field(again, "screens"), "[1]");
+  EXPECT_EQ(Field(again, "first_run"), "false");
+}
+
+TEST_F(HeadlessRun, FrameLimitAndFrameLengthGiveTheVirtualClock) {
+  ASSERT_EQ(Run("--frame-ms 10 " + Script("frames 50\ndump a.json\n")), 0) << m_errors;
+  std::string dump = ReadText(m_root / "a.json");
+  EXPECT_EQ(Field(dump, "frame"), "50");
+  EXPECT_EQ(Field(dump, "clock_ms"), "500");
+  EXPECT_EQ(Field(dump, "frame_ms"), "9");  // the average still climbs towards 10
+  // Without a script the frame limit ends the run the normal way.
+  EXPECT_EQ(Run("--max-frames 30"), 0) << m_errors;
+}
+
+TEST_F(HeadlessRun, IdleTimeRunsNoFramesAndLeavesNoLongFrame) {
+  // Full screen (the first run's mode), minimised for a minute, then restored; then the same
+  // with the focus lost and regained in a window.
+  std::string script = Script(
+      "frames 100\nminimise\nwait 60000\nframes 5\nrestore\nframes 1\ndump restored.json\n"
+      "focus off\nwait 1000\nfocus on\nframes 1\ndump focused.json\n");
+  ASSERT_EQ(Run("--fullscreen " + script), 0) << m_errors;
+  std::string restored = ReadText(m_root / "restored.json");
+  EXPECT_EQ(Field(restored, "frame"), "101");          // none while minimised
+  EXPECT_EQ(Field(restored, "clock_ms"), "61616");     // the minute passed all the same
+  EXPECT_EQ(Field(restored, "frame_ms"), "15");        // and stayed out of the frame time
+  EXPECT_EQ(Field(restored, "windowed"), "false");
+  std::string focused = ReadText(m_root / "focused.json");
+  EXPECT_EQ(Field(focused, "frame"), "102");
+  EXPECT_EQ(Field(focused, "clock_ms"), "62632");
+  EXPECT_EQ(Field(focused, "frame_ms"), "15");
+}
+
+TEST_F(HeadlessRun, BadScriptsAndOptionsEndBeforeAnyFrame) {
+  struct Case {
+    std::string arguments;
+    std::string message;
+  } cases[] = {
+      {Script("dump before.json\nwait 10\nbogus 1\n"), "script:3: unknown command 'bogus'"},
+      {Script("click 10\n"), "script:1: 'click' takes X Y"},
+      {"--script '" + (m_root / "missing.txt").string() + "'", "cannot read the script"},
+      {"--frame-ms 0", "--frame-ms needs"},
+      {"--no-such-option", "unknown option '--no-such-option'"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Run(c.arguments), 2) << c.arguments;
+    EXPECT_NE(m_errors.find(c.message), std::string::npos) << m_errors;
+  }
+  EXPECT_FALSE(fs::exists(m_root / "before.json"));  // not even the first line ran
+}
+
+TEST_F(HeadlessRun, EmptyGameFolderStillStarts) {
+  fs::create_directories(m_root / "empty");
+  ASSERT_EQ(Run(Script("wait 3200\ndump empty.json\n"), m_root / "empty"), 0) << m_errors;
+  std::string dump = ReadText(m_root / "empty.json");
+  EXPECT_EQ(Field(dump, "screens"), "[1, 4]");
+}
+}  // namespace
