@@ -129,7 +129,7 @@ void Lead(Loop& out, Loop& send, double start, double seconds, int note) {
     double shimmer = 0.3 * std::exp(-t / 0.06) * std::sin(3 * p);
     return float(env * (std::sin(p) + 0.22 * std::sin(2 * p) + 0.08 * std::sin(3 * p) + shimmer));
   };
-  Render(out, start, seconds + 0.2, 0.5, [&](double t) { return 0.16f * voice(t); });
+  Render(out, start, seconds + 0.2, 0.5, [&](double t) { return 0.19f * voice(t); });
   Render(send, start, seconds + 0.2, 0.5, [&](double t) { return 0.10f * voice(t); });
 }
 
@@ -163,7 +163,7 @@ void Bass(Loop& out, double start, double seconds, int note) {
   Render(out, start, seconds + 0.08, 0.5, [hz, seconds](double t) {
     double p = 2 * kSynthPi * hz * t;
     double env = Pluck(t, 0.006, 0.45) * Gate(t, 0.001, seconds, 0.07);
-    return float(0.32 * env * (std::sin(p) + 0.3 * std::sin(2 * p) + 0.08 * std::sin(3 * p)));
+    return float(0.24 * env * (std::sin(p) + 0.3 * std::sin(2 * p) + 0.08 * std::sin(3 * p)));
   });
 }
 
@@ -360,13 +360,13 @@ int main(int argc, char** argv) {
     // Drums.
     for (int beatIndex = 0; beatIndex < 4; ++beatIndex) {
       double at = t0 + beatIndex * beat;
-      if (beatIndex % 2 == 0) Kick(mix, at, 0.55f);
+      if (beatIndex % 2 == 0) Kick(mix, at, 0.45f);
       if (beatIndex % 2 == 1) {
         NoiseDrum(mix, noise, at, 0.25, Biquad::BandPass, 1900, 0.8, 0.09,
                   bar.energy == 1 ? 0.16f : 0.26f, 0.55, 185);
       }
     }
-    if (bar.energy >= 2) Kick(mix, t0 + 2.5 * beat, 0.4f);
+    if (bar.energy >= 2) Kick(mix, t0 + 2.5 * beat, 0.32f);
     for (int i = 0; i < 8; ++i) {
       bool open = bar.energy >= 2 && i == 7 && b % 2 == 1;
       float gain = (i % 2 ? 0.05f : 0.08f) * (bar.energy == 1 ? 0.8f : 1.0f);

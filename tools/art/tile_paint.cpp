@@ -301,6 +301,7 @@ void PaintBlock(cairo_t* cr, Colour base) {
   cairo_set_source(cr, face);
   cairo_rectangle(cr, 1, 1, 46, 46);
   cairo_fill(cr);
+  cairo_pattern_destroy(face);
   // Bevel: light top-left, dark bottom-right.
   cairo_set_source_rgba(cr, 1, 1, 1, 0.45);
   cairo_move_to(cr, 1, 47);
