@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include "graphics/d3d8/d3d8.h"
+#include "graphics/font.h"
 #include "graphics/gfx.h"
 #include "graphics/sdl_present.h"
 #include "../graphics/gfx_test_util.h"
@@ -17,7 +18,7 @@ struct FrameScene {
   std::vector<GfxImage*> kinds;
   GfxImage* empty = nullptr;
   std::vector<GfxImage*> buttons;
-  GfxImage* glyph = nullptr;
+  FontRecord* font = nullptr;
 };
 
 void WriteSceneFiles() {
@@ -43,8 +44,6 @@ void WriteSceneFiles() {
     WriteBytes("button" + std::to_string(b) + ".bmp",
                ImageEncodeBmp24(MakePicture(120, 40, [b](int x, int y) { return PatternColour(x, y + b); })));
   }
-  WriteBytes("glyph.bmp", ImageEncodeBmp24(MakePicture(12, 20, PatternColour)));
-  WriteBytes("glyph_a.bmp", ImageEncodeBmpGrey(12, 20, std::vector<uint8_t>(240, 180)));
 }
 
 FrameScene LoadScene() {
@@ -52,7 +51,7 @@ FrameScene LoadScene() {
   for (int k = 0; k < 7; ++k) scene.kinds.push_back(GfxLoadImage(("kind" + std::to_string(k) + ".bmp").c_str()));
   scene.empty = GfxLoadImage("empty.bmp");
   for (int b = 0; b < 4; ++b) scene.buttons.push_back(GfxLoadImage(("button" + std::to_string(b) + ".bmp").c_str()));
-  scene.glyph = GfxLoadImage("glyph.bmp");
+  scene.font = FontGet("arial", 20);
   GfxSetBackground("art/ui/main.jpg");
   return scene;
 }
@@ -61,13 +60,11 @@ void FreeScene(FrameScene& scene) {
   for (GfxImage* image : scene.kinds) GfxFreeImage(image);
   for (GfxImage* image : scene.buttons) GfxFreeImage(image);
   GfxFreeImage(scene.empty);
-  GfxFreeImage(scene.glyph);
+  FontFreeAll();
   GfxSetBackground("");
 }
 
-void DrawFrame(const FrameScene& scene) {
-  GfxBeginScene();
-  GfxBegin2D();
+void DrawBoardAndBackground(const FrameScene& scene) {
   const GfxRect board = {32, 96, 32 + 576, 96 + 432};
   // The board with its wrapped ring, one underlay under every tile.
   int drawn = 0;
@@ -80,11 +77,25 @@ void DrawFrame(const FrameScene& scene) {
     }
   }
   GfxFinishScreens();
-  // 60 buttons with 5 letters each.
+}
+
+void DrawBoardFrame(const FrameScene& scene) {
+  GfxBeginScene();
+  GfxBegin2D();
+  DrawBoardAndBackground(scene);
+  GfxEndScene();
+  GfxPresent();
+}
+
+void DrawFrame(const FrameScene& scene) {
+  GfxBeginScene();
+  GfxBegin2D();
+  DrawBoardAndBackground(scene);
+  // 60 buttons with a caption of 5 letters each.
   for (int b = 0; b < 60; ++b) {
     int x = 620 + (b % 3) * 60 - 60, y = 10 + (b / 3) * 29;
     GfxDrawImage(x, y, scene.buttons[b % 4], nullptr, kGfxTintNone);
-    for (int c = 0; c < 5; ++c) GfxDrawImage(x + 20 + c * 12, y + 10, scene.glyph, nullptr, 0xFFFFFFFFu);
+    GfxDrawText(scene.font, "Level", x + 60, y + 10, 0, 0, 0, 0xFFFFFFFFu, false);
   }
   GfxEndScene();
   GfxPresent();
@@ -102,6 +113,11 @@ void RunFrames(benchmark::State& state) {
   for (auto _ : state) DrawFrame(scene);
   D3dFrameCounts counts = D3dLastFrameCounts();
   state.counters["draw_calls"] = counts.drawCalls;
+  // The goal counts the background and the board alone: draw them once more by themselves.
+  FrameScene boardOnly = scene;
+  boardOnly.buttons.clear();
+  DrawBoardFrame(boardOnly);
+  state.counters["board_draw_calls"] = D3dLastFrameCounts().drawCalls;
   state.counters["quads"] = counts.quads;
   FreeScene(scene);
   GfxShutdown();

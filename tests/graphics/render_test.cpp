@@ -6,13 +6,16 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 
 #include "graphics/d3d8/d3d8.h"
+#include "graphics/font.h"
 #include "graphics/gfx.h"
 #include "graphics/renderer.h"
 #include "graphics/sdl_present.h"
 #include "gfx_test_util.h"
+#include "script/script.h"
 
 namespace {
 
@@ -229,15 +232,86 @@ TEST_F(D3dRender, SwitchingToTheActiveRendererDoesNothing) {
   EXPECT_EQ(At(shown, 1, 1), PatternColour(1, 1));
 }
 
+TEST_F(D3dRender, TextIsOneGlyphRunPerLineTintedByItsColour) {
+  FontRecord* font = FontGet("arial", 20);
+  ASSERT_NE(font, nullptr);
+  ASSERT_NE(FontGlyphTable(font), nullptr);
+  EXPECT_EQ(GfxTextHeight(font, ""), 20);
+  EXPECT_EQ(GfxTextWidth(font, "0123456789"), FontTextWidth(font, "0123456789"));
+  auto lit = [](const uint32_t* shown) {
+    int count = 0;
+    for (int y = 100; y < 130; ++y)
+      for (int x = 100; x < 400; ++x) count += At(shown, x, y) != 0xFF000000u;
+    return count;
+  };
+  // Text colours keep red in the lowest byte: 0x000000FF is red, and alpha 0 shows nothing.
+  const uint32_t* shown = Frame([&] {
+    GfxDrawText(font, "0123456789", 100, 100, 0, 0, 0xFFFFFFFFu, 0x00FFFFFFu, false);
+  });
+  EXPECT_EQ(lit(shown), 0);
+  EXPECT_EQ(D3dLastFrameCounts().quads, 10);
+  EXPECT_EQ(D3dLastFrameCounts().drawCalls, 1);
+  shown = Frame([&] { GfxDrawText(font, "0123456789", 100, 100, 0, 0, 0, 0xFF0000FFu, false); });
+  EXPECT_GT(lit(shown), 20);
+  for (int y = 100; y < 130; ++y)
+    for (int x = 100; x < 400; ++x) ASSERT_EQ(At(shown, x, y) & 0x0000FFFFu, 0u) << x << "," << y;
+  // One line longer than the batch buffers hold is drawn in pieces, every glyph included.
+  std::string longLine(900, 'x');
+  Frame([&] { GfxDrawText(font, longLine.c_str(), 0, 300, 0, 0, 0, 0xFFFFFFFFu, false); });
+  EXPECT_EQ(D3dLastFrameCounts().quads, 900);
+  FontFreeAll();
+}
+
+TEST_F(D3dRender, DdsImagesCarryTheirOwnAlpha) {
+  std::vector<uint8_t> dds(128 + 4 * 4, 0);
+  const uint32_t header[] = {0x20534444, 124, 0x1007, 2, 2, 0, 0, 0};
+  std::memcpy(dds.data(), header, sizeof header);
+  const uint32_t format[] = {32, 0x41, 0, 32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000u};
+  std::memcpy(dds.data() + 76, format, sizeof format);
+  const uint32_t texels[] = {0xFF00FF00u, 0x00FFFFFFu, 0x80FF0000u, 0xFF0000FFu};
+  std::memcpy(dds.data() + 128, texels, sizeof texels);
+  WriteBytes("d.dds", dds);
+  GfxImage* image = GfxLoadImage("d.dds");
+  ASSERT_NE(image, nullptr);
+  images_.push_back(image);
+  EXPECT_EQ(GfxImageHasAlpha(image), 1);
+  const uint32_t* shown = Frame([&] { GfxDrawImage(10, 10, image, nullptr, kGfxTintNone); });
+  EXPECT_EQ(At(shown, 10, 10), 0xFF00FF00u);
+  EXPECT_EQ(At(shown, 11, 10), 0xFF000000u);
+  EXPECT_TRUE(Near(At(shown, 10, 11), 0xFF800000u, 1));
+}
+
+TEST_F(D3dRender, StartRegistersTheScriptFunctions) {
+  for (const char* name : {"SetRenderTarget", "PixelToTexel", "Clear", "StopScript", "CreateMipMaps",
+                           "GaussianWeights", "SetOverrideCameraObject"}) {
+    EXPECT_NE(FindScriptFunction(name), nullptr) << name;
+  }
+  // Clear with -1 takes the last clear colour, otherwise opaque red, green, blue.
+  ScriptFunction* clear = FindScriptFunction("Clear");
+  ASSERT_NE(clear, nullptr);
+  ScriptValue arguments[5];
+  for (ScriptValue& value : arguments) value.integer = 0;
+  arguments[0].integer = 1;
+  arguments[2].integer = 0x12;
+  arguments[3].integer = 0x34;
+  arguments[4].integer = 0x56;
+  GfxBeginScene();
+  clear->function(5, arguments);
+  GfxEndScene();
+  GfxPresent();
+  EXPECT_EQ(At(GfxPresentedPixels(), 5, 5), 0xFF123456u);
+  FreeScriptFunctions();
+}
+
 TEST(GfxFallback, FailingDirect3dStartFallsBack) {
   GfxSetD3dInitFailure(true);
   GfxSetRenderer(GFX_RENDERER_D3D);
   int result = GfxInit();
   EXPECT_EQ(GfxGetRenderer(), GFX_RENDERER_DDRAW);
-  // Whatever the DirectDraw-style renderer gives, a switch back to Direct3D cannot succeed.
+  EXPECT_EQ(result, 1);
+  // A switch back to Direct3D cannot succeed either and ends in DirectDraw again.
   EXPECT_EQ(GfxSwitchRenderer(true), GFX_RENDERER_DDRAW);
   EXPECT_TRUE(GfxTakeRepaint());
-  (void)result;
   GfxShutdown();
   GfxSetD3dInitFailure(false);
 }
