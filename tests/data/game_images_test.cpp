@@ -9,74 +9,38 @@
 #include <string>
 #include <vector>
 
-#include <jpeglib.h>
-
+#include "graphics/image.h"
 #include "platform/files.h"
 #include "platform/ico.h"
 
 namespace {
 
-// NOTE: the engine's image readers are still placeholders; until they read files, these small
-// test readers check the same fields (headers as the bitmap loader reads them).
+// The engine's own readers, as the game reads these files.
 struct Bmp {
   int width = 0, height = 0, bits = 0;
   std::vector<uint8_t> pixels;  // rows top-down, without padding; 8 bits: the stored values
 };
 
-uint32_t Le32(const std::vector<uint8_t>& b, size_t at) {
-  return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 |
-         uint32_t(b[at + 3]) << 24;
-}
-
 bool ReadBmp(const std::string& path, Bmp* bmp) {
-  std::vector<uint8_t> b;
-  if (!FileReadAll(path.c_str(), b) || b.size() < 54 || b[0] != 'B' || b[1] != 'M') return false;
-  if (Le32(b, 30) != 0) return false;  // compressed
-  bmp->width = int(Le32(b, 18));
-  bmp->height = int(Le32(b, 22));
-  bmp->bits = int(b[28] | b[29] << 8);
-  if (bmp->width <= 0 || bmp->height <= 0 || (bmp->bits != 8 && bmp->bits != 24)) return false;
-  size_t bytes = size_t(bmp->bits / 8), row = size_t(bmp->width) * bytes;
-  size_t stride = (row + 3) & ~size_t(3), offset = Le32(b, 10);
-  if (offset + stride * size_t(bmp->height) > b.size()) return false;
-  bmp->pixels.resize(row * size_t(bmp->height));
-  for (int y = 0; y < bmp->height; ++y) {
-    const uint8_t* source = &b[offset + stride * size_t(bmp->height - 1 - y)];
-    std::copy(source, source + row, &bmp->pixels[row * size_t(y)]);
-  }
+  int width = 0, height = 0, bits = 0;
+  if (!BmpReadHeader(path.c_str(), &width, &height, &bits)) return false;
+  uint8_t* pixels = BmpRead(path.c_str(), nullptr, 0, &bmp->width, &bmp->height, &bmp->bits);
+  if (pixels == nullptr) return false;
+  EXPECT_EQ(width, bmp->width);
+  EXPECT_EQ(height, bmp->height) << "stored bottom-up, as the companion reader expects";
+  bmp->pixels.assign(pixels, pixels + size_t(bmp->width) * size_t(bmp->height) * size_t(bmp->bits / 8));
+  std::free(pixels);
   return true;
 }
 
-// JPEG as 32-bit pixels (B, G, R, 0xFF), the layout of the background reader.
+// JPEG as 32-bit pixels (B, G, R, A), the layout of the background reader.
 bool ReadJpeg(const std::string& path, int* width, int* height, std::vector<uint8_t>* out) {
   std::vector<uint8_t> bytes;
   if (!FileReadAll(path.c_str(), bytes)) return false;
-  jpeg_decompress_struct info;
-  jpeg_error_mgr error;
-  info.err = jpeg_std_error(&error);
-  jpeg_create_decompress(&info);
-  jpeg_mem_src(&info, bytes.data(), (unsigned long)bytes.size());
-  if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) return false;
-  jpeg_start_decompress(&info);
-  *width = int(info.output_width);
-  *height = int(info.output_height);
-  int components = info.output_components;
-  std::vector<uint8_t> row(size_t(*width) * size_t(components));
-  out->assign(size_t(*width) * size_t(*height) * 4, 0xFF);
-  while (info.output_scanline < info.output_height) {
-    size_t y = info.output_scanline;
-    JSAMPROW pointer = row.data();
-    jpeg_read_scanlines(&info, &pointer, 1);
-    for (int x = 0; x < *width; ++x) {
-      uint8_t* p = &(*out)[(y * size_t(*width) + size_t(x)) * 4];
-      const uint8_t* q = &row[size_t(x) * size_t(components)];
-      p[0] = components == 3 ? q[2] : q[0];
-      p[1] = components == 3 ? q[1] : q[0];
-      p[2] = q[0];
-    }
-  }
-  jpeg_finish_decompress(&info);
-  jpeg_destroy_decompress(&info);
+  uint8_t* pixels = JpegReadMemory(bytes.data(), bytes.size(), nullptr, 0, width, height, true);
+  if (pixels == nullptr) return false;
+  out->assign(pixels, pixels + size_t(*width) * size_t(*height) * 4);
+  std::free(pixels);
   return true;
 }
 
@@ -186,6 +150,21 @@ void CheckImage(const Expected& image) {
   }
   EXPECT_EQ(blackEdges, 0);
   EXPECT_GT(clear, 0) << "companion without any transparent pixel";
+  // The colour-keyed renderer's reader takes the companion (size and depth match) and keeps
+  // exactly the pixels above 127.
+  std::vector<uint32_t> surface(alpha.pixels.size(), 0xFF808080u);
+  ASSERT_TRUE(BmpReadKeyMask(Companion(path).c_str(), image.width, image.height, image.width * 4,
+                             true, reinterpret_cast<uint8_t*>(surface.data()), 127, PIXEL_32));
+  int wrongCut = 0;
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      // Bottom-up: the file's first row is the surface's last.
+      uint8_t a = alpha.pixels[size_t(y) * size_t(image.width) + size_t(x)];
+      bool kept = surface[size_t(y) * size_t(image.width) + size_t(x)] != 0;
+      wrongCut += kept != (a > 127);
+    }
+  }
+  EXPECT_EQ(wrongCut, 0);
 }
 
 TEST(GameImages, EveryNameTheGameLooksUpExistsWithItsSizeAndCompanion) {
