@@ -3,6 +3,7 @@
 
 #include "game_fixture.h"
 #include "platform/clock.h"
+#include "app/harness_dump.h"
 
 namespace {
 class Rules : public ::testing::Test {
@@ -226,4 +227,24 @@ TEST_F(Rules, GroupCompletionAtEveryTwelfthLevel) {
       EXPECT_EQ(CountSound("completedskill"), 2);
     }
   }
+}
+
+TEST_F(Rules, SnapshotSectionsCarryTheGameBoardAndProgress) {
+  GameTestReset(4);
+  SetBoard({"ab", "W."});
+  GameGet().score = 1200;
+  ProgressRecord().groupCompleted[2][1] = 1;
+  ProgressRecord().bonusGravity = 1;
+  GameDumpRegister();
+  std::string dump = DumpWriteAll();
+  const char* expected[] = {
+      "\"game\": {\"type\": 4, \"idle\": false, \"level\": 0, \"difficulty\": 0, \"score\": 1200,",
+      "\"timer\": 1.0, \"timer_rate\": 2.0, \"play_time\": 0.0, \"retries\": 2,",
+      "\"gravity\": 0, \"fill_count\": 0, \"dying\": false}",
+      "\"board\": {\"columns\": 12, \"rows\": 9,",
+      "[0,1,13,13,13,13,13,13,13,13,13,13]", "[11,13,",
+      "\"groups\": [[0,0,0],[0,0,0],[0,1,0],[0,0,0]]",
+      "\"bonus\": {\"tiles3d\": false, \"gravity\": true, \"small\": false}",
+  };
+  for (const char* part : expected) EXPECT_NE(dump.find(part), std::string::npos) << part;
 }
