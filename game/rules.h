@@ -10,7 +10,10 @@
 //   PossibleGroupAnalysis  the cheapest candidate group; none ends the level
 //   RecountAwards      awards from the 72 all-clear flags
 //   CompleteGroup      the completion flag of the current level's group (next level)
-//   GameStepFrame      one game-screen frame of the rules, for tools and tests
+//   EnterIdleBoard     the relaxed board behind the menu, filled from the seeded generator
+//   GameFrame          the game screen's per-frame game work (board, target, fill or rules, score)
+//   GameStepFrame      GameFrame on the virtual clock, for tools and tests
+//   GameScreenEnter / GameScreenLeave   the game screen's state set-up and save
 #pragma once
 
 #include <cstdint>
