@@ -147,15 +147,18 @@ void LoadLevel(int32_t n) {
   if (GameHasTarget()) {
     int group = n / 12;
     bool groupValid = group >= 0 && group < 3;
+    // NOTE: a saved furthest level outside 0..35 (a damaged file) names no level; it is not
+    // resumed but replaced by the level asked for.
+    int32_t furthest = record.furthestLevel[combination];
+    bool furthestValid = furthest >= 0 && furthest < 36;
     if (groupValid && record.groupCompleted[combination][group] == 0) {
-      if (record.furthestLevel[combination] > n) {
+      if (furthestValid && furthest > n) {
         game.level = record.furthestLevel[combination];
       } else {
         record.furthestLevel[combination] = n;
       }
     }
-    // NOTE: a saved furthest level outside 0..35 (a damaged file) would index past the tables;
-    // such a level has no seed, no high score and no name.
+    // A level outside 0..35 (asked for by a caller) has no seed, no high score and no name.
     GameSrand(SeedTableEntry(combination, game.level));
     bool inRange = game.level >= 0 && game.level < 36;
     game.levelHighScore = inRange ? scores.level[combination][game.level] : 0;
@@ -165,7 +168,7 @@ void LoadLevel(int32_t n) {
   }
   char text[32];
   if (GameHasTarget()) {
-    std::snprintf(text, sizeof text, "%02d", game.level + 1);
+    std::snprintf(text, sizeof text, "%02lld", static_cast<long long>(game.level) + 1);
     HudSetText(8, text);
   } else {
     HudSetText(8, "");

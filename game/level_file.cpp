@@ -33,7 +33,8 @@ uint32_t FloatToWord(float value) {
 
 std::string LevelFileName(int32_t level, bool small) {
   char name[64];
-  std::snprintf(name, sizeof name, "resources/%02d_%d.dat", level + 1, small ? 1 : 0);
+  std::snprintf(name, sizeof name, "resources/%02lld_%d.dat", static_cast<long long>(level) + 1,
+                small ? 1 : 0);
   return name;
 }
 

@@ -268,7 +268,7 @@ void RecountAwards() {
 
 bool CompleteGroup() {
   GameState& game = GameGet();
-  if ((game.level + 1) % 12 != 0) return false;
+  if ((static_cast<int64_t>(game.level) + 1) % 12 != 0) return false;
   int group = game.level / 12;
   if (group < 0 || group > 2) return false;
   int32_t& flag = ProgressRecord().groupCompleted[GameCombination()][group];

@@ -207,6 +207,7 @@ TEST_F(LevelFolder, FurthestLevelResumesUntilTheGroupIsCompleted) {
       {5, 0, 2, 5, 5},   // resumes at the saved level
       {1, 0, 4, 4, 4},   // a further level asked for is saved
       {5, 1, 2, 2, 5},   // completed group: played as asked, nothing saved
+      {2147483647, 0, 3, 3, 3},  // a damaged saved level is not resumed
   };
   for (const Case& c : cases) {
     ProgressRecord().furthestLevel[0] = c.furthest;
