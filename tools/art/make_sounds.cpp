@@ -159,8 +159,8 @@ const std::map<std::string, Recipe>& Recipes() {
        [](Sound& s) {
          double length = double(s.Length()) / kRate;
          double size = (length - 0.4) / 0.75;  // 0 small, 1 big
-         NoiseHit(s, 0, Biquad::LowPass, 2600 - 1700 * size, 0.8, 1.0, 0.002, 0.07 + 0.28 * size);
-         Glide(s, 0, 140 - 50 * size, 40, 0.06 + 0.1 * size, 0.9, 0.002, 0.08 + 0.25 * size, 2);
+         NoiseHit(s, 0, Biquad::LowPass, 2600 - 1700 * size, 0.8, 1.5, 0.002, 0.07 + 0.28 * size);
+         Glide(s, 0, 140 - 50 * size, 40, 0.06 + 0.1 * size, 0.7, 0.002, 0.08 + 0.25 * size, 2);
          // Crackles fading out.
          int crackles = int(6 + 30 * size);
          for (int c = 0; c < crackles; ++c) {
