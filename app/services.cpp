@@ -113,6 +113,7 @@ void ServicesEndSceneAndPresent() {
   GfxPresent();
 }
 void ServicesMarkDirty() { GfxMarkDirty(); }
+void ServicesUpdateWindowRect() { GfxUpdateWindowRect(); }
 bool ServicesDirect3DActive() { return GfxGetRenderer() == GFX_RENDERER_D3D; }
 const uint32_t* ServicesPresentedPixels() { return GfxPresentedPixels(); }
 

@@ -39,6 +39,7 @@ void ServicesDrawButtonsAndConsole();
 void ServicesDrawCursor(int pointerX, int pointerY);
 void ServicesEndSceneAndPresent();
 void ServicesMarkDirty();              // full repaint after a display-mode change
+void ServicesUpdateWindowRect();       // the window moved or changed size
 bool ServicesDirect3DActive();
 const uint32_t* ServicesPresentedPixels(); // 800 x 600, 0xAARRGGBB; none before a renderer
 

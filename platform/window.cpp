@@ -30,14 +30,12 @@ struct WindowState {
 WindowState g_window;
 
 // Virtual-key codes of the keys the game can see, from SDL's key symbols.
-uint8_t VirtualKeyFromSdl(const SDL_Keysym& key) {
-  SDL_Scancode scan = key.scancode;
+uint8_t VirtualKeyFromSdl(SDL_Scancode scan, SDL_Keycode sym) {
   // NOTE: keypad digits by scan code, so they read as keypad keys whatever Num Lock says.
   if (scan >= SDL_SCANCODE_KP_1 && scan <= SDL_SCANCODE_KP_9) {
     return static_cast<uint8_t>(VK_CODE_NUMPAD0 + 1 + (scan - SDL_SCANCODE_KP_1));
   }
   if (scan == SDL_SCANCODE_KP_0) return VK_CODE_NUMPAD0;
-  SDL_Keycode sym = key.sym;
   if (sym >= SDLK_a && sym <= SDLK_z) return static_cast<uint8_t>('A' + (sym - SDLK_a));
   if (sym >= SDLK_0 && sym <= SDLK_9) return static_cast<uint8_t>('0' + (sym - SDLK_0));
   if (sym >= SDLK_F1 && sym <= SDLK_F12) return static_cast<uint8_t>(0x70 + (sym - SDLK_F1));
@@ -140,7 +138,7 @@ void TranslateEvent(const SDL_Event& event) {
     }
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
-      uint8_t key = VirtualKeyFromSdl(event.key.keysym);
+      uint8_t key = VirtualKeyFromSdl(event.key.keysym.scancode, event.key.keysym.sym);
       if (key == 0) break;
       Post(event.type == SDL_KEYDOWN ? MSG_KEY_DOWN : MSG_KEY_UP, 0, 0, key);
       break;
@@ -259,6 +257,13 @@ void WindowMapToPicture(int windowX, int windowY, int* pictureX, int* pictureY) 
   if (g_window.window == nullptr || SDL_GetRenderer(g_window.window) != nullptr) return;
   int width, height;
   SDL_GetWindowSize(g_window.window, &width, &height);
+  PictureFromWindow(width, height, windowX, windowY, pictureX, pictureY);
+}
+
+void PictureFromWindow(int width, int height, int windowX, int windowY, int* pictureX,
+                       int* pictureY) {
+  *pictureX = windowX;
+  *pictureY = windowY;
   if (width <= 0 || height <= 0) return;
   double scale = std::min(static_cast<double>(width) / SCREEN_WIDTH,
                           static_cast<double>(height) / SCREEN_HEIGHT);
@@ -287,8 +292,9 @@ int WindowProcedure(const PlatformMessage& message) {
     case MSG_SIZE:
       input.active = !(message.value == SIZE_MINIMIZED || message.value == SIZE_MAXHIDE);
       g_window.minimised = message.value == SIZE_MINIMIZED;
+      ServicesUpdateWindowRect();
       return 0;
-    case MSG_MOVE: return 0;
+    case MSG_MOVE: ServicesUpdateWindowRect(); return 0;
     case MSG_SYSCOMMAND:
       // NOTE: compared whole: a maximise with any of its four low bits set is not this one.
       if (message.value == SYSCOMMAND_MAXIMIZE) {
@@ -310,6 +316,10 @@ int WindowProcedure(const PlatformMessage& message) {
     case MSG_DESTROY: MessagePostQuit(0); return 0;
     default: return 0;
   }
+}
+
+uint8_t PlatformVirtualKey(int sdlScancode, int sdlKeycode) {
+  return VirtualKeyFromSdl(static_cast<SDL_Scancode>(sdlScancode), static_cast<SDL_Keycode>(sdlKeycode));
 }
 
 bool WindowPumpEvents(bool wait) {

@@ -48,6 +48,12 @@ int WindowProcedure(const PlatformMessage& message);
 
 // Maps a window position (SDL window coordinates) to picture pixels, letterbox included.
 void WindowMapToPicture(int windowX, int windowY, int* pictureX, int* pictureY);
+// The same for a window of the given size: the picture is scaled to fit, aspect kept, centred.
+void PictureFromWindow(int windowWidth, int windowHeight, int windowX, int windowY, int* pictureX,
+                       int* pictureY);
+// The Windows virtual-key code of an SDL key (scan code and key symbol); 0 for keys the game
+// does not know.
+uint8_t PlatformVirtualKey(int sdlScancode, int sdlKeycode);
 
 // Called when a modal loop of the window ends, so the next frame delta leaves its time out.
 typedef void (*FrameClockReset)();

@@ -131,3 +131,48 @@ TEST_F(WindowProcedureTest, ModalLoopEndResetsFrameClockAndCloseEndsInQuit) {
   EXPECT_EQ(seen, (std::vector<MessageType>{MSG_CLOSE, MSG_DESTROY, MSG_QUIT}));
 }
 }  // namespace
+
+#include <SDL2/SDL.h>  // key symbols for the key table test
+
+namespace {
+TEST(PlatformKeys, WindowsVirtualKeyCodes) {
+  struct Case {
+    int scancode, keycode;
+    uint8_t code;
+  } cases[] = {
+      {SDL_SCANCODE_A, SDLK_a, 'A'},           {SDL_SCANCODE_Z, SDLK_z, 'Z'},
+      {SDL_SCANCODE_C, SDLK_c, 'C'},           {SDL_SCANCODE_0, SDLK_0, '0'},
+      {SDL_SCANCODE_9, SDLK_9, '9'},           {SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, 27},
+      {SDL_SCANCODE_LEFT, SDLK_LEFT, 0x25},    {SDL_SCANCODE_UP, SDLK_UP, 0x26},
+      {SDL_SCANCODE_RIGHT, SDLK_RIGHT, 0x27},  {SDL_SCANCODE_DOWN, SDLK_DOWN, 0x28},
+      {SDL_SCANCODE_KP_0, SDLK_KP_0, 0x60},    {SDL_SCANCODE_KP_9, SDLK_KP_9, 0x69},
+      // Keypad digits stay keypad digits with Num Lock off (SDL then gives other symbols).
+      {SDL_SCANCODE_KP_2, SDLK_DOWN, 0x62},    {SDL_SCANCODE_KP_8, SDLK_UP, 0x68},
+      {SDL_SCANCODE_F1, SDLK_F1, 0x70},        {SDL_SCANCODE_RETURN, SDLK_RETURN, 0x0D},
+      {SDL_SCANCODE_SPACE, SDLK_SPACE, 0x20},  {SDL_SCANCODE_MUTE, SDLK_MUTE, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PlatformVirtualKey(c.scancode, c.keycode), c.code) << SDL_GetKeyName(c.keycode);
+  }
+}
+
+TEST(PlatformPointer, LetterboxMapsBackToPicturePixels) {
+  struct Case {
+    int width, height, x, y, pictureX, pictureY;
+  } cases[] = {
+      {800, 600, 10, 20, 10, 20},         // windowed: one to one
+      {1280, 1024, 0, 32, 0, 0},          // bars of 32 above and below
+      {1280, 1024, 1279, 991, 799, 599},
+      {1280, 1024, 640, 16, 400, -10},    // in the top bar: outside the picture
+      {1920, 1080, 240, 0, 0, 0},         // bars of 240 left and right
+      {1920, 1080, 100, 540, -78, 300},
+      {1600, 1200, 801, 601, 400, 300},   // twice the size (high-DPI or a large screen)
+  };
+  for (const Case& c : cases) {
+    int x, y;
+    PictureFromWindow(c.width, c.height, c.x, c.y, &x, &y);
+    EXPECT_EQ(x, c.pictureX) << c.width << "x" << c.height << " at " << c.x << "," << c.y;
+    EXPECT_EQ(y, c.pictureY) << c.width << "x" << c.height << " at " << c.x << "," << c.y;
+  }
+}
+}  // namespace
