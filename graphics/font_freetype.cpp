@@ -21,11 +21,22 @@
 #include <fontconfig/fontconfig.h>
 
 #include <cctype>   // tolower
-#include <cstring>  // strstr
+#include <cstring>  // strstr, memcpy
 #include <string>
 #include <sys/stat.h>  // stat
+#include <vector>
 
 #include "platform/files.h"  // FilePath
+
+// One rendered glyph: its coverage bitmap and where it sits from the pen on the baseline.
+struct RenderedGlyph {
+  bool ready = false;
+  int left = 0;  // from the pen
+  int top = 0;   // above the baseline
+  int width = 0;
+  int rows = 0;
+  std::vector<uint8_t> coverage;
+};
 
 struct PlatformFont {
   FT_Face face;
@@ -34,6 +45,7 @@ struct PlatformFont {
   int pixelsPerEm;
   int advance[256];  // -1 until first asked
   bool shared;       // the default font: never deleted by callers
+  RenderedGlyph glyphs[256];  // rendered on first use
 };
 
 // NOTE: every glyph load uses these flags; bitmaps embedded in a font are ignored so the outline
@@ -233,6 +245,28 @@ void PlatformFontExtent(PlatformFont* font, const char* text, int length, int* w
   if (height) *height = font ? font->height : 0;
 }
 
+// The glyph of a code rendered once; later paints copy its coverage.
+static const RenderedGlyph& Rendered(PlatformFont* font, unsigned char code) {
+  RenderedGlyph& glyph = font->glyphs[code];
+  if (glyph.ready) return glyph;
+  glyph.ready = true;
+  if (code == ' ' ||
+      FT_Load_Glyph(font->face, GlyphIndex(font, code), kLoadFlags | FT_LOAD_RENDER) != 0)
+    return glyph;
+  FT_GlyphSlot slot = font->face->glyph;
+  const FT_Bitmap& bitmap = slot->bitmap;
+  if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY || !bitmap.buffer || bitmap.pitch <= 0) return glyph;
+  glyph.left = slot->bitmap_left;
+  glyph.top = slot->bitmap_top;
+  glyph.width = static_cast<int>(bitmap.width);
+  glyph.rows = static_cast<int>(bitmap.rows);
+  glyph.coverage.resize(static_cast<size_t>(glyph.width) * glyph.rows);
+  for (int row = 0; row < glyph.rows; ++row)
+    memcpy(glyph.coverage.data() + static_cast<size_t>(row) * glyph.width,
+           bitmap.buffer + static_cast<long>(row) * bitmap.pitch, static_cast<size_t>(glyph.width));
+  return glyph;
+}
+
 void PlatformFontPaint(PlatformFont* font, const char* text, int length, int x, int y, int clipLeft,
                        int clipTop, int clipRight, int clipBottom, FontCoverageFn fn, void* target) {
   if (!font || !text || !fn) return;
@@ -243,32 +277,22 @@ void PlatformFontPaint(PlatformFont* font, const char* text, int length, int x, 
   if (baseline + reach < clipTop || baseline - reach >= clipBottom) return;
   for (int i = 0; i < length && pen - reach < clipRight; ++i) {
     unsigned char code = static_cast<unsigned char>(text[i]);
-    int advance = PlatformFontAdvance(font, code);
-    if (code != ' ' && pen + reach >= clipLeft &&
-        FT_Load_Glyph(font->face, GlyphIndex(font, code), kLoadFlags | FT_LOAD_RENDER) == 0) {
-      FT_GlyphSlot slot = font->face->glyph;
-      const FT_Bitmap& bitmap = slot->bitmap;
-      if (bitmap.pixel_mode == FT_PIXEL_MODE_GRAY && bitmap.buffer && bitmap.pitch > 0) {
-        const int64_t left = pen + slot->bitmap_left;
-        const int64_t top = baseline - slot->bitmap_top;
-        for (unsigned row = 0; row < bitmap.rows; ++row) {
-          const int64_t py = top + row;
-          if (py < clipTop || py >= clipBottom) continue;
-          const unsigned char* line = bitmap.buffer + static_cast<long>(row) * bitmap.pitch;
-          for (unsigned column = 0; column < bitmap.width; ++column) {
-            const int64_t px = left + column;
-            if (px < clipLeft || px >= clipRight || line[column] == 0) continue;
-            fn(target, static_cast<int>(px), static_cast<int>(py), line[column]);
-          }
+    const int advance = PlatformFontAdvance(font, code);
+    if (pen + reach >= clipLeft) {
+      const RenderedGlyph& glyph = Rendered(font, code);
+      const int64_t left = pen + glyph.left;
+      const int64_t top = baseline - glyph.top;
+      for (int row = 0; row < glyph.rows; ++row) {
+        const int64_t py = top + row;
+        if (py < clipTop || py >= clipBottom) continue;
+        const uint8_t* line = glyph.coverage.data() + static_cast<size_t>(row) * glyph.width;
+        for (int column = 0; column < glyph.width; ++column) {
+          const int64_t px = left + column;
+          if (px < clipLeft || px >= clipRight || line[column] == 0) continue;
+          fn(target, static_cast<int>(px), static_cast<int>(py), line[column]);
         }
       }
     }
     pen += advance;
   }
-}
-
-// NOTE: fontconfig keeps a few blocks of its configuration parse unreachable for the life of the
-// process (a leak of the library, not of ours); the leak checker of sanitizer builds is told.
-extern "C" __attribute__((weak, used)) const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig.so\n";
 }
