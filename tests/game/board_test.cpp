@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>  // getpid: a folder of this process only
+
 #include "game/images.h"
 #include "game/level_file.h"
 #include "game_fixture.h"
@@ -16,8 +18,8 @@ class LevelFolder : public ::testing::Test {
  protected:
   void SetUp() override {
     folder_ = std::filesystem::temp_directory_path() /
-              ("tumbrix_level_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-               "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+              ("tumbrix_level_" + std::to_string(getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(folder_ / "resources");
     GameSetDataFolder(folder_.string().c_str());
     GameTestReset(4);  // normal untimed target-score games

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <iterator>
 
+#include <unistd.h>  // getpid: a folder of this process only
+
 #include "game/board.h"
 #include "game/progress.h"
 
@@ -13,8 +15,8 @@ class Progress : public ::testing::Test {
  protected:
   void SetUp() override {
     folder_ = std::filesystem::temp_directory_path() /
-              ("tumbrix_progress_" + std::string(::testing::UnitTest::GetInstance()
-                                                     ->current_test_info()->name()));
+              ("tumbrix_progress_" + std::to_string(getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_ / "resources");
     GameSetDataFolder(folder_.string().c_str());

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <random>
 
+#include <unistd.h>  // getpid: a folder of this process only
+
 #include "game_fixture.h"
 #include "platform/clock.h"
 
@@ -197,7 +199,8 @@ void CheckKinds() {
 }  // namespace
 
 TEST(GameProperty, SeededGamesKeepTheirInvariants) {
-  std::filesystem::path folder = std::filesystem::temp_directory_path() / "tumbrix_property_empty";
+  std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                 ("tumbrix_property_" + std::to_string(getpid()));
   std::filesystem::create_directories(folder);
   GameSetDataFolder(folder.string().c_str());  // no level files: target levels fill at random
   GameSetLevelEndObserver(CheckLevelEnd);
@@ -259,6 +262,7 @@ TEST(GameProperty, SeededGamesKeepTheirInvariants) {
   }
   GameSetLevelEndObserver(nullptr);
   GameSetDataFolder("");
+  std::filesystem::remove_all(folder);
   RecordProperty("analysis_ends", analysisEnds);
   RecordProperty("timer_ends", timerEnds);
   RecordProperty("stalls", stalls);
