@@ -107,8 +107,8 @@ void ProgressReadLevelNames() {
   char line[1024];
   int count = 0;
   while (count < kLevelNameCount && std::fgets(line, sizeof line, file) != nullptr) {
-    // NOTE: a line longer than the buffer arrives in pieces; every piece is read as a line, as
-    // the line reader of the original format did.
+    // NOTE: a line longer than the 1024-byte buffer arrives in pieces; each piece counts as a
+    // line of its own.
     if (line[0] == '#') continue;
     char* newline = std::strchr(line, '\n');
     if (newline != nullptr) {
