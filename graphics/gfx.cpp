@@ -40,8 +40,13 @@ void RegisterDump() { DumpRegisterSection("renderer", DumpRenderer); }
 // Ends the life of the running renderer: fonts and images first, while its device still exists.
 void StopRunning() {
   if (g_gfx.running == nullptr) return;
+  // NOTE: the flag may already name another renderer (GfxSetRenderer while one runs); fonts and
+  // images still go back to the renderer that made them.
+  int flag = g_gfx.rendererFlag;
+  g_gfx.rendererFlag = g_gfx.running == GfxD3dRenderer() ? GFX_RENDERER_D3D : GFX_RENDERER_DDRAW;
   FontReleaseAll();
   BitmapUnloadImages();
+  g_gfx.rendererFlag = flag;
   const GfxRenderer* renderer = g_gfx.running;
   g_gfx.running = nullptr;
   renderer->shutdown();

@@ -279,6 +279,21 @@ TEST(JpegReader, DecodesColourAndGrey) {
   EXPECT_EQ(JpegReadMemory(file.data(), file.size(), buffer.data(), 100, &w, &h, true), nullptr);
 }
 
+TEST(JpegReader, FatalErrorShowsTheLibraryMessage) {
+  TempFolder folder;
+  std::vector<uint8_t> garbage(200, 0x11);
+  garbage[0] = 0xFF;
+  garbage[1] = 0xD8;
+  WriteBytes("bad.jpg", garbage);
+  int w = 7, h = 7;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(JpegRead("bad.jpg", nullptr, 0, &w, &h), nullptr);
+  std::string shown = testing::internal::GetCapturedStderr();
+  EXPECT_NE(shown.find("JPEG Fatal Error"), std::string::npos) << shown;
+  EXPECT_EQ(w, 0);
+  EXPECT_EQ(JpegRead("missing.jpg", nullptr, 0, &w, &h), nullptr);
+}
+
 TEST(JpegReader, HostileFilesGiveNone) {
   std::vector<uint8_t> good = ImageEncodeJpeg(MakePicture(8, 8, PatternColour), 90);
   std::vector<uint8_t> garbage(500, 0xA7);
@@ -416,6 +431,44 @@ TEST(Background, JpegTakesAlphaFromItsGreyCompanion) {
   BackgroundFree(&loaded);
   EXPECT_FALSE(BackgroundLoad("", &loaded));
   EXPECT_FALSE(BackgroundLoad("missing.bmp", &loaded));
+}
+
+// Every reader over many corrupted copies of valid files: whatever comes out must stay within
+// what was read (the sanitizer build checks every access).
+TEST(Readers, CorruptedFilesStayInBounds) {
+  std::vector<std::vector<uint8_t>> seeds = {
+      ImageEncodeBmp24(MakePicture(5, 3, PatternColour)),
+      ImageEncodeBmpGrey(3, 3, std::vector<uint8_t>(9, 77)),
+      ImageEncodeJpeg(MakePicture(16, 16, PatternColour), 80),
+      Dds(4, 4, "DXT5", 0, 0, 3, 16 * 3),
+      Dds(3, 2, nullptr, 32, 0xFF000000u, 0, 24),
+  };
+  uint32_t random = 12345;
+  auto next = [&random] { return (random = random * 1103515245u + 12345u) >> 8; };
+  for (const std::vector<uint8_t>& seed : seeds) {
+    for (int round = 0; round < 300; ++round) {
+      std::vector<uint8_t> file = seed;
+      int changes = 1 + int(next() % 8);
+      for (int c = 0; c < changes; ++c) file[next() % file.size()] = uint8_t(next());
+      if (next() % 4 == 0) file.resize(next() % file.size());
+      DecodedImage image;
+      if (ImageDecodeMemory(file.data(), file.size(), "x", &image)) {
+        ASSERT_GT(image.width, 0);
+        ASSERT_GT(image.height, 0);
+        volatile uint32_t last = image.pixels[size_t(image.width) * image.height - 1];
+        (void)last;
+        ImageFree(&image);
+      }
+      int w, h, bits;
+      std::free(BmpReadMemory(file.data(), file.size(), nullptr, 0, &w, &h, &bits));
+      std::vector<uint32_t> texels(16 * 16, 0);
+      TextureApplyAlphaMemory(texels.data(), 16, 16, 16, 5, 3, true, file.data(), file.size());
+      std::vector<uint32_t> surface(3 * 3, 0);
+      BmpReadKeyMaskMemory(file.data(), file.size(), 3, 3, 12, true,
+                           reinterpret_cast<uint8_t*>(surface.data()), 127, PIXEL_32);
+      DdsMipCountMemory(file.data(), file.size());
+    }
+  }
 }
 
 }  // namespace
