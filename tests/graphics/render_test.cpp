@@ -165,7 +165,7 @@ TEST_F(D3dRender, OneDrawPerRunOfOneTexture) {
   for (const Case& c : cases) {
     Frame([&] {
       int x = 0;
-        for (GfxImage* image : c.order) GfxDrawImage(x += 10, 0, image, nullptr, kGfxTintNone);
+      for (GfxImage* image : c.order) GfxDrawImage(x += 10, 0, image, nullptr, kGfxTintNone);
     });
     EXPECT_EQ(D3dLastFrameCounts().drawCalls, c.drawCalls) << c.what;
     EXPECT_EQ(D3dLastFrameCounts().quads, int(c.order.size())) << c.what;
