@@ -5,8 +5,6 @@
 
 #include "platform/window.h"
 
-// Defined in window.cpp: turns waiting SDL events into messages; with wait, blocks for one.
-bool WindowPumpEvents(bool wait);
 
 namespace {
 struct MessageQueue {

@@ -14,7 +14,6 @@
 #include "platform/log.h"
 #include "platform/message.h"
 
-bool WindowPumpEvents(bool wait);
 
 namespace {
 struct WindowState {

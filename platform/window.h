@@ -43,6 +43,10 @@ void WindowSetScripted(bool scripted);
 void SetDisplayMode(bool fullScreen);
 void WindowPostClose();                 // close request: ends the program the normal way
 
+// Turns the window's waiting SDL events into messages (platform/message.h); with wait, blocks
+// until one arrives. Nothing without a window.
+bool WindowPumpEvents(bool wait);
+
 // Handles one message; returns the window procedure's result (0 or 1 where it matters).
 int WindowProcedure(const PlatformMessage& message);
 

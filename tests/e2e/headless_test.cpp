@@ -125,6 +125,20 @@ TEST_F(HeadlessRun, IdleTimeRunsNoFramesAndLeavesNoLongFrame) {
   EXPECT_EQ(Field(focused, "frame_ms"), "15");
 }
 
+TEST_F(HeadlessRun, SameScriptSameFirstRunSameDumpAndPicture) {
+  std::string script = Script(
+      "wait 3300\nclick 400 300\ndrag 150 100 300 100\nkey ESC\nwait 500\n"
+      "dump run.json\nshot run.png\n");
+  ASSERT_EQ(Run(script), 0) << m_errors;
+  std::string firstDump = ReadText(m_root / "run.json");
+  std::string firstShot = ReadText(m_root / "run.png");
+  fs::remove_all(m_root / "config");  // a first run again
+  fs::create_directories(m_root / "config");
+  ASSERT_EQ(Run(script), 0) << m_errors;
+  EXPECT_EQ(ReadText(m_root / "run.json"), firstDump);
+  EXPECT_TRUE(ReadText(m_root / "run.png") == firstShot) << "the pictures differ";
+}
+
 TEST_F(HeadlessRun, BadScriptsAndOptionsEndBeforeAnyFrame) {
   struct Case {
     std::string arguments;
