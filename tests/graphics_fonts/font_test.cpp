@@ -1,5 +1,6 @@
 // Fonts: the registry, GDI-style sizing on FreeType, glyph sheets with their cache file, and the
 // Direct3D-style text layout.
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -37,15 +38,21 @@ class FontFolder : public ::testing::Test {
     fs::current_path(previous_);
     fs::remove_all(folder_);
   }
+  // The file fontconfig picks for a family, copied into the game folder by the tests that need
+  // a .ttf.
   static std::string SystemFontFile(const char* family) {
-    // The file fontconfig picks, copied into the game folder by the tests that need a .ttf.
-    FILE* pipe = popen((std::string("fc-match -f '%{file}' '") + family + "'").c_str(), "r");
-    char buffer[512] = {0};
-    if (pipe) {
-      if (!fgets(buffer, sizeof buffer, pipe)) buffer[0] = 0;
-      pclose(pipe);
-    }
-    return buffer;
+    std::string file;
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcChar8* name = nullptr;
+    if (match && FcPatternGetString(match, FC_FILE, 0, &name) == FcResultMatch)
+      file = reinterpret_cast<const char*>(name);
+    if (match) FcPatternDestroy(match);
+    FcPatternDestroy(pattern);
+    return file;
   }
   fs::path previous_;
   fs::path folder_;
