@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "graphics/d3d8/d3d8.h"
+#include "graphics/d3d8/device.h"
 #include "graphics/font.h"
 #include "graphics/gfx.h"
 #include "graphics/renderer.h"
@@ -301,6 +302,44 @@ TEST_F(D3dRender, StartRegistersTheScriptFunctions) {
   GfxPresent();
   EXPECT_EQ(At(GfxPresentedPixels(), 5, 5), 0xFF123456u);
   FreeScriptFunctions();
+}
+
+// Triangles that are no axis-aligned quad: a diamond of two triangles sharing a diagonal edge,
+// half transparent, covers every pixel once (the shared edge belongs to one of them only).
+TEST(SoftwareDevice, SharedEdgesAreDrawnOnce) {
+  ASSERT_TRUE(DevCreate());
+  ASSERT_TRUE(DevIsSoftware());
+  DevVertexBuffer* vertices = DevCreateVertexBuffer(4);
+  DevIndexBuffer* indices = DevCreateIndexBuffer(6);
+  DevVertex* v = DevLockVertices(vertices, 0, 4);
+  const uint32_t grey = 0x80FFFFFFu;
+  v[0] = {100, 50, 0, 1, grey, 0, 0};
+  v[1] = {150, 100, 0, 1, grey, 0, 0};
+  v[2] = {100, 150, 0, 1, grey, 0, 0};
+  v[3] = {50, 100, 0, 1, grey, 0, 0};
+  uint16_t* i = DevLockIndices(indices, 0, 6);
+  const uint16_t order[6] = {0, 1, 2, 0, 2, 3};
+  std::memcpy(i, order, sizeof order);
+  DevClear(0);
+  DevBeginScene();
+  DevSetTexture(nullptr);
+  DevDrawIndexed(vertices, indices, 0, 4, 0, 2);
+  DevEndScene();
+  DevPresent();
+  const uint32_t* shown = DevPresentedPixels();
+  int covered = 0;
+  for (int y = 40; y < 160; ++y)
+    for (int x = 40; x < 160; ++x) {
+      uint32_t p = At(shown, x, y);
+      ASSERT_TRUE(p == 0xFF000000u || p == 0xFF808080u) << x << "," << y << " " << std::hex << p;
+      covered += p != 0xFF000000u;
+    }
+  EXPECT_NEAR(covered, 5000, 120);  // the diamond's area
+  EXPECT_EQ(At(shown, 100, 100), 0xFF808080u);
+  EXPECT_EQ(DevLastSceneStats().drawCalls, 1);
+  DevReleaseVertexBuffer(vertices);
+  DevReleaseIndexBuffer(indices);
+  DevDestroy();
 }
 
 TEST(GfxFallback, FailingDirect3dStartFallsBack) {
