@@ -1,9 +1,10 @@
-// The credits (screen 3). For now only its layout; its buttons come with the menu screens.
+// The credits (screen 3): its layout; button 1 closes it.
 #pragma once
 
-#include "screens/layout_screen.h"
+#include "app/screen.h"
 
-class CCreditsScreen : public CLayoutScreen {
+class CCreditsScreen : public CScreen {
  public:
-  CCreditsScreen() : CLayoutScreen("resources/credits.but") {}
+  CCreditsScreen();
+  ~CCreditsScreen() override;
 };

@@ -1,9 +1,10 @@
-// The exit confirmation (screen 7). For now only its layout; its buttons come with the menu screens.
+// The exit confirmation (screen 7): button 1 stays in the game, button 2 quits.
 #pragma once
 
-#include "screens/layout_screen.h"
+#include "app/screen.h"
 
-class CExitScreen : public CLayoutScreen {
+class CExitScreen : public CScreen {
  public:
-  CExitScreen() : CLayoutScreen("resources/exit.but") {}
+  CExitScreen();
+  ~CExitScreen() override;
 };

@@ -1,9 +1,13 @@
-// The introduction pages (screen 4). For now only its layout; its buttons come with the menu screens.
+// The introduction pages (screen 4): four layouts shown one after the other; button 1 moves on,
+// and on the last page closes the introduction.
 #pragma once
 
-#include "screens/layout_screen.h"
+#include "app/screen.h"
 
-class CIntroScreen : public CLayoutScreen {
+class CIntroScreen : public CScreen {
  public:
-  CIntroScreen() : CLayoutScreen("resources/intro.but") {}
+  CIntroScreen();
+  ~CIntroScreen() override;
 };
+
+int IntroPageIndex();  // the page on show

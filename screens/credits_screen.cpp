@@ -1,0 +1,21 @@
+// The credits. Depends on: app/services.h, gui/button.h.
+#include "screens/credits_screen.h"
+
+#include "app/services.h"
+#include "gui/button.h"
+
+namespace {
+const char* const kCreditsLayout = "resources/credits.but";
+
+void CreditsButtons(CButton* button, int event) {
+  if (event != BUTTON_CLICK || button == nullptr) return;
+  if (button->GetId() == 1) ScreenPop();
+}
+}  // namespace
+
+CCreditsScreen::CCreditsScreen() {
+  ServicesLayoutLoad(kCreditsLayout);
+  ButtonHandlerSet(CreditsButtons);
+}
+
+CCreditsScreen::~CCreditsScreen() { ServicesLayoutUnload(kCreditsLayout); }
