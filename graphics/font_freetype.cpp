@@ -229,7 +229,10 @@ int PlatformFontAdvance(PlatformFont* font, unsigned char code) {
   if (!font) return 0;
   if (font->advance[code] < 0) {
     int advance = 0;
-    if (FT_Load_Glyph(font->face, GlyphIndex(font, code), kLoadFlags | FT_LOAD_NO_HINTING) == 0)
+    // NOTE: control codes (and the code page's holes) have no glyph and no width, as in the
+    // glyph sheets.
+    if (code >= 32 && CodePoint(code) != 0 &&
+        FT_Load_Glyph(font->face, GlyphIndex(font, code), kLoadFlags | FT_LOAD_NO_HINTING) == 0)
       advance = static_cast<int>((font->face->glyph->linearHoriAdvance + 0x8000) >> 16);
     font->advance[code] = advance;
   }
@@ -250,7 +253,7 @@ static const RenderedGlyph& Rendered(PlatformFont* font, unsigned char code) {
   RenderedGlyph& glyph = font->glyphs[code];
   if (glyph.ready) return glyph;
   glyph.ready = true;
-  if (code == ' ' ||
+  if (code <= ' ' || CodePoint(code) == 0 ||
       FT_Load_Glyph(font->face, GlyphIndex(font, code), kLoadFlags | FT_LOAD_RENDER) != 0)
     return glyph;
   FT_GlyphSlot slot = font->face->glyph;

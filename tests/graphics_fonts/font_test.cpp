@@ -86,6 +86,9 @@ TEST_F(FontFolder, GdiHeightIsTheWholeCell) {
     int sum = 0;
     for (char c : std::string("Hello")) sum += PlatformFontAdvance(font, static_cast<unsigned char>(c));
     EXPECT_EQ(width, sum);  // unkerned: the extent is the sum of the advances
+    for (unsigned char control : {0x01, 0x09, 0x0A, 0x81})  // no glyph, no width
+      EXPECT_EQ(PlatformFontAdvance(font, control), 0) << int(control);
+    EXPECT_GT(PlatformFontAdvance(font, 0xE9), 0);  // Latin-1 letters have glyphs
     PlatformFontDelete(font);
   }
 }
