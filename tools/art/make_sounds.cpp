@@ -1,6 +1,7 @@
 // Sound effect generator: every line of data/art/sounds.txt ("name recipe seconds peak") is
 // synthesised by its recipe and written as sound/autosounds/NAME.wav, 22050 Hz 16-bit mono.
-// Usage: art_sounds SOUNDS.txt OUTFOLDER
+// Usage: art_sounds SOUNDS.txt OUTFOLDER [SHEET.png]
+// The optional sheet draws every effect's waveform on one time scale, for review.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -231,15 +232,57 @@ const std::map<std::string, Recipe>& Recipes() {
 
 }  // namespace
 
+// One row per effect: its waveform (peak envelope) over a 4-second scale, with its name.
+bool WriteSheet(const std::vector<std::pair<std::string, std::vector<float>>>& sounds,
+                const char* path) {
+  const int width = 1000, row = 56;
+  Canvas sheet = CanvasCreate(width, row * int(sounds.size()) + 30);
+  cairo_t* cr = sheet.cr;
+  cairo_set_source_rgb(cr, 0.1, 0.1, 0.14);
+  cairo_paint(cr);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+  cairo_set_font_size(cr, 15);
+  cairo_move_to(cr, 8, 20);
+  cairo_show_text(cr, "Sound effects (4 s across; full scale is the row's height)");
+  cairo_set_font_size(cr, 11);
+  for (size_t k = 0; k < sounds.size(); ++k) {
+    const std::vector<float>& samples = sounds[k].second;
+    double middle = 30 + row * double(k) + row / 2.0;
+    cairo_set_source_rgb(cr, 0.3, 0.3, 0.38);
+    cairo_rectangle(cr, 0, middle, width, 1);
+    cairo_fill(cr);
+    cairo_set_source_rgb(cr, 0.5, 0.9, 0.65);
+    for (int x = 0; x < width; ++x) {
+      size_t from = size_t(x * 4.0 * kRate / width), to = size_t((x + 1) * 4.0 * kRate / width);
+      if (from >= samples.size()) break;
+      float low = 0, high = 0;
+      for (size_t i = from; i < to && i < samples.size(); ++i) {
+        low = std::fmin(low, samples[i]);
+        high = std::fmax(high, samples[i]);
+      }
+      cairo_rectangle(cr, x, middle - high * (row / 2.0 - 2), 1, (high - low) * (row / 2.0 - 2) + 0.5);
+    }
+    cairo_fill(cr);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_move_to(cr, 760, middle - 12);
+    cairo_show_text(cr, sounds[k].first.c_str());
+  }
+  bool ok = cairo_surface_write_to_png(sheet.surface, path) == CAIRO_STATUS_SUCCESS;
+  CanvasFree(sheet);
+  return ok;
+}
+
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: art_sounds SOUNDS.txt OUTFOLDER\n");
+  if (argc != 3 && argc != 4) {
+    std::fprintf(stderr, "usage: art_sounds SOUNDS.txt OUTFOLDER [SHEET.png]\n");
     return 2;
   }
   std::vector<std::vector<std::string>> rows;
   if (!ReadTable(argv[1], rows)) return 1;
   int failures = 0;
   uint32_t seed = 1;
+  std::vector<std::pair<std::string, std::vector<float>>> made;
   for (const std::vector<std::string>& row : rows) {
     double seconds = row.size() == 4 ? std::atof(row[2].c_str()) : 0;
     double peak = row.size() == 4 ? std::atof(row[3].c_str()) : 0;
@@ -253,12 +296,17 @@ int main(int argc, char** argv) {
     sound.samples.assign(size_t(seconds * kRate), 0.0f);
     recipe->second(sound);
     Finish(sound.samples, kRate, float(peak));
+    made.emplace_back(row[0], sound.samples);
     std::vector<int16_t> pcm = WaveFromFloat(sound.samples);
     std::string path = std::string(argv[2]) + "/" + row[0] + ".wav";
     if (!WaveWrite(path.c_str(), pcm.data(), pcm.size(), 1, kRate)) {
       std::fprintf(stderr, "art: cannot write %s\n", path.c_str());
       ++failures;
     }
+  }
+  if (argc == 4 && !WriteSheet(made, argv[3])) {
+    std::fprintf(stderr, "art: cannot write %s\n", argv[3]);
+    ++failures;
   }
   return failures == 0 ? 0 : 1;
 }
