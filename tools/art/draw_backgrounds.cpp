@@ -29,7 +29,16 @@ struct Scatter {
   }
 };
 
+void Shadow(cairo_t* cr, double x0, double y0, double x1, double y1, double radius) {
+  for (int k = 0; k < 4; ++k) {
+    RoundedRect(cr, x0 + 2 - k, y0 + 4 - k, x1 - x0 + 2 * k, y1 - y0 + 2 * k, radius + k);
+    cairo_set_source_rgba(cr, 0.0, 0.0, 0.08, 0.09);
+    cairo_fill(cr);
+  }
+}
+
 void Panel(cairo_t* cr, double x0, double y0, double x1, double y1) {
+  Shadow(cr, x0, y0, x1, y1, 12);
   RoundedRect(cr, x0, y0, x1 - x0, y1 - y0, 12);
   cairo_pattern_t* fill = cairo_pattern_create_linear(0, y0, 0, y1);
   cairo_pattern_add_color_stop_rgba(fill, 0, 0.12, 0.17, 0.36, 0.92);
@@ -44,6 +53,18 @@ void Panel(cairo_t* cr, double x0, double y0, double x1, double y1) {
   cairo_set_source_rgba(cr, 0.45, 0.55, 0.85, 0.45);
   cairo_set_line_width(cr, 1);
   cairo_stroke(cr);
+  // A soft sheen across the top of the panel.
+  cairo_save(cr);
+  RoundedRect(cr, x0 + 4, y0 + 4, x1 - x0 - 8, y1 - y0 - 8, 9);
+  cairo_clip(cr);
+  double sheen = std::fmin(60.0, (y1 - y0) * 0.3);
+  cairo_pattern_t* gloss = cairo_pattern_create_linear(0, y0, 0, y0 + sheen);
+  cairo_pattern_add_color_stop_rgba(gloss, 0, 1, 1, 1, 0.10);
+  cairo_pattern_add_color_stop_rgba(gloss, 1, 1, 1, 1, 0.0);
+  cairo_set_source(cr, gloss);
+  cairo_paint(cr);
+  cairo_pattern_destroy(gloss);
+  cairo_restore(cr);
 }
 
 // Faint tiles drifting over a backdrop.
@@ -94,6 +115,7 @@ ImagePixels MainPicture(const std::vector<TileStyle>& styles) {
   Panel(cr, 700, 37, 792, 485);
   Panel(cr, 8, 493, 792, 592);
   // The board frame: a bevelled rim around the well.
+  Shadow(cr, kBoardLeft - 9, kBoardTop - 9, kBoardRight + 9, kBoardBottom + 9, 10);
   RoundedRect(cr, kBoardLeft - 9, kBoardTop - 9, kBoardRight - kBoardLeft + 18,
               kBoardBottom - kBoardTop + 18, 10);
   cairo_pattern_t* rim = cairo_pattern_create_linear(0, kBoardTop - 9, 0, kBoardBottom + 9);
@@ -107,6 +129,18 @@ ImagePixels MainPicture(const std::vector<TileStyle>& styles) {
                   kBoardBottom - kBoardTop + 6);
   cairo_set_source_rgb(cr, 0.2, 0.12, 0.05);
   cairo_fill(cr);
+  // Studs at the rim's corners.
+  const double studs[4][2] = {{kBoardLeft - 5.5, kBoardTop - 5.5}, {kBoardRight + 5.5, kBoardTop - 5.5},
+                              {kBoardLeft - 5.5, kBoardBottom + 5.5}, {kBoardRight + 5.5, kBoardBottom + 5.5}};
+  for (const auto& stud : studs) {
+    cairo_arc(cr, stud[0], stud[1], 3.2, 0, 2 * kPi);
+    cairo_pattern_t* shine = cairo_pattern_create_radial(stud[0] - 1, stud[1] - 1, 0.3, stud[0], stud[1], 3.4);
+    cairo_pattern_add_color_stop_rgb(shine, 0, 1, 1, 0.9);
+    cairo_pattern_add_color_stop_rgb(shine, 1, 0.6, 0.4, 0.1);
+    cairo_set_source(cr, shine);
+    cairo_fill(cr);
+    cairo_pattern_destroy(shine);
+  }
   // The well: fully clear, so the board drawn before the picture shows through unchanged.
   cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
   cairo_rectangle(cr, kBoardLeft, kBoardTop, kBoardRight - kBoardLeft, kBoardBottom - kBoardTop);
