@@ -208,6 +208,10 @@ void ArtSaveJpeg(ArtOutput& out, const std::string& name, const ImagePixels& ima
   out.items.push_back(SheetItem{name, image});
 }
 
+void ArtPreview(ArtOutput& out, const std::string& name, const ImagePixels& image) {
+  out.items.push_back(SheetItem{name, image});
+}
+
 namespace {
 
 void Checkerboard(cairo_t* cr, double x, double y, double w, double h) {

@@ -61,6 +61,8 @@ struct ArtOutput {
 void ArtSaveBmp(ArtOutput& out, const std::string& name, const ImagePixels& image);
 // Writes folder/name (.jpg) and folder/<stem>_a.jpg with the alpha as grey.
 void ArtSaveJpeg(ArtOutput& out, const std::string& name, const ImagePixels& image, int quality);
+// Adds an image to the review sheet only (a preview of how pictures combine in the game).
+void ArtPreview(ArtOutput& out, const std::string& name, const ImagePixels& image);
 // Writes the job's review fragment: every image over a checkerboard, blended and cut at 127 the
 // way the colour-keyed renderer shows it, with its name.
 bool ArtWriteSheet(const ArtOutput& out, const std::string& title, const std::string& pngPath);

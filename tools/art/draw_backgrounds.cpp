@@ -202,6 +202,41 @@ ImagePixels TitlePicture(const std::vector<TileStyle>& styles) {
   return image;
 }
 
+// The game screen as the blending renderer builds it: a random board of tiles drawn at the
+// half-transparent tint of the flat tile set over black, the idle-board logo, and the main
+// picture over everything. Only for the review sheet.
+ImagePixels GamePreview(const std::vector<TileStyle>& styles, const ImagePixels& picture) {
+  Canvas canvas = CanvasCreate(800, 600);
+  cairo_t* cr = canvas.cr;
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  cairo_paint(cr);
+  Scatter scatter{2024};
+  for (int column = 0; column < 12; ++column) {
+    for (int row = 0; row < 9; ++row) {
+      double pick = scatter.Next();
+      size_t kind = pick < 0.9 ? size_t(pick / 0.9 * 7) % 7 : pick < 0.94 ? 11 : pick < 0.97 ? 12 : 13;
+      cairo_save(cr);
+      cairo_translate(cr, kBoardLeft + column * 48, kBoardTop + row * 48);
+      cairo_push_group(cr);
+      TilePaint(cr, styles[kind], 48);
+      cairo_pop_group_to_source(cr);
+      cairo_paint_with_alpha(cr, 128 / 255.0);
+      cairo_restore(cr);
+    }
+  }
+  cairo_save(cr);
+  cairo_translate(cr, kBoardLeft + (576 - kLogoWidth) / 2, kBoardTop + (432 - kLogoHeight) / 2);
+  LogoPaint(cr, styles, false);
+  cairo_restore(cr);
+  cairo_surface_t* over = SurfaceFromPixels(picture);
+  cairo_set_source_surface(cr, over, 0, 0);
+  cairo_paint(cr);
+  cairo_surface_destroy(over);
+  ImagePixels image = CanvasPixels(canvas);
+  CanvasFree(canvas);
+  return image;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -214,7 +249,9 @@ int main(int argc, char** argv) {
   ArtOutput out;
   out.folder = argv[2];
   ArtSaveJpeg(out, "title.jpg", TitlePicture(styles), 92);
-  ArtSaveJpeg(out, "main.jpg", MainPicture(styles), 92);
+  ImagePixels mainPicture = MainPicture(styles);
+  ArtSaveJpeg(out, "main.jpg", mainPicture, 92);
+  ArtPreview(out, "preview: idle board under main.jpg", GamePreview(styles, mainPicture));
   ArtWriteSheet(out, "Backgrounds", argv[3]);
   return out.failed ? 1 : 0;
 }
