@@ -1,0 +1,343 @@
+// The game folder's layouts as the game reads them: every resources/*.but the screens open is
+// read whole with the layout reader, holds the button ids its screen asks for, names only images
+// and fonts the game folder has, and keeps every button, caption and panel on the 800 x 600
+// picture; the HUD keeps off the board.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "graphics/font_freetype.h"
+#include "graphics/image.h"
+#include "gui/layout.h"
+#include "platform/files.h"
+
+namespace {
+
+const std::string kGame = VEXEL_GAME_DIR;
+const std::string kSources = std::string(VEXEL_SOURCE_DIR) + "/data/layouts";
+
+std::vector<int> Range(int first, int last) {
+  std::vector<int> ids;
+  for (int id = first; id <= last; ++id) ids.push_back(id);
+  return ids;
+}
+
+std::vector<int> Join(std::vector<std::vector<int>> parts) {
+  std::vector<int> all;
+  for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+// One layout the screens open, with the ids their code asks for and ids it must not hold.
+struct Expected {
+  const char* name;
+  std::vector<int> ids;
+  std::vector<int> absent;
+  bool message;  // shown by the message screen: a clickable non-zero id closes it
+};
+
+const std::vector<Expected>& Table() {
+  static const std::vector<int> kCompletion = Range(1, 5);
+  static const std::vector<int> kFailure = Range(1, 2);
+  static const std::vector<Expected> table = {
+      {"main_buttons", Join({{1, 2, 3, 4, 6, 8, 9, 15, 17, 20, 21, 22, 30, 32}, Range(60, 68)}), {}, false},
+      {"title", {1, 10, 11, 12, 13, 30, 31}, {}, false},
+      {"intro", {1}, {}, false},
+      {"intro1", {1}, {}, false},
+      {"intro2", {1}, {}, false},
+      {"intro3", {1}, {}, false},
+      {"options", Join({{1, 2}, Range(5, 12), Range(30, 32), Range(40, 42)}), {}, false},
+      {"credits", {1}, {}, false},
+      {"exit", {1, 2}, {}, false},
+      // Only the normal board's types (index = id - 1 with bit 0 clear) without the small bonus.
+      {"newgame", {1, 3, 5, 7, 9}, {2, 4, 6, 8}, false},
+      {"newgame_bonus", Range(1, 9), {}, false},
+      {"startsimple", {1, 2, 3}, {}, false},
+      {"levelselect", Join({Range(1, 12), Range(31, 42), {50}}), {}, false},
+      {"start", {1, 4, 5, 6, 7}, {}, false},
+      {"paused", {}, {}, true},
+      {"completedsimple", kCompletion, {}, false},
+      {"completedsimplehiscore", kCompletion, {}, false},
+      {"completedsimpletime", kCompletion, {}, false},
+      {"completedsimpletimehiscore", kCompletion, {}, false},
+      {"completed", kCompletion, {}, false},
+      {"completedhiscore", kCompletion, {}, false},
+      {"completedtime", kCompletion, {}, false},
+      {"completedhiscoretime", kCompletion, {}, false},
+      {"failtime", kFailure, {}, false},
+      {"faillevel", kFailure, {}, false},
+      {"skillcompleted", {}, {}, true},
+      {"skillcompleted_b3d", {}, {}, true},
+      {"skillcompleted_bgrav", {}, {}, true},
+      {"skillcompleted_bsmall", {}, {}, true},
+      {"seniorcompleted", {}, {}, true},
+      {"wonaward", {}, {}, true},
+      {"completenovice", {}, {}, true},
+      {"completeseasoned", {}, {}, true},
+  };
+  return table;
+}
+
+bool ReadAll(const std::string& path, std::vector<uint8_t>* bytes) {
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return false;
+  uint8_t chunk[4096];
+  size_t got;
+  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes->insert(bytes->end(), chunk, chunk + got);
+  std::fclose(file);
+  return true;
+}
+
+// Reads a compiled layout with the game's own reader; every record must come out whole.
+std::vector<ButtonRecord> ReadLayout(const std::string& name) {
+  std::vector<ButtonRecord> records;
+  std::vector<uint8_t> bytes;
+  const std::string path = kGame + "/resources/" + name + ".but";
+  if (!ReadAll(path, &bytes)) {
+    ADD_FAILURE() << path << " is missing";
+    return records;
+  }
+  size_t offset = 0;
+  for (;;) {
+    ButtonRecord record;
+    bool accepted = false;
+    LayoutReadStatus status = LayoutReadRecord(bytes.data(), bytes.size(), &offset, &record, &accepted);
+    if (status == LAYOUT_READ_END) break;
+    if (status != LAYOUT_READ_OK || !accepted) {
+      ADD_FAILURE() << name << ": record " << records.size() << " cannot be read (" << status << ")";
+      break;
+    }
+    records.push_back(record);
+  }
+  EXPECT_EQ(bytes.size(), offset) << name << ": bytes after the last record";
+  return records;
+}
+
+struct Size {
+  int width = 0, height = 0;
+};
+
+// Image sizes by bitmap name, from the BMP headers in art/autobitmaps/.
+bool ImageSize(const std::string& name, Size* size) {
+  static std::map<std::string, Size> cache;
+  auto found = cache.find(name);
+  if (found == cache.end()) {
+    Size read;
+    int bits = 0;
+    const std::string path = kGame + "/art/autobitmaps/" + name;
+    if (!BmpReadHeader(path.c_str(), &read.width, &read.height, &bits)) read = Size{-1, -1};
+    read.height = std::abs(read.height);  // top-down files store a negative height
+    found = cache.emplace(name, read).first;
+  }
+  *size = found->second;
+  return size->width > 0 && size->height > 0;
+}
+
+// Fonts as the DirectDraw-style renderer makes them, opened from the game folder like the game.
+PlatformFont* Font(const std::string& face, int size) {
+  static std::map<std::pair<std::string, int>, PlatformFont*> cache;
+  auto key = std::make_pair(face, size);
+  auto found = cache.find(key);
+  if (found != cache.end()) return found->second;
+  PlatformFont* font = CreateGdiFont(face.c_str(), size, kFontForDirectDraw);
+  cache[key] = font;
+  return font;
+}
+
+int TextWidth(PlatformFont* font, const std::string& text) {
+  int width = 0, height = 0;
+  PlatformFontExtent(font, text.data(), static_cast<int>(text.size()), &width, &height);
+  return width;
+}
+
+// Lines the caption breaks into at spaces within a box, as the text drawing does.
+std::vector<std::string> Lines(PlatformFont* font, const std::string& text, int box) {
+  std::vector<std::string> lines;
+  std::string line;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find(' ', start);
+    if (end == std::string::npos) end = text.size();
+    std::string word = text.substr(start, end - start);
+    std::string joined = line.empty() ? word : line + " " + word;
+    if (!line.empty() && TextWidth(font, joined) > box) {
+      lines.push_back(line);
+      line = word;
+    } else {
+      line = joined;
+    }
+    start = end + 1;
+  }
+  lines.push_back(line);
+  return lines;
+}
+
+struct Rect {
+  int left, top, right, bottom;  // right and bottom exclusive
+};
+
+bool Overlaps(const Rect& a, const Rect& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+std::string Describe(const std::string& layout, const ButtonRecord& record, const char* part) {
+  char text[160];
+  std::snprintf(text, sizeof text, "%s: button id %d at (%d, %d), %s", layout.c_str(), record.id,
+                record.x, record.y, part);
+  return text;
+}
+
+// The panel the menu background draws for a width and height: 16-pixel pieces never cut, so it
+// ends at the first piece position at or beyond the asked size, plus the closing piece.
+Rect PanelRect(const ButtonRecord& record) {
+  Size corner, edge, right;
+  ImageSize("lt_menu.bmp", &corner);
+  ImageSize("t_menu.bmp", &edge);
+  ImageSize("r_menu.bmp", &right);
+  const int w = std::atoi(record.param1.c_str()), h = std::atoi(record.param2.c_str());
+  int cx = record.x + corner.width;
+  while (edge.width > 0 && cx < record.x + w) cx += edge.width;
+  int cy = record.y + corner.height;
+  while (right.height > 0 && cy < record.y + h) cy += right.height;
+  return Rect{record.x, record.y, cx + corner.width, cy + corner.height};
+}
+
+// Everything one record puts on the picture: its image, its caption, its panel.
+std::vector<Rect> Footprint(const std::string& layout, const ButtonRecord& record) {
+  std::vector<Rect> parts;
+  Size image;
+  const bool hasImage = record.images[0] && ImageSize(*record.images[0], &image);
+  if (hasImage) parts.push_back({record.x, record.y, record.x + image.width, record.y + image.height});
+  if (record.behaviour) parts.push_back(PanelRect(record));
+  if (!record.text || !record.fontName) return parts;
+  PlatformFont* font = Font(*record.fontName, record.fontSize);
+  if (!font) return parts;  // reported by the font check
+  const int size = record.fontSize;
+  int anchorX = record.x, anchorY = record.y;
+  if (hasImage) {
+    anchorX = record.wrap ? record.x + image.width / 2 : record.x + (image.width - TextWidth(font, *record.text)) / 2;
+    anchorY = record.y + image.height / 2;
+  }
+  anchorY -= size / 2;
+  if (!record.wrap) {
+    const int width = TextWidth(font, *record.text);
+    if (hasImage) {
+      EXPECT_LE(width, image.width - 8) << Describe(layout, record, "caption wider than its image");
+    }
+    parts.push_back({anchorX, anchorY, anchorX + width, anchorY + size});
+    return parts;
+  }
+  const int box = record.boxWidth ? record.boxWidth : (hasImage ? image.width : 100);
+  std::vector<std::string> lines = Lines(font, *record.text, box);
+  const int top = anchorY - static_cast<int>(lines.size() - 1) * size / 2;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const int width = TextWidth(font, lines[i]);
+    EXPECT_LE(width, box) << Describe(layout, record, ("a word wider than the box: " + lines[i]).c_str());
+    const int left = record.leftAlign ? anchorX - box / 2 : anchorX - width / 2;
+    const int y = top + static_cast<int>(i) * size;
+    parts.push_back({left, y, left + width, y + size});
+  }
+  return parts;
+}
+
+class LayoutsTest : public ::testing::Test {
+ protected:
+  // The game opens fonts relative to its folder, its working directory.
+  void SetUp() override {
+    char here[4096];
+    ASSERT_NE(nullptr, getcwd(here, sizeof here));
+    previous_ = here;
+    ASSERT_EQ(0, chdir(kGame.c_str()));
+  }
+  void TearDown() override { ASSERT_EQ(0, chdir(previous_.c_str())); }
+  std::string previous_;
+};
+
+TEST_F(LayoutsTest, EveryLayoutTheScreensOpenIsBuiltAndNoOther) {
+  std::set<std::string> expected, sources;
+  for (const Expected& entry : Table()) expected.insert(entry.name);
+  for (const FolderEntry& entry : FolderList(kSources.c_str())) {
+    const std::string& file = entry.name;
+    if (file.size() > 7 && file.compare(file.size() - 7, 7, ".layout") == 0)
+      sources.insert(file.substr(0, file.size() - 7));
+  }
+  EXPECT_EQ(expected, sources);
+  for (const std::string& name : expected)
+    EXPECT_EQ(0, access((kGame + "/resources/" + name + ".but").c_str(), R_OK)) << name;
+}
+
+TEST_F(LayoutsTest, EachLayoutHoldsTheIdsItsScreenUses) {
+  for (const Expected& entry : Table()) {
+    std::vector<ButtonRecord> records = ReadLayout(entry.name);
+    ASSERT_FALSE(records.empty()) << entry.name;
+    std::set<int> ids;
+    bool closable = false;
+    for (const ButtonRecord& record : records) {
+      ids.insert(record.id);
+      // A button is clicked only when it has a normal image.
+      if (record.id != 0 && record.images[0]) closable = true;
+    }
+    for (int id : entry.ids) EXPECT_TRUE(ids.count(id)) << entry.name << " lacks button " << id;
+    for (int id : entry.absent) EXPECT_FALSE(ids.count(id)) << entry.name << " offers button " << id;
+    if (entry.message) {
+      EXPECT_TRUE(closable) << entry.name << " has no button that closes it";
+    }
+  }
+}
+
+TEST_F(LayoutsTest, ImagesFontsAndBehavioursExist) {
+  for (const Expected& entry : Table()) {
+    for (const ButtonRecord& record : ReadLayout(entry.name)) {
+      for (const auto& image : record.images) {
+        Size size;
+        if (image) {
+          EXPECT_TRUE(ImageSize(*image, &size)) << Describe(entry.name, record, image->c_str());
+        }
+      }
+      if (record.text) {
+        ASSERT_TRUE(record.fontName) << Describe(entry.name, record, "caption without a font");
+        // A face of the game folder, not one the desktop may or may not have.
+        EXPECT_NE(std::string::npos, record.fontName->find(".ttf")) << *record.fontName;
+        EXPECT_EQ(0, access(record.fontName->c_str(), R_OK)) << *record.fontName;
+        EXPECT_NE(nullptr, Font(*record.fontName, record.fontSize)) << *record.fontName;
+        EXPECT_GE(record.fontSize, 13) << Describe(entry.name, record, "caption too small to read");
+      }
+      if (record.behaviour) {
+        EXPECT_EQ("CMenuBackground", *record.behaviour) << Describe(entry.name, record, "behaviour");
+        EXPECT_GT(std::atoi(record.param1.c_str()), 0) << Describe(entry.name, record, "panel width");
+        EXPECT_GT(std::atoi(record.param2.c_str()), 0) << Describe(entry.name, record, "panel height");
+      }
+      // Pressable buttons explain themselves; their tooltips fill the translation table.
+      if (record.images[2]) {
+        EXPECT_TRUE(record.tooltip) << Describe(entry.name, record, "no tooltip");
+      }
+    }
+  }
+}
+
+TEST_F(LayoutsTest, NothingLeavesThePictureAndTheHudKeepsOffTheBoard) {
+  const Rect picture{0, 0, 800, 600};
+  const Rect board{112, 45, 688, 477};
+  for (const Expected& entry : Table()) {
+    const std::string name = entry.name;
+    for (const ButtonRecord& record : ReadLayout(name)) {
+      for (const Rect& part : Footprint(name, record)) {
+        EXPECT_TRUE(part.left >= picture.left && part.top >= picture.top && part.right <= picture.right &&
+                    part.bottom <= picture.bottom)
+            << Describe(name, record, "outside the picture");
+        if (name == "main_buttons") {
+          EXPECT_FALSE(Overlaps(part, board)) << Describe(name, record, "over the board");
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
