@@ -29,9 +29,14 @@ struct AppState {
   uint32_t frameMs = 0;         // this frame's milliseconds, the same for every update and draw
   uint32_t frameCount = 0;
   bool wasMinimised = false;    // seen minimised in full screen
-  bool gameAppCreated = false;
+  // How far start-up came: shutdown undoes exactly the steps that ran.
+  bool windowCreated = false;
+  bool rendererStarted = false;
   bool servicesCreated = false;
   bool servicesFailed = false;
+  bool scriptHostStarted = false;
+  bool timersAndConsoleCreated = false;
+  bool gameAppCreated = false;
 };
 AppState g_app;
 
@@ -104,9 +109,11 @@ bool AppStartup(const HarnessOptions& options) {
   PlatformSetHeadless(options.headless);
   WindowSetFrameClockReset(AppResetFrameClock);
   if (!WindowCreate(settings.windowed)) return false;
+  g_app.windowCreated = true;
   // Step 5: the renderer and the display mode.
   ServicesSetRenderer(settings.direct3d);
   SetDisplayMode(!settings.windowed);
+  g_app.rendererStarted = true;
   // Step 6: the three registries.
   if (!ServicesCreate()) {
     // NOTE: the program stops here: nothing may go on to use a service that does not exist.
@@ -118,8 +125,10 @@ bool AppStartup(const HarnessOptions& options) {
   if (!options.audioCapturePath.empty()) ServicesAudioCapture(options.audioCapturePath.c_str());
   ServicesGatherTranslation();   // step 7
   ServicesStartScriptHost();     // step 8
+  g_app.scriptHostStarted = true;
   ServicesCreateTimers();        // step 9
   ServicesInitConsole();         // step 10
+  g_app.timersAndConsoleCreated = true;
   GameAppCreate();               // step 11
   ServicesFindCursor();          // step 12
   g_app.frameClockMs = ClockNowMs();  // step 13
@@ -168,12 +177,13 @@ int AppMainLoop() {
 void AppShutdown() {
   ServicesDestroyButtons();
   GameAppDestroy();
-  ServicesFreeTimersAndConsole();
+  if (g_app.timersAndConsoleCreated) ServicesFreeTimersAndConsole();
   if (g_app.servicesCreated) ServicesDestroyRegistries();
-  g_app.servicesCreated = false;
-  ServicesShutdownRenderer();
-  ServicesCloseScriptHost();
-  WindowDestroy();
+  if (g_app.rendererStarted) ServicesShutdownRenderer();
+  if (g_app.scriptHostStarted) ServicesCloseScriptHost();
+  if (g_app.windowCreated) WindowDestroy();
+  g_app.timersAndConsoleCreated = g_app.servicesCreated = g_app.rendererStarted = false;
+  g_app.scriptHostStarted = g_app.windowCreated = false;
 }
 
 int AppMain(int argc, char** argv) {

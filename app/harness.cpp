@@ -318,8 +318,10 @@ bool HarnessParseScript(const std::string& text, uint32_t frameMs,
     };
     const long kLow = -32768, kHigh = 65535;  // pointer positions travel as 16-bit values
     if (name == "wait" || name == "frames" || name == "tick") {
-      if (arguments != 1) return wrongArguments(name == "frames" ? "N (frames)" : "MS (milliseconds)");
-      if (!numbers(1, name == "tick" ? 0 : 0, kLargestCount)) {
+      if (arguments != 1) {
+        return wrongArguments(name == "frames" ? "N (frames)" : "MS (milliseconds)");
+      }
+      if (!numbers(1, 0, kLargestCount)) {
         return fail("bad number '" + word[1] + "'");
       }
       ScriptOp op = name == "wait" ? SCRIPT_WAIT : name == "frames" ? SCRIPT_FRAMES : SCRIPT_TICK;
@@ -368,7 +370,9 @@ bool HarnessParseScript(const std::string& text, uint32_t frameMs,
       if (name != "keydown") add(SCRIPT_KEY_UP, 0, 0, code);
       if (name == "key") add(SCRIPT_FRAMES, 0, 0, 1);
     } else if (name == "focus") {
-      if (arguments != 1 || (word[1] != "on" && word[1] != "off")) return wrongArguments("on or off");
+      if (arguments != 1 || (word[1] != "on" && word[1] != "off")) {
+        return wrongArguments("on or off");
+      }
       add(SCRIPT_FOCUS, 0, 0, word[1] == "on" ? 1 : 0);
     } else if (name == "minimise" || name == "restore") {
       if (arguments != 0) return wrongArguments("no arguments");

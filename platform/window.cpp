@@ -318,7 +318,8 @@ int WindowProcedure(const PlatformMessage& message) {
 }
 
 uint8_t PlatformVirtualKey(int sdlScancode, int sdlKeycode) {
-  return VirtualKeyFromSdl(static_cast<SDL_Scancode>(sdlScancode), static_cast<SDL_Keycode>(sdlKeycode));
+  return VirtualKeyFromSdl(static_cast<SDL_Scancode>(sdlScancode),
+                           static_cast<SDL_Keycode>(sdlKeycode));
 }
 
 bool WindowPumpEvents(bool wait) {

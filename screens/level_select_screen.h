@@ -1,4 +1,5 @@
-// The level select (screen 12). For now only its layout; its buttons come with the menu screens.
+// The level select (screen 12). For now only its layout; its buttons come with the game setup
+// screens.
 #pragma once
 
 #include "screens/layout_screen.h"

@@ -1,4 +1,5 @@
-// The choice of game type (screen 5). For now only its layout; its buttons come with the menu screens.
+// The choice of game type (screen 5). For now only its layout; its buttons come with the game
+// setup screens.
 #pragma once
 
 #include "screens/layout_screen.h"

@@ -1,4 +1,5 @@
-// The difficulty choice (screen 6). For now only its layout; its buttons come with the menu screens.
+// The difficulty choice (screen 6). For now only its layout; its buttons come with the game
+// setup screens.
 #pragma once
 
 #include "screens/layout_screen.h"

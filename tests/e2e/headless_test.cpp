@@ -79,7 +79,8 @@ class HeadlessRun : public testing::Test {
 };
 
 TEST_F(HeadlessRun, FirstRunShowsTheIntroductionOverTheGameLaterRunsDoNot) {
-  std::string script = Script("wait 2900\ndump early.json\nwait 300\ndump late.json\nshot late.png\n");
+  std::string script =
+      Script("wait 2900\ndump early.json\nwait 300\ndump late.json\nshot late.png\n");
   ASSERT_EQ(Run(script), 0) << m_errors;
   std::string early = ReadText(m_root / "early.json");
   std::string late = ReadText(m_root / "late.json");
