@@ -17,6 +17,7 @@
 #include "graphics/image.h"
 #include "gui/layout.h"
 #include "platform/files.h"
+#include "screens/title_screen.h"
 
 namespace {
 
@@ -336,6 +337,88 @@ TEST_F(LayoutsTest, NothingLeavesThePictureAndTheHudKeepsOffTheBoard) {
           EXPECT_FALSE(Overlaps(part, board)) << Describe(name, record, "over the board");
         }
       }
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Captions the screens write at run time, with the longest texts they write there.
+struct Written {
+  const char* layout;
+  int id;
+  std::vector<std::string> texts;  // "+" at the front: appended to the layout's own caption
+};
+
+const std::vector<Written>& WrittenTable() {
+  static const std::vector<Written> table = [] {
+    std::vector<Written> rows = {
+        {"main_buttons", 4, {"00000000"}},
+        {"main_buttons", 8, {"36"}},
+        {"main_buttons", 9, {"-2147483648"}},  // the displayed score is a signed 32-bit number
+        {"main_buttons", 32, {"00000000"}},
+        {"options", 40, {"Bonus 3D Tiles Enabled", "Bonus 3D Tiles Disabled"}},
+        {"options", 41, {"Bonus Gravity Tiles Enabled", "Bonus Gravity Tiles Disabled"}},
+        {"options", 42, {"Bonus Small Tiles Enabled", "Bonus Small Tiles Disabled"}},
+        {"levelselect", 50, {"Completed Easy Levels", "Completed Normal Levels", "Completed Hard Levels"}},
+        {"start", 4, {"00000000"}},
+        {"start", 5, {"00000000"}},
+        {"start", 6, {"\"A Level Name\""}},
+        {"start", 7, {"36"}},
+        {"failtime", 1, {"+ (2)"}},
+        {"faillevel", 1, {"+ (2)"}},
+    };
+    for (int r = 1; r <= 12; ++r) rows.push_back({"levelselect", 30 + r, {"00000000"}});
+    for (const char* page : {"completedsimple", "completedsimplehiscore", "completed", "completedhiscore"})
+      rows.push_back({page, 2, {"00000000"}});
+    for (const char* page : {"completedsimpletime", "completedsimpletimehiscore", "completedtime",
+                             "completedhiscoretime"})
+      for (int id = 2; id <= 4; ++id) rows.push_back({page, id, {"00000000"}});
+    return rows;
+  }();
+  return table;
+}
+
+// A caption the game writes needs a font from the layout, fits its image or box on one line and
+// stays on the picture.
+TEST_F(LayoutsTest, CaptionsTheGameWritesHaveAFontAndFit) {
+  std::map<std::string, std::vector<ButtonRecord>> layouts;
+  for (const Written& row : WrittenTable()) {
+    if (!layouts.count(row.layout)) layouts[row.layout] = ReadLayout(row.layout);
+    bool found = false;
+    for (const ButtonRecord& record : layouts[row.layout]) {
+      if (record.id != row.id) continue;
+      found = true;
+      ASSERT_TRUE(record.text && record.fontName) << Describe(row.layout, record, "no caption to take the font from");
+      for (const std::string& sample : row.texts) {
+        ButtonRecord written = record;
+        written.text = sample[0] == '+' ? *record.text + sample.substr(1) : sample;
+        std::vector<Rect> parts = Footprint(row.layout, written);
+        if (record.images[0]) parts.erase(parts.begin());  // the image itself
+        EXPECT_EQ(1u, parts.size()) << Describe(row.layout, written, written.text->c_str());
+        for (const Rect& part : parts)
+          EXPECT_TRUE(part.left >= 0 && part.top >= 0 && part.right <= 800 && part.bottom <= 600)
+              << Describe(row.layout, written, written.text->c_str());
+      }
+    }
+    EXPECT_TRUE(found) << row.layout << " lacks button " << row.id;
+  }
+}
+
+// The title's hint line holds every hint inside the picture's dark band (40, 498)-(760, 574).
+TEST_F(LayoutsTest, EveryHintFitsTheTitleBand) {
+  const Rect band{40, 498, 760, 574};
+  for (const ButtonRecord& record : ReadLayout("title")) {
+    if (record.id != 1) continue;
+    for (int hint = 0; hint < TITLE_HINT_COUNT; ++hint) {
+      ButtonRecord written = record;
+      written.text = TitleHint(hint);
+      for (const Rect& part : Footprint("title", written))
+        EXPECT_TRUE(part.left >= band.left && part.top >= band.top && part.right <= band.right &&
+                    part.bottom <= band.bottom)
+            << "hint " << hint << " leaves the band";
     }
   }
 }
