@@ -20,6 +20,7 @@
 #include "i18n/translation.h"
 #include "platform/first_run.h"
 #include "platform/window.h"
+#include "screens/menu_background.h"
 #include "screens/title_screen.h"
 #include "script/script.h"
 
@@ -82,6 +83,7 @@ void ServicesInitConsole() { ConsoleInit(); }
 void ServicesCreateGameApp() {
   GameImageSetResolver(BitmapFind);
   GameImagesBuild();
+  MenuBackgroundSetup();
   GfxClear();
 }
 

@@ -1,10 +1,16 @@
-// The level select (screen 12). For now only its layout; its buttons come with the game setup
-// screens.
+// The level select (screen 12): the twelve levels of the chosen difficulty with their names and
+// untimed high scores, white when the level was cleared completely and red otherwise; buttons
+// 31 to 42 start a level.
 #pragma once
 
-#include "screens/layout_screen.h"
+#include "app/screen.h"
 
-class CLevelSelectScreen : public CLayoutScreen {
+class CLevelSelectScreen : public CScreen {
  public:
-  CLevelSelectScreen() : CLayoutScreen("resources/levelselect.but") {}
+  CLevelSelectScreen();
+  ~CLevelSelectScreen() override;
 };
+
+// Text colours (red in the lowest byte) of a level's name and score.
+constexpr uint32_t kLevelClearedColour = 0xFFFFFFFFu;
+constexpr uint32_t kLevelNotClearedColour = 0xFF0000FFu;

@@ -1,7 +1,16 @@
-// The level start card (screen 10). Its layout is loaded by its update once the board has filled,
-// which comes with the game setup screens; for now it is empty.
+// The level start card (screen 10) of a target-score level: the target, the high score, the level
+// number and name. Its layout appears in the first frame after the board behind has filled;
+// button 1 starts the level.
 #pragma once
 
 #include "app/screen.h"
 
-class CLevelStartScreen : public CScreen {};
+class CLevelStartScreen : public CScreen {
+ public:
+  CLevelStartScreen();
+  ~CLevelStartScreen() override;
+  void Update(uint32_t frameMs) override;
+
+ private:
+  bool m_shown;  // the layout has been loaded
+};

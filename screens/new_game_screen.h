@@ -1,10 +1,11 @@
-// The choice of game type (screen 5). For now only its layout; its buttons come with the game
-// setup screens.
+// The choice of game type (screen 5): buttons 1 to 8 start game types 0 to 7, button 9 closes.
+// The layout with the small-board types is used while the bonus small tiles are switched on.
 #pragma once
 
-#include "screens/layout_screen.h"
+#include "app/screen.h"
 
-class CNewGameScreen : public CLayoutScreen {
+class CNewGameScreen : public CScreen {
  public:
-  CNewGameScreen() : CLayoutScreen("resources/newgame.but") {}
+  CNewGameScreen();
+  ~CNewGameScreen() override;
 };

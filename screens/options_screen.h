@@ -1,9 +1,17 @@
-// The options (screen 2). For now only its layout; its buttons come with the menu screens.
+// The options (screen 2): display mode, renderer, music, the game's own pointer, credits, the
+// introduction, and the three bonus switches once their group of levels has been completed.
 #pragma once
 
-#include "screens/layout_screen.h"
+#include "app/screen.h"
 
-class COptionsScreen : public CLayoutScreen {
+class COptionsScreen : public CScreen {
  public:
-  COptionsScreen() : CLayoutScreen("resources/options.but") {}
+  COptionsScreen();
+  ~COptionsScreen() override;
 };
+
+// The bonus switches, in button order (30, 31, 32; captions on 40, 41, 42).
+enum OptionsBonus { BONUS_3D_TILES = 0, BONUS_GRAVITY_TILES = 1, BONUS_SMALL_TILES = 2 };
+// Earned when the normal untimed board's group of that difficulty (easy, normal, hard) is done.
+bool OptionsBonusEarned(int bonus);
+const char* OptionsBonusCaption(int bonus, bool on);

@@ -1,0 +1,142 @@
+// The options screen. Settings that the frame reads (music, pointer, renderer) live in the
+// application's settings and are saved with the game state at exit; the bonus switches live in
+// the game state record itself.
+// Depends on: app/services.h, audio/music.h, game/progress.h, graphics/gfx.h, gui/button.h,
+// platform/window.h.
+#include "screens/options_screen.h"
+
+#include "app/services.h"
+#include "audio/music.h"
+#include "game/progress.h"
+#include "graphics/gfx.h"
+#include "gui/button.h"
+#include "platform/window.h"
+
+namespace {
+const char* const kOptionsLayout = "resources/options.but";
+
+enum {
+  BUTTON_DISPLAY_MODE = 1,
+  BUTTON_RENDERER_D3D = 2,
+  BUTTON_CREDITS = 5,
+  BUTTON_INTRO = 6,
+  BUTTON_CLOSE = 7,
+  BUTTON_RENDERER_DDRAW = 8,
+  BUTTON_MUSIC_ON = 9,
+  BUTTON_MUSIC_OFF = 10,
+  BUTTON_CURSOR_ON = 11,
+  BUTTON_CURSOR_OFF = 12,
+  BUTTON_BONUS_FIRST = 30,
+  BUTTON_CAPTION_FIRST = 40,
+};
+
+const char* const kCaptions[3][2] = {
+    {"Bonus 3D Tiles Disabled", "Bonus 3D Tiles Enabled"},
+    {"Bonus Gravity Tiles Disabled", "Bonus Gravity Tiles Enabled"},
+    {"Bonus Small Tiles Disabled", "Bonus Small Tiles Enabled"},
+};
+
+int32_t& BonusSwitch(int bonus) {
+  GameStateRecord& record = ProgressRecord();
+  if (bonus == BONUS_GRAVITY_TILES) return record.bonusGravity;
+  if (bonus == BONUS_SMALL_TILES) return record.bonusSmall;
+  return record.bonus3d;
+}
+
+void Show(int id, bool visible) {
+  if (CButton* button = ButtonFind(id)) button->SetVisible(visible);
+}
+
+void ShowCaption(int bonus) {
+  if (CButton* caption = ButtonFind(BUTTON_CAPTION_FIRST + bonus)) {
+    caption->SetText(OptionsBonusCaption(bonus, BonusSwitch(bonus) != 0));
+  }
+}
+
+void ShowRenderer() {
+  bool d3d = ServicesDirect3DActive();
+  Show(BUTTON_RENDERER_D3D, d3d);
+  Show(BUTTON_RENDERER_DDRAW, !d3d);
+}
+
+void OptionsButtons(CButton* button, int event) {
+  if (event != BUTTON_CLICK || button == nullptr) return;
+  AppSettings& settings = AppSettingsGet();
+  int id = button->GetId();
+  switch (id) {
+    case BUTTON_DISPLAY_MODE:
+      // Full screen when windowed and the other way round.
+      SetDisplayMode(WindowIsWindowed());
+      settings.windowed = WindowIsWindowed();
+      break;
+    case BUTTON_RENDERER_D3D:
+    case BUTTON_RENDERER_DDRAW:
+      GfxSwitchRenderer(!ServicesDirect3DActive());
+      settings.direct3d = ServicesDirect3DActive();
+      ShowRenderer();
+      break;
+    case BUTTON_CREDITS: ScreenPush(SCREEN_CREDITS); break;
+    case BUTTON_INTRO: ScreenPush(SCREEN_INTRO); break;
+    case BUTTON_CLOSE: ScreenPop(); break;
+    case BUTTON_MUSIC_ON:
+      MusicStop();
+      Show(BUTTON_MUSIC_ON, false);
+      Show(BUTTON_MUSIC_OFF, true);
+      settings.music = false;
+      break;
+    case BUTTON_MUSIC_OFF:
+      MusicPlay(1);
+      Show(BUTTON_MUSIC_OFF, false);
+      Show(BUTTON_MUSIC_ON, true);
+      settings.music = true;
+      break;
+    case BUTTON_CURSOR_ON:
+      Show(BUTTON_CURSOR_ON, false);
+      Show(BUTTON_CURSOR_OFF, true);
+      settings.customCursor = false;
+      break;
+    case BUTTON_CURSOR_OFF:
+      Show(BUTTON_CURSOR_ON, true);
+      Show(BUTTON_CURSOR_OFF, false);
+      settings.customCursor = true;
+      break;
+    case BUTTON_BONUS_FIRST + BONUS_3D_TILES:
+    case BUTTON_BONUS_FIRST + BONUS_GRAVITY_TILES:
+    case BUTTON_BONUS_FIRST + BONUS_SMALL_TILES: {
+      int bonus = id - BUTTON_BONUS_FIRST;
+      if (!OptionsBonusEarned(bonus)) break;
+      int32_t& on = BonusSwitch(bonus);
+      on = on != 0 ? 0 : 1;
+      ShowCaption(bonus);
+      break;
+    }
+    default: break;
+  }
+}
+}  // namespace
+
+bool OptionsBonusEarned(int bonus) {
+  if (bonus < 0 || bonus > 2) return false;
+  return ProgressRecord().groupCompleted[0][bonus] != 0;
+}
+
+const char* OptionsBonusCaption(int bonus, bool on) {
+  if (bonus < 0 || bonus > 2) return "";
+  return kCaptions[bonus][on ? 1 : 0];
+}
+
+COptionsScreen::COptionsScreen() {
+  ServicesLayoutLoad(kOptionsLayout);
+  const AppSettings& settings = AppSettingsGet();
+  ShowRenderer();
+  Show(BUTTON_MUSIC_ON, settings.music);
+  Show(BUTTON_MUSIC_OFF, !settings.music);
+  Show(BUTTON_CURSOR_ON, settings.customCursor);
+  Show(BUTTON_CURSOR_OFF, !settings.customCursor);
+  ButtonHandlerSet(OptionsButtons);
+  for (int bonus = 0; bonus < 3; ++bonus) {
+    if (OptionsBonusEarned(bonus)) ShowCaption(bonus);
+  }
+}
+
+COptionsScreen::~COptionsScreen() { ServicesLayoutUnload(kOptionsLayout); }

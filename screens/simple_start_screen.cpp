@@ -1,0 +1,58 @@
+// The difficulty screen. Depends on: app/services.h, game/board.h, game/progress.h,
+// game/rules.h, gui/button.h.
+#include "screens/simple_start_screen.h"
+
+#include "app/services.h"
+#include "game/board.h"
+#include "game/progress.h"
+#include "game/rules.h"
+#include "gui/button.h"
+
+namespace {
+const char* const kSimpleStartLayout = "resources/startsimple.but";
+
+// Shown when normal or hard is chosen before the easier group is done.
+const char* const kNeedsEasierGroup[3] = {nullptr, "resources/completenovice.but",
+                                          "resources/completeseasoned.but"};
+
+void SimpleStartButtons(CButton* button, int event) {
+  if (event != BUTTON_CLICK || button == nullptr) return;
+  SimpleStartChoose(button->GetId());
+}
+}  // namespace
+
+void SimpleStartChoose(int buttonId) {
+  GameState& game = GameGet();
+  const bool target = GameHasTarget();
+  const int small = GameIsSmall() ? 1 : 0;
+  GameStateRecord& record = ProgressRecord();
+  int difficulty = 0;
+  if (buttonId >= 1 && buttonId <= 3) {
+    difficulty = buttonId - 1;
+    // The check uses the completions of this variant's own timing.
+    if (target && difficulty > 0 && record.groupCompleted[GameCombination()][difficulty - 1] == 0) {
+      ScreenShowMessage(kNeedsEasierGroup[difficulty], 0, nullptr);
+      return;
+    }
+    ChooseDifficulty(difficulty);  // the timer rate; games without target load 12 * d
+  }
+  ScreenPop();  // destroys this screen
+  if (!target) return;
+  // NOTE: from here on the untimed completions and furthest level of the board size count, for
+  // timed games as well.
+  if (record.groupCompleted[small][difficulty] != 0) {
+    BoardGet().fillCount = 0;
+    game.difficulty = difficulty;
+    ScreenPush(SCREEN_LEVEL_SELECT);
+  } else {
+    LoadLevel(record.furthestLevel[small]);
+    ScreenPush(SCREEN_LEVEL_START);
+  }
+}
+
+CSimpleStartScreen::CSimpleStartScreen() {
+  ServicesLayoutLoad(kSimpleStartLayout);
+  ButtonHandlerSet(SimpleStartButtons);
+}
+
+CSimpleStartScreen::~CSimpleStartScreen() { ServicesLayoutUnload(kSimpleStartLayout); }
