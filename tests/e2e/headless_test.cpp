@@ -4,7 +4,8 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>  // WEXITSTATUS
 #include <unistd.h>    // getpid
-#include <cstdlib>     // system
+#include <cstdlib>     // system, atoi
+#include <cstring>     // strlen
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -73,6 +74,23 @@ class HeadlessRun : public testing::Test {
     return dump.substr(at, end - at);
   }
 
+  // "X Y" of the centre of a layer-0 button of a layout in a dump, or "" when it is not there.
+  std::string ButtonCentre(const std::string& dump, const std::string& layout, int id) {
+    std::string key = "{\"id\": " + std::to_string(id) + ", \"layout\": \"" + layout + "\"";
+    for (size_t at = dump.find(key); at != std::string::npos; at = dump.find(key, at + 1)) {
+      std::string button = dump.substr(at, dump.find('}', at) - at);
+      auto number = [&](const char* name) {
+        size_t field = button.find(std::string("\"") + name + "\": ");
+        if (field == std::string::npos) return -1;
+        return std::atoi(button.c_str() + field + strlen(name) + 4);
+      };
+      if (number("layer") != 0) continue;
+      return std::to_string(number("x") + number("w") / 2) + " " +
+             std::to_string(number("y") + number("h") / 2);
+    }
+    return std::string();
+  }
+
   fs::path m_root;
   std::string m_errors;
   int m_scripts = 0;
@@ -138,6 +156,32 @@ TEST_F(HeadlessRun, SameScriptSameFirstRunSameDumpAndPicture) {
   ASSERT_EQ(Run(script), 0) << m_errors;
   EXPECT_EQ(ReadText(m_root / "run.json"), firstDump);
   EXPECT_TRUE(ReadText(m_root / "run.png") == firstShot) << "the pictures differ";
+}
+
+TEST_F(HeadlessRun, ExitButtonsLeaveTheGameTheNormalWay) {
+  // Later run: Exit on the game screen's menu, Keep Playing, Exit again, Quit; the quit ends the
+  // run before the script's last dump. Button positions are read from the run's own dumps.
+  fs::create_directories(m_root / "config/tumbrix2");
+  WriteText(m_root / "config/tumbrix2/first_run_done", "");
+  ASSERT_EQ(Run("--windowed " + Script("wait 3300\ndump menu.json\n")), 0) << m_errors;
+  std::string exit = ButtonCentre(ReadText(m_root / "menu.json"), "RESOURCES/MAIN_BUTTONS.BUT", 3);
+  ASSERT_FALSE(exit.empty());
+  ASSERT_EQ(Run("--windowed " + Script("wait 3300\nclick " + exit + "\nwait 500\n"
+                                       "dump confirm.json\n")),
+            0)
+      << m_errors;
+  std::string confirm = ReadText(m_root / "confirm.json");
+  EXPECT_EQ(Field(confirm, "screens"), "[1, 7]");
+  std::string stay = ButtonCentre(confirm, "RESOURCES/EXIT.BUT", 1);
+  std::string quit = ButtonCentre(confirm, "RESOURCES/EXIT.BUT", 2);
+  ASSERT_FALSE(stay.empty());
+  ASSERT_FALSE(quit.empty());
+  std::string script = Script("wait 3300\nclick " + exit + "\nwait 500\nclick " + stay +
+                              "\nwait 100\ndump back.json\nclick " + exit +
+                              "\nwait 500\nclick " + quit + "\nwait 100\ndump never.json\n");
+  ASSERT_EQ(Run("--windowed " + script), 0) << m_errors;
+  EXPECT_EQ(Field(ReadText(m_root / "back.json"), "screens"), "[1]");
+  EXPECT_FALSE(fs::exists(m_root / "never.json"));
 }
 
 TEST_F(HeadlessRun, BadScriptsAndOptionsEndBeforeAnyFrame) {
