@@ -1,7 +1,9 @@
 // The screen factory: one screen class per id of the table; any other id makes no screen.
-// Depends on: every screen class (screens/, app/message_screen.h).
+// Depends on: every screen class (screens/, game/, app/message_screen.h).
 #include "app/message_screen.h"
 #include "app/screen.h"
+#include "game/game_screen.h"
+#include "game/result_screens.h"
 #include "screens/credits_screen.h"
 #include "screens/exit_screen.h"
 #include "screens/intro_screen.h"
@@ -9,7 +11,6 @@
 #include "screens/level_start_screen.h"
 #include "screens/new_game_screen.h"
 #include "screens/options_screen.h"
-#include "screens/placeholder_game_screens.h"
 #include "screens/simple_start_screen.h"
 #include "screens/title_screen.h"
 

@@ -1,0 +1,120 @@
+// The game screen. Depends on: game/rules (the game frame, set-up and save), game/board_draw,
+// game/board, app/services.h (layouts, background, settings, renderer), audio/music.h,
+// graphics/gfx.h, graphics/bitmap.h (the logo images), gui/button.h, platform/input.h (Escape),
+// platform/window.h (windowed flag).
+#include "game/game_screen.h"
+
+#include <cmath>  // std::sin, std::trunc
+
+#include "app/services.h"
+#include "audio/music.h"
+#include "game/board.h"
+#include "game/board_draw.h"
+#include "game/progress.h"
+#include "game/rules.h"
+#include "graphics/bitmap.h"
+#include "graphics/gfx.h"
+#include "gui/button.h"
+#include "platform/input.h"
+#include "platform/window.h"
+
+namespace {
+const char* const kMainLayout = "resources/main_buttons.but";
+const char* const kPauseLayout = "resources/paused.but";
+
+struct GameScreenModuleState {
+  bool logoLooked = false;
+  BitmapEntry* logoD3d[2] = {nullptr, nullptr};    // "logoa.bmp", "logob.bmp"
+  BitmapEntry* logoDdraw[2] = {nullptr, nullptr};  // "logosa.bmp", "logosb.bmp"
+  float angle1 = 0.0f;
+  float angle2 = 0.0f;
+};
+GameScreenModuleState& State() {
+  static GameScreenModuleState state;
+  return state;
+}
+
+void GameButtons(CButton* button, int event) {
+  if (event != BUTTON_CLICK || button == nullptr) return;
+  switch (button->GetId()) {
+    case 1: ScreenPush(SCREEN_NEW_GAME); break;
+    case 2: ScreenPush(SCREEN_OPTIONS); break;
+    case 3: ScreenPush(SCREEN_EXIT); break;
+    default: break;
+  }
+}
+
+void DrawLogo(uint32_t frameMs) {
+  GameScreenModuleState& s = State();
+  if (!s.logoLooked) {
+    s.logoLooked = true;
+    s.logoD3d[0] = BitmapFind("logoa.bmp");
+    s.logoD3d[1] = BitmapFind("logob.bmp");
+    s.logoDdraw[0] = BitmapFind("logosa.bmp");
+    s.logoDdraw[1] = BitmapFind("logosb.bmp");
+  }
+  // NOTE: the DirectDraw-style images are placed by the size of the Direct3D-style ones.
+  const GfxImage* measure = s.logoD3d[0] != nullptr ? s.logoD3d[0]->image : nullptr;
+  int x = 0, y = 0;
+  GameLogoPlace(GfxImageWidth(measure), GfxImageHeight(measure), s.angle1, s.angle2, &x, &y);
+  BitmapEntry* const* images = GfxGetRenderer() == GFX_RENDERER_D3D ? s.logoD3d : s.logoDdraw;
+  const CBoard& board = BoardGet();
+  const GfxRect clip{board.left, board.top, board.right, board.bottom};
+  if (images[0] != nullptr) GfxDrawImage(x, y, images[0]->image, &clip, kGfxTintNone);
+  if (images[1] != nullptr) {
+    GfxDrawImage(x + GfxImageWidth(measure), y, images[1]->image, &clip, kGfxTintNone);
+  }
+  GameLogoAdvance(&s.angle1, &s.angle2, frameMs);
+}
+}  // namespace
+
+void GameLogoPlace(int imageWidth, int imageHeight, float angle1, float angle2, int* x, int* y) {
+  const CBoard& board = BoardGet();
+  const int cx = board.left + (board.right - board.left - 2 * imageWidth) / 2;
+  const int cy = board.top + (board.bottom - board.top - imageHeight) / 2;
+  *x = cx - static_cast<int>(std::trunc(std::sin(57.288352966308594f * angle1) * -60.0f));
+  *y = cy - static_cast<int>(std::trunc(std::sin(57.288352966308594f * angle2) * -40.0f));
+}
+
+void GameLogoAdvance(float* angle1, float* angle2, uint32_t frameMs) {
+  *angle1 += 0.07f * static_cast<float>(frameMs) / 1000.0f;
+  *angle2 += 0.05f * static_cast<float>(frameMs) / 1000.0f;
+  if (*angle1 >= 360.0f) *angle1 -= 360.0f;
+  if (*angle2 >= 360.0f) *angle2 -= 360.0f;
+}
+
+bool GameSaveProgress() {
+  const AppSettings& settings = AppSettingsGet();
+  return ProgressSave(settings.customCursor, settings.music, ServicesDirect3DActive(),
+                      WindowIsWindowed());
+}
+
+CGameScreen::CGameScreen() {
+  ServicesSetBackground("art/ui/main.jpg");
+  ServicesLayoutLoad(kMainLayout);
+  ButtonHandlerSet(GameButtons);
+  // The HUD notes, the idle board, the high scores, the seed tables, the level names, the awards.
+  GameScreenEnter();
+  MusicOpen("sound\\music\\crystal.ogg");
+  if (AppSettingsGet().music) MusicPlay(1);
+  MusicSetVolume(0);
+}
+
+CGameScreen::~CGameScreen() {
+  const AppSettings& settings = AppSettingsGet();
+  GameScreenLeave(settings.customCursor, settings.music, ServicesDirect3DActive(),
+                  WindowIsWindowed());
+  ServicesLayoutUnload(kMainLayout);
+}
+
+void CGameScreen::Update(uint32_t frameMs) {
+  GameFrame(frameMs);
+  if (GameScreenOnTop() && WasKeyPressed(VK_CODE_ESCAPE)) {
+    ScreenShowMessage(kPauseLayout, 0, nullptr);
+  }
+}
+
+void CGameScreen::Draw(uint32_t frameMs) {
+  DrawBoard(frameMs);
+  if (GameGet().idle && GameScreenOnTop()) DrawLogo(frameMs);
+}
