@@ -110,10 +110,13 @@ TEST_F(HeadlessRun, FirstRunShowsTheIntroductionOverTheGameLaterRunsDoNot) {
   EXPECT_EQ(Field(late, "frame_ms"), "15");
   EXPECT_TRUE(fs::file_size(m_root / "late.png") > 0);
 
-  ASSERT_EQ(Run(Script("wait 3200\ndump again.json\n")), 0) << m_errors;
+  ASSERT_EQ(Run("--renderer ddraw --windowed " + Script("wait 3200\ndump again.json\n")), 0)
+      << m_errors;
   std::string again = ReadText(m_root / "again.json");
   EXPECT_EQ(Field(again, "screens"), "[1]");
   EXPECT_EQ(Field(again, "first_run"), "false");
+  EXPECT_EQ(Field(again, "renderer"), "\"ddraw\"");
+  EXPECT_EQ(Field(again, "windowed"), "true");
 }
 
 TEST_F(HeadlessRun, FrameLimitAndFrameLengthGiveTheVirtualClock) {
@@ -122,8 +125,15 @@ TEST_F(HeadlessRun, FrameLimitAndFrameLengthGiveTheVirtualClock) {
   EXPECT_EQ(Field(dump, "frame"), "50");
   EXPECT_EQ(Field(dump, "clock_ms"), "500");
   EXPECT_EQ(Field(dump, "frame_ms"), "9");  // the average still climbs towards 10
-  // Without a script the frame limit ends the run the normal way.
-  EXPECT_EQ(Run("--max-frames 30"), 0) << m_errors;
+  // Without a script the frame limit ends the run the normal way; the captured mix covers the
+  // virtual time of the run (60 frames of 16 ms at the device's rate, 16-bit stereo).
+  ASSERT_EQ(Run("--max-frames 60 --audio-capture capture.wav"), 0) << m_errors;
+  std::string wave = ReadText(m_root / "capture.wav");
+  ASSERT_GE(wave.size(), 44u);
+  EXPECT_EQ(wave.substr(0, 4), "RIFF");
+  EXPECT_EQ(wave.substr(8, 4), "WAVE");
+  const double expectedBytes = 0.96 * 22050 * 4;
+  EXPECT_NEAR(static_cast<double>(wave.size() - 44), expectedBytes, expectedBytes * 0.05);
 }
 
 TEST_F(HeadlessRun, IdleTimeRunsNoFramesAndLeavesNoLongFrame) {
