@@ -142,14 +142,23 @@ bool ImageSize(const std::string& name, Size* size) {
 }
 
 // Fonts as the DirectDraw-style renderer makes them, opened from the game folder like the game.
-PlatformFont* Font(const std::string& face, int size) {
+std::map<std::pair<std::string, int>, PlatformFont*>& FontCache() {
   static std::map<std::pair<std::string, int>, PlatformFont*> cache;
+  return cache;
+}
+
+PlatformFont* Font(const std::string& face, int size) {
   auto key = std::make_pair(face, size);
-  auto found = cache.find(key);
-  if (found != cache.end()) return found->second;
+  auto found = FontCache().find(key);
+  if (found != FontCache().end()) return found->second;
   PlatformFont* font = CreateGdiFont(face.c_str(), size, kFontForDirectDraw);
-  cache[key] = font;
+  FontCache()[key] = font;
   return font;
+}
+
+void FreeFonts() {
+  for (auto& entry : FontCache()) PlatformFontDelete(entry.second);
+  FontCache().clear();
 }
 
 int TextWidth(PlatformFont* font, const std::string& text) {
@@ -257,7 +266,10 @@ class LayoutsTest : public ::testing::Test {
     previous_ = here;
     ASSERT_EQ(0, chdir(kGame.c_str()));
   }
-  void TearDown() override { ASSERT_EQ(0, chdir(previous_.c_str())); }
+  void TearDown() override {
+    FreeFonts();
+    ASSERT_EQ(0, chdir(previous_.c_str()));
+  }
   std::string previous_;
 };
 
