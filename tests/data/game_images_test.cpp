@@ -61,17 +61,16 @@ std::vector<Expected> GameImages() {
   for (int board = 0; board < 2; ++board) {
     int size = board == 0 ? 48 : 36;
     std::string s = board == 0 ? "" : "s";
+    // Board images cover their whole cell: the board is drawn half-transparent over the last
+    // frame without a clear, so a clear pixel would keep whatever passed over it.
     for (int kind = 0; kind < 14; ++kind) {
-      bool shaped = kind < 12;  // the block and the empty cell fill their square
-      images.push_back({s + kinds[kind] + ".bmp", size, size, shaped});
+      images.push_back({s + kinds[kind] + ".bmp", size, size, false});
       for (int frame = 0; frame < 10; ++frame) {
-        bool rest = frame == 2 || frame == 7;
-        images.push_back({s + std::to_string(frame) + kinds[kind] + ".bmp", size, size,
-                          shaped || !rest});
+        images.push_back({s + std::to_string(frame) + kinds[kind] + ".bmp", size, size, false});
       }
     }
     for (int step = 1; step <= 12; ++step) {
-      images.push_back({s + "dying" + std::to_string(step) + ".bmp", size, size, true});
+      images.push_back({s + "dying" + std::to_string(step) + ".bmp", size, size, false});
     }
     images.push_back({s + "tick.bmp", size, size, true});
     images.push_back({s + "cross.bmp", size, size, true});
@@ -190,16 +189,24 @@ TEST(GameImages, ColourKeyedLogoHasAHardEdge) {
 }
 
 TEST(GameImages, TileKindsDifferInSilhouette) {
-  // Colour-blind safety: the seven emotions' companions (their silhouettes) all differ.
+  // Colour-blind safety: the seven emotions' silhouettes (where each tile differs from the
+  // empty cell it sits in) all differ from one another, whatever their colours.
   const char* kinds[7] = {"annoyedtile", "angerbuildtile", "veryangrytile", "sadtile",
                           "envytile",    "confusedtile",   "happytile"};
+  Bmp cell;
+  ASSERT_TRUE(ReadBmp(kBitmaps + "emptytile.bmp", &cell));
   std::vector<std::vector<uint8_t>> shapes;
   for (const char* kind : kinds) {
-    Bmp alpha;
-    ASSERT_TRUE(ReadBmp(kBitmaps + kind + "_a.bmp", &alpha)) << kind;
-    std::vector<uint8_t> cut;
-    for (uint8_t a : alpha.pixels) cut.push_back(a > 127);
-    shapes.push_back(cut);
+    Bmp tile;
+    ASSERT_TRUE(ReadBmp(kBitmaps + kind + ".bmp", &tile)) << kind;
+    ASSERT_EQ(tile.pixels.size(), cell.pixels.size());
+    std::vector<uint8_t> shape;
+    for (size_t i = 0; i < tile.pixels.size(); i += 3) {
+      int difference = 0;
+      for (size_t c = 0; c < 3; ++c) difference += std::abs(tile.pixels[i + c] - cell.pixels[i + c]);
+      shape.push_back(difference > 60);
+    }
+    shapes.push_back(shape);
   }
   for (size_t a = 0; a < shapes.size(); ++a) {
     for (size_t b = a + 1; b < shapes.size(); ++b) {

@@ -21,6 +21,25 @@ ImagePixels FlatTile(const TileStyle& style, int size) {
   return image;
 }
 
+// `top` (straight alpha) laid over the opaque cell image: the result is opaque.
+// NOTE: every board image covers its whole cell. The board is drawn half-transparent over the
+// last frame without clearing it, so a static tile converges to its own picture within a few
+// frames (and a moving one leaves a short trail); a clear pixel in a tile would instead keep
+// whatever passed over it, such as the swaying logo, for good.
+ImagePixels OverCell(const ImagePixels& cell, const ImagePixels& top) {
+  ImagePixels result = cell;
+  for (size_t i = 0; i < result.pixels.size(); ++i) {
+    uint32_t p = top.pixels[i], q = cell.pixels[i], a = p >> 24;
+    uint32_t out = 0xFF000000u;
+    for (int shift = 0; shift <= 16; shift += 8) {
+      uint32_t c = (((p >> shift) & 255) * a + ((q >> shift) & 255) * (255 - a) + 127) / 255;
+      out |= c << shift;
+    }
+    result.pixels[i] = out;
+  }
+  return result;
+}
+
 // Premultiplied float picture for the 3D warp.
 struct FloatImage {
   int size = 0;
@@ -231,19 +250,32 @@ int main(int argc, char** argv) {
   for (int board = 0; board < 2; ++board) {
     int size = board == 0 ? 48 : 36;
     std::string prefix = board == 0 ? "" : "s";
+    ImagePixels cell;
+    for (const TileStyle& style : styles) {
+      if (style.shape == "empty") cell = FlatTile(style, size);
+    }
+    if (cell.pixels.empty()) {
+      std::fprintf(stderr, "art: %s: no tile of shape 'empty'\n", argv[1]);
+      return 1;
+    }
     for (const TileStyle& style : styles) {
       std::string file = style.name + ".bmp";
-      ImagePixels flat = FlatTile(style, size);
+      bool empty = style.shape == "empty";
+      ImagePixels flat = empty ? cell : OverCell(cell, FlatTile(style, size));
       ArtSaveBmp(out, prefix + file, flat);
       FloatImage source = FlatTileFloat(style, size * 4);
       for (int frame = 0; frame < 10; ++frame) {
-        // Frames 2 and 7 are the tile at rest: the flat image itself.
-        ImagePixels turned = (frame == 2 || frame == 7) ? flat : TurnedTile(source, frame, size);
+        // Frames 2 and 7 are the tile at rest: the flat image itself. The tile turns in its
+        // cell; the cell itself stays put.
+        bool rest = frame == 2 || frame == 7 || empty;
+        ImagePixels turned = rest ? flat : OverCell(cell, TurnedTile(source, frame, size));
         ArtSaveBmp(out, prefix + std::to_string(frame) + file, turned);
       }
     }
+    // The tile is gone at once: the burst plays in the empty cell.
     for (int step = 1; step <= 12; ++step) {
-      ArtSaveBmp(out, prefix + "dying" + std::to_string(step) + ".bmp", DyingFrame(step, size));
+      ArtSaveBmp(out, prefix + "dying" + std::to_string(step) + ".bmp",
+                 OverCell(cell, DyingFrame(step, size)));
     }
     ArtSaveBmp(out, prefix + "tick.bmp", MarkImage(true, size));
     ArtSaveBmp(out, prefix + "cross.bmp", MarkImage(false, size));
