@@ -9,8 +9,10 @@ const char* const kExitLayout = "resources/exit.but";
 
 void ExitButtons(CButton* button, int event) {
   if (event != BUTTON_CLICK || button == nullptr) return;
-  if (button->GetId() == 1) ScreenPop();
-  if (button->GetId() == 2) ScreenQuit();
+  // NOTE: the id is read once: the pop destroys the layout, and the button with it.
+  int buttonId = button->GetId();
+  if (buttonId == 1) ScreenPop();
+  if (buttonId == 2) ScreenQuit();
 }
 }  // namespace
 
