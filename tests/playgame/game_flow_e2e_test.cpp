@@ -1,0 +1,262 @@
+// End-to-end: the real executable, headless under the virtual clock, played from the title
+// through the menus into relaxed, target and timed games, to the completion and failure screens;
+// the saved progress files are read back afterwards.
+#include <gtest/gtest.h>
+#include <sys/wait.h>  // WEXITSTATUS
+#include <unistd.h>    // getpid
+
+#include <cstdlib>  // system
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/board.h"
+#include "game/level_file.h"
+#include "game/progress.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+std::string ReadText(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// Pointer moves onto the button first, so the button sees it before the press; the frames after
+// let the next screen slide in.
+std::string Click(int x, int y) {
+  return "move " + std::to_string(x) + " " + std::to_string(y) + "\nframes 2\nclick " +
+         std::to_string(x) + " " + std::to_string(y) + "\nframes 20\n";
+}
+
+// A drag whose first frame already has the pointer where the press starts.
+std::string Drag(int x1, int y1, int x2, int y2) {
+  std::string from = std::to_string(x1) + " " + std::to_string(y1);
+  return "move " + from + "\nframes 2\ndrag " + from + " " + std::to_string(x2) + " " +
+         std::to_string(y2) + " 300\n";
+}
+
+// Menu positions of the generated layouts (centres of the buttons).
+const std::string kNewGame = Click(54, 92);
+const std::string kRelaxed = Click(400, 158);
+const std::string kTargetLevels = Click(400, 286);
+const std::string kTimedLevels = Click(400, 350);
+const std::string kEasy = Click(400, 174);
+const std::string kStart = Click(400, 376);
+// Dialogs take a few frames to come in before their buttons answer.
+const std::string kPauseResume = "frames 10\n" + Click(400, 320);
+
+// A level of static blocks with four annoyed tiles: three in row 4 (columns 0, 1, 3) and one
+// below the gap. Turning column 2 up makes a run of four that clears the board down to the
+// blocks (1000 points, doubled by the all-clear); without that move the level never ends.
+void WriteCraftedLevel(const fs::path& gameFolder, int level) {
+  BoardCell cells[kBoardCells] = {};
+  for (BoardCell& cell : cells) {
+    cell.kind = StaticBlock;
+    cell.mark = 2;
+  }
+  for (int column : {0, 1, 3}) cells[column * kBoardStore + 4].kind = Annoyed;
+  cells[2 * kBoardStore + 5].kind = Annoyed;
+  ASSERT_TRUE(LevelFileWrite((gameFolder / LevelFileName(level, false)).c_str(), cells));
+}
+// Column 2, from row 5 up by one cell.
+const std::string kWinningMove = Drag(232, 309, 232, 259);
+
+class GameFlow : public testing::Test {
+ protected:
+  void SetUp() override {
+    const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
+    m_root = fs::path(testing::TempDir()) /
+             ("tumbrix2_flow_" + std::string(info->name()) + "_" + std::to_string(getpid()));
+    fs::remove_all(m_root);
+    fs::create_directories(m_root / "config");
+    fs::create_directories(m_root / "game");
+    for (const fs::directory_entry& entry : fs::directory_iterator(VEXEL_GAME_DIR)) {
+      std::string name = entry.path().filename().string();
+      if (name == "resources") {
+        fs::copy(entry.path(), m_root / "game" / name, fs::copy_options::recursive);
+      } else if (name != "tumbrix2" && name != "CMakeFiles") {
+        fs::create_symlink(entry.path(), m_root / "game" / name);
+      }
+    }
+    for (const char* saved : {"gamestate.dat", "hiscoreuser.dat"}) {
+      fs::remove(m_root / "game" / "resources" / saved);
+    }
+  }
+  void TearDown() override {
+    if (!HasFailure()) fs::remove_all(m_root);
+  }
+
+  int Run(const std::string& scriptText, const std::string& options = "") {
+    fs::path script = m_root / ("script" + std::to_string(++m_runs) + ".txt");
+    std::ofstream(script) << scriptText;
+    fs::path errors = m_root / "stderr.txt";
+    std::string command = "cd '" + m_root.string() + "' && XDG_CONFIG_HOME='" +
+                          (m_root / "config").string() + "' SDL_AUDIODRIVER=dummy '" +
+                          TUMBRIX2_EXE + "' --headless --data '" + (m_root / "game").string() +
+                          "' " + options + " --script '" + script.string() + "' > /dev/null 2> '" +
+                          errors.string() + "'";
+    int status = std::system(command.c_str());
+    m_errors = ReadText(errors);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  // The first run shows the introduction; leaving at once saves the first-run record.
+  void FirstRun() { ASSERT_EQ(Run("wait 3300\nquit\n"), 0) << m_errors; }
+
+  std::string Dump(const std::string& name) { return ReadText(m_root / name); }
+
+  static std::string Field(const std::string& dump, const std::string& key) {
+    size_t at = dump.find("\"" + key + "\": ");
+    if (at == std::string::npos) return "(missing)";
+    at += key.size() + 4;
+    size_t end = dump.find_first_of(",\n}", dump[at] == '[' ? dump.find(']', at) : at);
+    return dump.substr(at, end - at);
+  }
+  // The dump line of a button of the top layer in a layout ("" when there is none).
+  static std::string Button(const std::string& dump, int id, const std::string& layout) {
+    std::string key = "{\"id\": " + std::to_string(id) + ", \"layout\": \"" + layout +
+                      "\", \"layer\": 0,";
+    size_t at = dump.find(key);
+    if (at == std::string::npos) return "";
+    return dump.substr(at, dump.find('\n', at) - at);
+  }
+  static bool Shown(const std::string& button) {
+    return button.find("\"visible\": true") != std::string::npos;
+  }
+  static std::string Text(const std::string& button) {
+    size_t at = button.find("\"text\": \"");
+    if (at == std::string::npos) return "(none)";
+    at += 9;
+    return button.substr(at, button.find('"', at) - at);
+  }
+
+  GameStateRecord SavedRecord() {
+    std::string bytes = ReadText(m_root / "game/resources/gamestate.dat");
+    GameStateRecord record{};
+    ProgressRecordDecode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), record);
+    return record;
+  }
+  std::vector<int32_t> SavedHighScores() {
+    std::string bytes = ReadText(m_root / "game/resources/hiscoreuser.dat");
+    std::vector<int32_t> words(bytes.size() / 4);
+    for (size_t i = 0; i < words.size(); ++i) {
+      const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes.data()) + 4 * i;
+      words[i] = static_cast<int32_t>(p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24);
+    }
+    return words;
+  }
+
+  fs::path m_root;
+  std::string m_errors;
+  int m_runs = 0;
+};
+
+TEST_F(GameFlow, RelaxedDragScoresWithClickAndExplosionEscapePausesAndAClickResumes) {
+  FirstRun();
+  std::string script = "wait 3300\n" + kNewGame + kRelaxed + "wait 3000\ndump before.json\n" +
+                       Drag(200, 453, 250, 453) + "wait 1000\ndump after.json\n" +
+                       "key ESC\ndump paused.json\nkey ESC\ndump still.json\n" + kPauseResume +
+                       "dump resumed.json\n";
+  ASSERT_EQ(Run(script), 0) << m_errors;
+  std::string before = Dump("before.json"), after = Dump("after.json");
+  EXPECT_EQ(Field(before, "screens"), "[1]");
+  EXPECT_NE(before.find("\"idle\": false"), std::string::npos);
+  EXPECT_GT(std::stoi(Field(after, "score")), std::stoi(Field(before, "score")));
+  std::string sounds = Field(after, "sounds");
+  EXPECT_NE(sounds.find("\"click\""), std::string::npos) << sounds;
+  EXPECT_NE(sounds.find("\"explosion"), std::string::npos) << sounds;
+  EXPECT_EQ(Field(Dump("paused.json"), "screens"), "[1, 11]");
+  EXPECT_TRUE(Shown(Button(Dump("paused.json"), 1, "RESOURCES/PAUSED.BUT")));
+  EXPECT_EQ(Field(Dump("still.json"), "screens"), "[1, 11]");  // Escape again does nothing
+  EXPECT_EQ(Field(Dump("resumed.json"), "screens"), "[1]");
+}
+
+TEST_F(GameFlow, TargetLevelCompletesAndKeepsItsHighScoreAndAllClear) {
+  FirstRun();
+  WriteCraftedLevel(m_root / "game", 0);
+  std::string script = "wait 3300\n" + kNewGame + kTargetLevels + kEasy + kStart + kWinningMove +
+                       "wait 2000\ndump done.json\n";
+  ASSERT_EQ(Run(script), 0) << m_errors;
+  std::string done = Dump("done.json");
+  EXPECT_EQ(Field(done, "screens"), "[1, 9]");
+  const std::string layout = "RESOURCES/COMPLETEDHISCORE.BUT";
+  EXPECT_EQ(Text(Button(done, 2, layout)), "00002000");  // 1000, doubled by the all-clear
+  EXPECT_TRUE(Shown(Button(done, 5, layout)));
+  EXPECT_NE(Field(done, "sounds").find("completedhiscore"), std::string::npos);
+  EXPECT_EQ(Field(done, "score"), "2000");
+
+  GameStateRecord record = SavedRecord();
+  EXPECT_EQ(record.allClear[0][0], 1);
+  EXPECT_EQ(record.allClear[0][1], 0);
+  std::vector<int32_t> scores = SavedHighScores();
+  ASSERT_EQ(scores.size(), 146u);
+  EXPECT_EQ(scores[0], 2000);  // normal untimed, level 1
+  EXPECT_EQ(scores[1], 0);
+
+  // The saved record reads back and writes out byte for byte.
+  std::string bytes = ReadText(m_root / "game/resources/gamestate.dat");
+  ASSERT_EQ(bytes.size(), 388u);
+  uint8_t again[388];
+  ProgressRecordEncode(record, again);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(again), sizeof again), bytes);
+
+  // A later run starts from that progress: the level select shows its high score.
+  ASSERT_EQ(Run("wait 3300\ndump later.json\n"), 0) << m_errors;
+  EXPECT_EQ(SavedRecord().allClear[0][0], 1);
+  EXPECT_EQ(SavedHighScores()[0], 2000);
+}
+
+TEST_F(GameFlow, CompletingLevelTwelveShowsTheThreeDTilesMessage) {
+  FirstRun();
+  GameStateRecord record = SavedRecord();
+  record.furthestLevel[0] = 11;  // the easy group's last level
+  uint8_t bytes[388];
+  ProgressRecordEncode(record, bytes);
+  std::ofstream(m_root / "game/resources/gamestate.dat", std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes), sizeof bytes);
+  WriteCraftedLevel(m_root / "game", 11);
+  std::string script = "wait 3300\n" + kNewGame + kTargetLevels + kEasy +
+                       "dump start.json\n" + kStart + kWinningMove + "wait 2000\n" +
+                       Click(496, 392) + "dump message.json\n";
+  ASSERT_EQ(Run(script), 0) << m_errors;
+  EXPECT_EQ(Text(Button(Dump("start.json"), 7, "RESOURCES/START.BUT")), "12");
+  std::string message = Dump("message.json");
+  EXPECT_EQ(Field(message, "screens"), "[1, 11]");
+  EXPECT_NE(message.find("RESOURCES/SKILLCOMPLETED_B3D.BUT"), std::string::npos);
+  EXPECT_NE(Field(message, "sounds").find("completedskill"), std::string::npos);
+  EXPECT_NE(message.find("\"groups\": [[1,0,0]"), std::string::npos);
+  EXPECT_NE(message.find("\"level\": 12,"), std::string::npos);
+  EXPECT_EQ(SavedRecord().groupCompleted[0][0], 1);  // kept at once and at exit
+}
+
+TEST_F(GameFlow, TimedLevelRunsOutThreeTimesAndTheLastFailureOffersOnlyTheMenu) {
+  FirstRun();
+  WriteCraftedLevel(m_root / "game", 0);
+  const std::string layout = "RESOURCES/FAILTIME.BUT";
+  // Easy: a full timer lasts a minute.
+  std::string script = "wait 3300\n" + kNewGame + kTimedLevels + kEasy + kStart +
+                       "wait 63000\ndump fail1.json\n" + Click(400, 290) + "dump again.json\n" +
+                       kStart + "wait 63000\ndump fail2.json\n" + Click(400, 290) + kStart +
+                       "wait 63000\ndump fail3.json\n";
+  ASSERT_EQ(Run(script, "--frame-ms 25"), 0) << m_errors;
+  std::string fail1 = Dump("fail1.json");
+  ASSERT_EQ(Field(fail1, "screens"), "[1, 8]");
+  std::string again1 = Button(fail1, 1, layout);
+  EXPECT_TRUE(Shown(again1));
+  EXPECT_NE(Text(again1).find(" (1)"), std::string::npos) << Text(again1);
+  EXPECT_FALSE(Shown(Button(fail1, 2, layout)));
+  EXPECT_NE(Field(fail1, "sounds").find("ahhhcrowd"), std::string::npos);
+  EXPECT_EQ(Field(Dump("again.json"), "screens"), "[1, 10]");
+  std::string fail2 = Dump("fail2.json");
+  EXPECT_NE(Text(Button(fail2, 1, layout)).find(" (0)"), std::string::npos);
+  std::string fail3 = Dump("fail3.json");
+  ASSERT_EQ(Field(fail3, "screens"), "[1, 8]");
+  EXPECT_FALSE(Shown(Button(fail3, 1, layout)));
+  EXPECT_TRUE(Shown(Button(fail3, 2, layout)));
+}
+}  // namespace
