@@ -240,6 +240,13 @@ void SetDisplayMode(bool fullScreen) {
     CentreWindow();
     SDL_RaiseWindow(g_window.window);
   }
+  if (g_window.window != nullptr) {
+    int x, y, width, height;
+    SDL_GetWindowPosition(g_window.window, &x, &y);
+    SDL_GetWindowSize(g_window.window, &width, &height);
+    DebugLog("display mode: %s, window at (%d, %d), %d x %d",
+             fullScreen ? "full screen" : "windowed", x, y, width, height);
+  }
   ServicesMarkDirty();
   ButtonsRedrawAll();
 }
