@@ -31,8 +31,11 @@ void LevelSelectButtons(CButton* button, int event) {
   // NOTE: only the score buttons start a level: a click on a name or the heading would name a
   // level outside the difficulty's twelve.
   if (row < 0 || row >= kLevelsPerGroup) return;
-  LoadLevel(row + kLevelsPerGroup * Difficulty());
+  int level = row + kLevelsPerGroup * Difficulty();
+  // NOTE: the level is loaded after the pop: loading writes the game screen's HUD fields, which
+  // are found by id among the buttons on top, and this screen's own buttons share those ids.
   ScreenPop();  // destroys this screen
+  LoadLevel(level);
   if (GameHasTarget()) ScreenPush(SCREEN_LEVEL_START);
 }
 }  // namespace

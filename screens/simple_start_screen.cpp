@@ -34,9 +34,13 @@ void SimpleStartChoose(int buttonId) {
       ScreenShowMessage(kNeedsEasierGroup[difficulty], 0, nullptr);
       return;
     }
+  }
+  // NOTE: the pop comes first so that a level loaded below writes the game screen's HUD fields,
+  // which are found by id among the buttons on top, and not this screen's buttons.
+  ScreenPop();  // destroys this screen
+  if (buttonId >= 1 && buttonId <= 3) {
     ChooseDifficulty(difficulty);  // the timer rate; games without target load 12 * d
   }
-  ScreenPop();  // destroys this screen
   if (!target) return;
   // NOTE: from here on the untimed completions and furthest level of the board size count, for
   // timed games as well.

@@ -22,8 +22,25 @@
 #include "tests/gui/gui_fixture.h"
 
 namespace {
-// The game screen itself is not under test: a bare screen stands at the bottom of the stack.
-CScreen* Factory(int id) { return id == SCREEN_GAME ? new CScreen() : ScreenCreate(id); }
+// The game screen itself is not under test: a bare screen stands at the bottom of the stack, with
+// the HUD fields of resources/hud.but when a test writes one.
+class CBareGameScreen : public CScreen {
+ public:
+  CBareGameScreen() { LayoutLoad("resources/hud.but"); }
+  ~CBareGameScreen() override { LayoutUnload("resources/hud.but"); }
+};
+CScreen* Factory(int id) { return id == SCREEN_GAME ? new CBareGameScreen() : ScreenCreate(id); }
+
+// A button's caption whatever its layer, by layout and id.
+std::string TextIn(const char* layoutTag, int id) {
+  for (CButton* button = ButtonsFirst(); button; button = button->next) {
+    if (button->GetId() == id && button->GetLayoutTag() != nullptr &&
+        std::string(button->GetLayoutTag()) == layoutTag) {
+      return button->GetText() != nullptr ? button->GetText() : "(none)";
+    }
+  }
+  return "(missing)";
+}
 
 class MenusTest : public testing::Test {
  protected:
@@ -501,5 +518,30 @@ TEST_F(MenusTest, LevelStartCardKeepsTheLayoutsNameCaptionWithoutALevelName) {
   ScreenUpdateAll(16);
   EXPECT_EQ(Text(6), "b6");
   EXPECT_EQ(Text(7), "35");
+}
+// Loading a level writes the game screen's HUD (the level number on 8, the score on 9), found by
+// id among the top buttons: the setup screens are gone by then, even though their own buttons
+// carry the same ids.
+TEST_F(MenusTest, LevelsAreLoadedWithTheGameScreensHudOnTop) {
+  Layout("hud", {8, 9});
+  ScreenReplace(SCREEN_GAME);
+  Layout("startsimple", {1, 2, 3, 8, 9});
+  std::vector<int> ids;
+  for (int id = 1; id <= 12; ++id) ids.push_back(id);
+  for (int id = 31; id <= 42; ++id) ids.push_back(id);
+  Layout("levelselect", ids);
+  GameGet().type = 4;
+  GameGet().difficulty = 1;
+  ScreenPush(SCREEN_LEVEL_SELECT);
+  Click(42);
+  EXPECT_EQ(TextIn("RESOURCES/HUD.BUT", 8), "24");
+  EXPECT_EQ(TextIn("RESOURCES/HUD.BUT", 9), "00000000");
+  // A game without target from the difficulty screen: the level field is emptied.
+  ScreenReplace(SCREEN_GAME);
+  GameGet().type = 2;
+  ScreenPush(SCREEN_SIMPLE_START);
+  Click(3);
+  EXPECT_EQ(GameGet().level, 24);
+  EXPECT_EQ(TextIn("RESOURCES/HUD.BUT", 8), "");
 }
 }  // namespace
