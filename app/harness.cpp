@@ -286,7 +286,9 @@ int HarnessParseCommandLine(int argc, char** argv, HarnessOptions* options) {
 bool HarnessParseScript(const std::string& text, uint32_t frameMs,
                         std::vector<ScriptCommand>* commands, std::string* error) {
   commands->clear();
-  std::istringstream lines(text);
+  // A byte-order mark that an editor may put in front of the first line is no command.
+  size_t start = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+  std::istringstream lines(text.substr(start));
   std::string line;
   int lineNumber = 0;
   auto fail = [&](const std::string& what) {

@@ -76,8 +76,10 @@ std::vector<ScriptOp> Ops(const std::vector<ScriptCommand>& commands) {
 TEST(HarnessScript, CompoundCommandsRunWholeFrames) {
   std::vector<ScriptCommand> commands;
   std::string error;
-  ASSERT_TRUE(HarnessParseScript("# a comment\n\n  click 10 20  # trailing\nkey ESC\n", 16,
-                                 &commands, &error))
+  // Comments, blank lines, a byte-order mark and CRLF line ends are all allowed.
+  ASSERT_TRUE(HarnessParseScript("\xEF\xBB\xBF# a comment\r\n\n  click 10 20  # trailing\r\n"
+                                 "key ESC\r\n",
+                                 16, &commands, &error))
       << error;
   EXPECT_EQ(Ops(commands),
             (std::vector<ScriptOp>{SCRIPT_MOVE, SCRIPT_DOWN, SCRIPT_FRAMES, SCRIPT_UP,
