@@ -304,10 +304,11 @@ TEST_F(MenusRun, ShotOfEveryScreenUnderBothRenderers) {
       char prefix[64];
       std::snprintf(prefix, sizeof prefix, "%s_%02d_", renderer, static_cast<int>(names.size()));
       names.push_back(prefix + name + ".png");
-      script += "wait 400\nshot " + (out / names.back()).string() + "\n";
+      script += "wait 200\nshot " + (out / names.back()).string() + "\n";
     };
     auto click = [&](const std::string& layout, int id) {
-      script += "click " + At(layout, id) + "\n";
+      // The wait lets a pushed screen slide in: buttons take no clicks while they move.
+      script += "click " + At(layout, id) + "\nwait 300\n";
     };
     // A first run: the introduction over the game screen.
     script += "wait 1000\n";
