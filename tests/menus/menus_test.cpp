@@ -19,6 +19,7 @@
 #include "screens/level_select_screen.h"
 #include "screens/menu_background.h"
 #include "screens/options_screen.h"
+#include "screens/title_screen.h"
 #include "tests/gui/gui_fixture.h"
 
 namespace {
@@ -543,5 +544,36 @@ TEST_F(MenusTest, LevelsAreLoadedWithTheGameScreensHudOnTop) {
   Click(3);
   EXPECT_EQ(GameGet().level, 24);
   EXPECT_EQ(TextIn("RESOURCES/HUD.BUT", 8), "");
+}
+// ---- title and introduction ------------------------------------------------------------------
+
+TEST_F(MenusTest, TitleShowsTheNextHintHidesItsMenuAndIgnoresClicks) {
+  Layout("title", {1, 10, 11, 12, 13, 14, 30, 31});
+  ProgressRecord().nextHint = 21;
+  ScreenReplace(SCREEN_TITLE);
+  EXPECT_EQ(Text(1), TitleHint(21));
+  EXPECT_EQ(ProgressRecord().nextHint, 0);
+  for (int id : {10, 11, 12, 13, 30, 31}) EXPECT_FALSE(Visible(id)) << id;
+  EXPECT_TRUE(Visible(14));
+  for (int id : {1, 10, 14}) Click(id);
+  EXPECT_EQ(Stack(), std::vector<int>{SCREEN_TITLE});
+}
+
+TEST_F(MenusTest, IntroductionPagesSlideInOnlyUnderTheBlendingRenderer) {
+  for (const char* page : {"intro1", "intro2", "intro3"}) Layout(page, {1});
+  for (int renderer : {GFX_RENDERER_D3D, GFX_RENDERER_DDRAW}) {
+    GfxSetRenderer(renderer);
+    ScreenPush(SCREEN_INTRO);
+    for (int page = 1; page <= 3; ++page) {
+      SlideOffsetSet(0.0f);
+      Click(1);
+      EXPECT_EQ(SlideOffsetGet(), renderer == GFX_RENDERER_D3D ? -432.0f : 0.0f) << page;
+      EXPECT_STREQ(ButtonFind(1)->GetLayoutTag(),
+                   ("RESOURCES/INTRO" + std::to_string(page) + ".BUT").c_str());
+    }
+    Click(1);
+    EXPECT_EQ(Stack(), std::vector<int>{SCREEN_GAME});
+    EXPECT_EQ(ButtonsCount(), 0);
+  }
 }
 }  // namespace
