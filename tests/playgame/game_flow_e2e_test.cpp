@@ -260,3 +260,52 @@ TEST_F(GameFlow, TimedLevelRunsOutThreeTimesAndTheLastFailureOffersOnlyTheMenu) 
   EXPECT_TRUE(Shown(Button(fail3, 2, layout)));
 }
 }  // namespace
+
+namespace {
+// For review, not run by the test suite (`cmake --build build --target playgame_shots`): a shot
+// of every screen under each renderer, written to build/shots/<renderer>/.
+TEST_F(GameFlow, DISABLED_ShotsOfEveryScreen) {
+  for (const char* renderer : {"d3d", "ddraw"}) {
+    SCOPED_TRACE(renderer);
+    fs::path shots = fs::path(VEXEL_BINARY_DIR) / "shots" / renderer;
+    fs::create_directories(shots);
+    fs::remove_all(m_root / "config");
+    fs::create_directories(m_root / "config");
+    for (const char* saved : {"gamestate.dat", "hiscoreuser.dat"}) {
+      fs::remove(m_root / "game" / "resources" / saved);
+    }
+    WriteCraftedLevel(m_root / "game", 0);
+    auto shot = [&](const char* name) { return "shot " + (shots / name).string() + ".png\n"; };
+    const std::string options = std::string("--renderer ") + renderer;
+    const std::vector<std::string> scripts = {
+        "wait 1000\n" + shot("title") + "wait 2400\n" + shot("intro") + "quit\n",
+        "wait 4800\n" + shot("game_idle") + Click(54, 136) + shot("options") + Click(232, 440) +
+            shot("credits"),
+        "wait 3300\n" + Click(54, 180) + shot("exit"),
+        "wait 3300\n" + kNewGame + kRelaxed + "wait 3000\n" + Drag(200, 453, 250, 453) +
+            "frames 5\n" + shot("game_relaxed"),
+        "wait 3300\n" + kNewGame + shot("new_game") + kTargetLevels + shot("difficulty") + kEasy +
+            shot("level_start") + kStart + shot("game_target") + "key ESC\nframes 10\n" +
+            shot("paused") + kPauseResume + kWinningMove + "wait 2000\n" + shot("completed"),
+        "wait 3300\n" + kNewGame + kTimedLevels + kEasy + kStart + "wait 63000\n" +
+            shot("failed"),
+    };
+    for (const std::string& script : scripts) {
+      ASSERT_EQ(Run(script, options + " --frame-ms 25"), 0) << m_errors;
+    }
+    // With the easy group done, the difficulty leads to the level select.
+    GameStateRecord record = SavedRecord();
+    record.groupCompleted[0][0] = 1;
+    record.furthestLevel[0] = 11;
+    uint8_t bytes[388];
+    ProgressRecordEncode(record, bytes);
+    std::ofstream(m_root / "game/resources/gamestate.dat", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes), sizeof bytes);
+    ASSERT_EQ(Run("wait 3300\n" + kNewGame + kTargetLevels + kEasy + shot("level_select"),
+                  options),
+              0)
+        << m_errors;
+    EXPECT_TRUE(fs::exists(shots / "level_select.png"));
+  }
+}
+}  // namespace

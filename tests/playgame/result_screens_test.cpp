@@ -13,6 +13,7 @@
 #include "app/services.h"
 #include "game/board.h"
 #include "game/gravity.h"
+#include "game/hud.h"
 #include "game/match.h"
 #include "game/moves.h"
 #include "game/progress.h"
@@ -353,5 +354,37 @@ TEST_F(ResultScreens, FailureOffersRetriesWhileTheyLastThenOnlyTheMenu) {
   Click(2);
   EXPECT_EQ(Stack(), (std::vector<int>{1}));
   EXPECT_TRUE(GameGet().idle);
+}
+}  // namespace
+
+namespace {
+TEST_F(ResultScreens, HudFieldsReachTheGameScreensLayoutUnderADialog) {
+  // The game screen's layout holds a score field 9 and a target field 4; the completion screen
+  // on top has fields 1 to 5 of its own.
+  Layout("main_buttons");
+  ASSERT_TRUE(ServicesLayoutLoad("resources/main_buttons.but"));
+  Game(4, 2, 700);
+  GameGet().levelHighScore = 100;
+  ScreenPush(SCREEN_COMPLETED);
+  ASSERT_EQ(Text(4), "completedhiscore/4");
+  HudSetText(4, "00000400");
+  HudSetVisible(3, false);
+  EXPECT_EQ(Text(4), "completedhiscore/4");  // the dialog's own field is untouched
+  EXPECT_TRUE(Visible(3));
+  int found = 0;
+  for (CButton* button = ButtonsFirst(); button != nullptr; button = button->next) {
+    const char* tag = button->GetLayoutTag();
+    if (tag == nullptr || std::string(tag) != "RESOURCES/MAIN_BUTTONS.BUT") continue;
+    if (button->GetId() == 4) {
+      EXPECT_STREQ(button->GetText(), "00000400");
+      ++found;
+    }
+    if (button->GetId() == 3) {
+      EXPECT_FALSE(button->IsVisible());
+    }
+  }
+  EXPECT_EQ(found, 1);
+  ScreenReplace(SCREEN_GAME);
+  ServicesLayoutUnload("resources/main_buttons.but");
 }
 }  // namespace
