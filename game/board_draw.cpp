@@ -139,6 +139,10 @@ void DrawBoard(uint32_t frameMs) {
   DrawPopups(clip);
 }
 
+void BoardDrawImage(int x, int y, BitmapEntry* image, const GfxRect& clip, uint32_t tint) {
+  State().sink(x, y, image, clip, tint);
+}
+
 void BoardDrawSetSink(BoardDrawSink sink) { State().sink = sink != nullptr ? sink : FacadeDraw; }
 bool BoardGoodComboFlag() { return State().goodComboPlayed; }
 void BoardDrawReset() { State().goodComboPlayed = false; }

@@ -21,6 +21,8 @@ void DrawBoard(uint32_t frameMs);
 typedef void (*BoardDrawSink)(int x, int y, BitmapEntry* image, const GfxRect& clip,
                               uint32_t tint);
 void BoardDrawSetSink(BoardDrawSink sink);  // none restores the facade
+// One image through the sink (the game screen's logo goes the same way as the board).
+void BoardDrawImage(int x, int y, BitmapEntry* image, const GfxRect& clip, uint32_t tint);
 // The "goodcombo" flag: set once the sound played for the current blink period.
 bool BoardGoodComboFlag();
 void BoardDrawReset();  // the flag cleared (tests)

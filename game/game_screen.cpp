@@ -60,10 +60,8 @@ void DrawLogo(uint32_t frameMs) {
   BitmapEntry* const* images = GfxGetRenderer() == GFX_RENDERER_D3D ? s.logoD3d : s.logoDdraw;
   const CBoard& board = BoardGet();
   const GfxRect clip{board.left, board.top, board.right, board.bottom};
-  if (images[0] != nullptr) GfxDrawImage(x, y, images[0]->image, &clip, kGfxTintNone);
-  if (images[1] != nullptr) {
-    GfxDrawImage(x + GfxImageWidth(measure), y, images[1]->image, &clip, kGfxTintNone);
-  }
+  BoardDrawImage(x, y, images[0], clip, kGfxTintNone);
+  BoardDrawImage(x + GfxImageWidth(measure), y, images[1], clip, kGfxTintNone);
   GameLogoAdvance(&s.angle1, &s.angle2, frameMs);
 }
 }  // namespace
@@ -82,6 +80,8 @@ void GameLogoAdvance(float* angle1, float* angle2, uint32_t frameMs) {
   if (*angle1 >= 360.0f) *angle1 -= 360.0f;
   if (*angle2 >= 360.0f) *angle2 -= 360.0f;
 }
+
+void GameLogoReset() { State() = GameScreenModuleState{}; }
 
 bool GameSaveProgress() {
   const AppSettings& settings = AppSettingsGet();

@@ -26,3 +26,5 @@ bool GameSaveProgress();
 void GameLogoPlace(int imageWidth, int imageHeight, float angle1, float angle2, int* x, int* y);
 // Advances the two sway angles by a frame (each kept below 360).
 void GameLogoAdvance(float* angle1, float* angle2, uint32_t frameMs);
+// Forgets the logo images and angles (tests whose bitmap registry does not outlive them).
+void GameLogoReset();
