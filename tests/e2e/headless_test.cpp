@@ -212,6 +212,20 @@ TEST_F(HeadlessRun, BadScriptsAndOptionsEndBeforeAnyFrame) {
   EXPECT_FALSE(fs::exists(m_root / "before.json"));  // not even the first line ran
 }
 
+TEST_F(HeadlessRun, ExecutableFolderIsTheGameFolderWhereverStartedFrom) {
+  // Started from another folder without --data: the layouts are found beside the executable.
+  // Only the title runs (nothing is saved into the build's game folder).
+  fs::path script = m_root / "title.txt";
+  WriteText(script, "frames 5\ndump title.json\n");
+  std::string command = "cd '" + m_root.string() + "' && XDG_CONFIG_HOME='" +
+                        (m_root / "config").string() + "' '" + TUMBRIX2_EXE +
+                        "' --headless --script '" + script.string() + "' 2> /dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  std::string dump = ReadText(m_root / "title.json");
+  EXPECT_EQ(Field(dump, "screens"), "[14]");
+  EXPECT_NE(dump.find("\"RESOURCES/TITLE.BUT\""), std::string::npos) << dump.substr(0, 400);
+}
+
 TEST_F(HeadlessRun, EmptyGameFolderStillStarts) {
   fs::create_directories(m_root / "empty");
   ASSERT_EQ(Run(Script("wait 3200\ndump empty.json\n"), m_root / "empty"), 0) << m_errors;
