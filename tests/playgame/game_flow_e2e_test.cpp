@@ -205,7 +205,7 @@ TEST_F(GameFlow, TargetLevelCompletesAndKeepsItsHighScoreAndAllClear) {
   ProgressRecordEncode(record, again);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(again), sizeof again), bytes);
 
-  // A later run starts from that progress: the level select shows its high score.
+  // A later run reads that progress and keeps it when it saves at its own exit.
   ASSERT_EQ(Run("wait 3300\ndump later.json\n"), 0) << m_errors;
   EXPECT_EQ(SavedRecord().allClear[0][0], 1);
   EXPECT_EQ(SavedHighScores()[0], 2000);
