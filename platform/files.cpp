@@ -54,6 +54,13 @@ std::vector<FolderEntry> FolderList(const char* path) {
   while (dirent* item = readdir(directory)) {
     std::string name = item->d_name;
     if (name == "." || name == "..") continue;
+    // NOTE: the entry's own type saves a stat per entry: image look-ups that ignore letter case
+    // list whole folders, and a stat for each of hundreds of entries made start-up slow. Links
+    // and file systems that give no type still ask stat, which follows the link.
+    if (item->d_type == DT_DIR || item->d_type == DT_REG) {
+      entries.push_back({name, item->d_type == DT_DIR});
+      continue;
+    }
     std::string full = folder.empty() ? name : folder + "/" + name;
     struct stat info;
     if (stat(full.c_str(), &info) != 0) continue;
