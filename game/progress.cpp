@@ -75,6 +75,12 @@ void ProgressLoadSettings(bool firstRun) {
   if (FileReadAll(DataPath("resources/gamestate.dat").c_str(), bytes)) {
     ProgressRecordDecode(bytes.data(), bytes.size() < 388 ? bytes.size() : 388, s.record);
   }
+  // NOTE: a furthest level outside 0..35 (a damaged file) names no level, yet the difficulty
+  // screen starts a target game there: it would be played as level -2 or 100 on a random board.
+  // Such a word is read as level 0, where a game of that kind starts anyway.
+  for (int32_t& level : s.record.furthestLevel) {
+    if (level < 0 || level > 35) level = 0;
+  }
 }
 
 bool ProgressIsFirstRun() { return State().firstRun; }

@@ -1,6 +1,7 @@
 // Saved progress: the game state record, the high-score file, level names, atomic saves.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -82,6 +83,20 @@ TEST_F(Progress, LaterRunReadsMissingShortAndLongFiles) {
   Write("resources/gamestate.dat", Words({0, 0, 0}) + "\x01\x02\x03");
   ProgressLoadSettings(false);
   EXPECT_EQ(ProgressRecord().groupCompleted[1][0], 0x030201);
+}
+
+TEST_F(Progress, DamagedFurthestLevelsReadAsLevelZero) {
+  struct Case { int32_t saved; int32_t read; };
+  const Case cases[] = {{0, 0}, {35, 35}, {36, 0}, {-3, 0}, {99, 0}, {INT32_MIN, 0}};
+  for (const Case& c : cases) {
+    std::string bytes(336, '\0');
+    for (int combination = 0; combination < 4; ++combination)
+      bytes += Words({static_cast<uint32_t>(c.saved)});
+    Write("resources/gamestate.dat", bytes);
+    ProgressLoadSettings(false);
+    for (int combination = 0; combination < 4; ++combination)
+      EXPECT_EQ(ProgressRecord().furthestLevel[combination], c.read) << c.saved;
+  }
 }
 
 TEST_F(Progress, HighScoreFileOfAnyLength) {
