@@ -14,6 +14,7 @@
 #include "console/timers.h"
 #include "graphics/font.h"
 #include "graphics/gfx.h"
+#include "gui/button.h"
 #include "platform/clock.h"
 #include "platform/input.h"
 
@@ -174,7 +175,40 @@ void AddMessage(const char* text) {
   consoleState.messages[CONSOLE_MESSAGE_LINES - 1] = copy;
 }
 
+namespace {
+// What the overlay shows of the console's state: when it changes, the old text has to go.
+struct ShownState {
+  int32_t shown;
+  ConsoleVariable* selected;
+  float value;
+  bool operator!=(const ShownState& o) const {
+    return shown != o.shown || selected != o.selected || value != o.value;
+  }
+};
+
+ShownState CurrentShownState() {
+  ConsoleVariable* selected = consoleState.shown ? consoleState.selected : nullptr;
+  if (selected != nullptr && !VariableInList(selected)) selected = nullptr;
+  return {consoleState.shown, selected, selected != nullptr ? VariableValue(selected) : 0.0f};
+}
+
+void PollKeys();
+}  // namespace
+
 void ConsolePollKeys() {
+  ShownState before = CurrentShownState();
+  PollKeys();
+  // NOTE: the DirectDraw-style renderer keeps its picture between frames and repaints the
+  // background only when asked, so a closed console or an edited value would leave its old text
+  // on screen; the whole picture is rebuilt instead (the buttons drawn again over it).
+  if (CurrentShownState() != before) {
+    GfxMarkDirty();
+    ButtonsRedrawAll();
+  }
+}
+
+namespace {
+void PollKeys() {
   if (WasKeyPressed(kKeyToggle)) consoleState.shown = !consoleState.shown;
   if (!consoleState.shown) return;
   if (consoleState.selected != nullptr && !VariableInList(consoleState.selected)) {
@@ -225,6 +259,7 @@ void ConsolePollKeys() {
     VariableStore(selected, value);
   }
 }
+}  // namespace
 
 void ConsoleText(const char* text, int x, int y) {
   if (text == nullptr) return;

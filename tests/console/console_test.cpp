@@ -9,6 +9,7 @@
 #include "app/harness_dump.h"
 #include "console/command.h"
 #include "console/timers.h"
+#include "graphics/renderer.h"
 #include "platform/clock.h"
 #include "platform/input.h"
 
@@ -97,6 +98,31 @@ TEST_F(ConsoleTest, CTogglesAndTheFirstSelectionIsVariables) {
   EXPECT_STREQ(Selected(), "VARIABLES");
   Poll({C});
   EXPECT_FALSE(ConsoleIsShown());
+}
+
+// The DirectDraw-style picture persists between frames: whatever changes the overlay asks for
+// the whole picture to be rebuilt, so no old console text stays on screen.
+TEST_F(ConsoleTest, ChangesToTheOverlayAskForARepaint) {
+  struct Step { std::initializer_list<uint8_t> keys; bool repaint; };
+  const Step steps[] = {
+      {{}, false},     // nothing pressed
+      {{KP6}, false},  // hidden: keys do nothing
+      {{C}, true},     // opened, VARIABLES selected
+      {{}, false},
+      {{KP4}, true},   // VARIABLES 1 -> 0
+      {{KP4}, false},  // already at its minimum: the same text
+      {{KP6}, true},   // and back to 1
+      {{KP8}, true},   // selection moves to MESSAGES
+      {{KP8}, false},  // nothing further
+      {{C}, true},     // closed
+  };
+  GfxTakeRepaint();
+  int index = 0;
+  for (const Step& step : steps) {
+    Poll(step.keys);
+    EXPECT_EQ(GfxTakeRepaint(), step.repaint) << "step " << index;
+    ++index;
+  }
 }
 
 TEST_F(ConsoleTest, KeypadSequencesOnMessages) {
