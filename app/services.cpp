@@ -15,6 +15,7 @@
 #include "graphics/bitmap.h"
 #include "graphics/font.h"
 #include "graphics/gfx.h"
+#include "gui/behaviour.h"
 #include "gui/button.h"
 #include "gui/layout.h"
 #include "i18n/translation.h"
@@ -132,7 +133,8 @@ int ServicesNextTitleHint() {
 }
 
 void ServicesDestroyButtons() { ButtonsDestroyAll(); }
-void ServicesDestroyGameApp() {}
+// The game object registered the menu background's behaviour; the buttons that used it are gone.
+void ServicesDestroyGameApp() { BehaviourFreeAll(); }
 void ServicesFreeTimersAndConsole() {
   TimersFree();
   ConsoleShutdown();
