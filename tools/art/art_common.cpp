@@ -91,12 +91,6 @@ ImagePixels SurfacePixels(cairo_surface_t* surface) {
   return image;
 }
 
-// NOTE: fontconfig keeps a few blocks of its configuration parse unreachable for the life of the
-// process (the library's, not ours); the leak checker of sanitizer builds is told.
-extern "C" __attribute__((weak, used)) const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig.so\n";
-}
-
 ImagePixels CanvasPixels(const Canvas& canvas) { return SurfacePixels(canvas.surface); }
 
 cairo_surface_t* SurfaceFromPixels(const ImagePixels& image) {
