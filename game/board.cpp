@@ -3,6 +3,7 @@
 // game/progress (furthest levels, high scores, level names), gui/button.h via game/hud.
 #include "game/board.h"
 
+#include <cmath>    // fabs
 #include <cstdio>   // snprintf
 #include <cstring>  // memcpy
 #include <string>
@@ -14,6 +15,11 @@
 #include "game/rules.h"
 
 namespace {
+// Bounds of a level file's animation words that drawing can take without overflow: the last
+// drawn place of a tile (pixels) and its tilt.
+constexpr int32_t kPlaceLimit = 1 << 20;
+constexpr float kWobbleLimit = 1.0e4f;
+
 struct BoardModuleState {
   CBoard board;
   uint32_t randomState = 1;
@@ -191,6 +197,15 @@ void LoadLevel(int32_t n) {
           if (cell.kind < 0 || cell.kind >= kTileKindCount) cell.kind = Empty;
           if (cell.dyingCounter < 0 || cell.dyingCounter > 12) cell.dyingCounter = 0;
           cell.image = BoardImageOfKind(cell.kind);
+          // NOTE: the animation words come from the file as well. A fall offset outside one
+          // tile would keep a tile falling for billions of frames, and offsets, places and
+          // wobbles near the ends of their ranges (or not numbers at all) overflow the
+          // drawing's arithmetic; such values start at rest instead.
+          if (cell.fallOffset < 0 || cell.fallOffset > board.tileSize) cell.fallOffset = 0;
+          if (cell.x < -kPlaceLimit || cell.x > kPlaceLimit) cell.x = 0;
+          if (cell.y < -kPlaceLimit || cell.y > kPlaceLimit) cell.y = 0;
+          if (!(std::fabs(cell.wobbleX) <= kWobbleLimit)) cell.wobbleX = 0.0f;
+          if (!(std::fabs(cell.wobbleY) <= kWobbleLimit)) cell.wobbleY = 0.0f;
         }
       }
       board.fillCount = 0;

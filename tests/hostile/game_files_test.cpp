@@ -11,6 +11,7 @@
 
 #include <unistd.h>  // getpid
 
+#include "game/board_draw.h"
 #include "game/level_file.h"
 #include "tests/game/game_fixture.h"
 #include "tests/hostile/mutate.h"
@@ -70,8 +71,8 @@ std::vector<uint8_t> GoodLevelFile() {
 }
 
 // Damaged level files for both board sizes, each loaded as a target level and played for a
-// while: cut records, wild kinds, counters, offsets and wobble words (NaN and infinity among
-// them) must neither reach outside a table nor stop the board from settling.
+// while and drawn: cut records, wild kinds, counters, offsets and wobble words (NaN among them)
+// must neither reach outside a table nor overflow the drawing.
 TEST_F(HostileGameFiles, DamagedLevelFilesLoadAndPlay) {
   const std::vector<uint8_t> good = GoodLevelFile();
   Mutator mutator(2026);
@@ -91,10 +92,65 @@ TEST_F(HostileGameFiles, DamagedLevelFilesLoadAndPlay) {
     Put(LevelFileName(0, (type & kGameTypeSmall) != 0), file);
     LoadLevel(0);
     ASSERT_TRUE(CellsInRange());
-    for (int frame = 0; frame < 120; ++frame) GameStepFrame(16);
+    ProgressRecord().bonus3d = round % 3 == 0 ? 1 : 0;  // the 3D tiles tilt by the wobble words
+    BoardDrawSetSink([](int, int, BitmapEntry*, const GfxRect&, uint32_t) {});
+    for (int frame = 0; frame < 120; ++frame) {
+      GameStepFrame(16);
+      DrawBoard(16);
+    }
+    BoardDrawSetSink(nullptr);
     ASSERT_TRUE(CellsInRange());
     GroupCandidate candidates[kBoardCells * 4];
     PossibleGroupAnalysis(candidates);
+  }
+}
+
+// The animation words of a level file's records (fall offset, wobble, last drawn place, falling
+// flag) are state of a running board, not of a level: a damaged file must not leave a tile
+// falling for billions of frames, nor reach the drawing with values whose arithmetic overflows
+// (NaN or infinite wobble, offsets and places near the ends of the int range).
+TEST_F(HostileGameFiles, AnimationWordsOfALevelFileStartAtRest) {
+  GameTestReset(kGameTypeTarget);
+  std::vector<std::string> rows = QuietBoard();
+  rows[8][0] = '.';  // a gap under the tile of column 0, row 7
+  SetBoard(rows);
+  struct Row {
+    const char* what;
+    int32_t fallOffset;
+    float wobble;
+    int32_t place;
+  };
+  const Row table[] = {
+      {"fall offset at the bottom of the range", INT32_MIN, 0.0f, 0},
+      {"fall offset at the top of the range", INT32_MAX, 0.0f, 0},
+      {"not-a-number wobble", 0, std::nanf(""), 0},
+      {"infinite wobble", 0, HUGE_VALF, 0},
+      {"last drawn place at the end of the range", 0, 0.0f, INT32_MIN},
+  };
+  for (const Row& row : table) {
+    SCOPED_TRACE(row.what);
+    GameTestReset(kGameTypeTarget);
+    SetBoard(rows);
+    std::vector<uint8_t> bytes(kLevelFileBytes);
+    for (int i = 0; i < kBoardCells; ++i) {
+      BoardCell cell = BoardGet().cells[i];
+      cell.fallOffset = row.fallOffset;
+      cell.wobbleX = cell.wobbleY = row.wobble;
+      cell.x = cell.y = row.place;
+      cell.falling = 1;
+      LevelRecordEncode(cell, bytes.data() + i * kLevelRecordBytes);
+    }
+    Put(LevelFileName(0, false), bytes);
+    ProgressRecord().bonus3d = 1;  // the tilt frames read the wobble
+    LoadLevel(0);
+    BoardDrawSetSink([](int, int, BitmapEntry*, const GfxRect&, uint32_t) {});
+    for (int frame = 0; frame < 200; ++frame) {
+      GameStepFrame(16);
+      DrawBoard(16);
+    }
+    BoardDrawSetSink(nullptr);
+    EXPECT_EQ(BoardCellAt(0, 8).kind, KindOfChar(rows[7][0]));  // the tile has landed
+    EXPECT_TRUE(GameBoardAtRest());
   }
 }
 
