@@ -1,0 +1,154 @@
+// The level player: real game set-up (StartGame, ChooseDifficulty, LoadLevel), the level start
+// (DetectCombos, ResolveCombos), moves through UpdateBoard's release path and GameStepFrame.
+// Depends on: game/ (board, match, moves, gravity, rules, progress), app/screen.h, platform/input.h.
+#include "level_play.h"
+
+#include <cstring>
+
+#include "app/screen.h"
+#include "game/board.h"
+#include "game/gravity.h"
+#include "game/match.h"
+#include "game/moves.h"
+#include "game/progress.h"
+#include "game/rules.h"
+#include "platform/clock.h"
+#include "platform/input.h"
+
+struct PlaySnapshot {
+  CBoard board;
+  MatchState match;
+  GameState game;
+  FillSchedule fill;
+  GameStateRecord record;
+  uint32_t random;
+  PlayStatus status;
+};
+
+void PlaySnapshotDeleter::operator()(PlaySnapshot* snapshot) const { delete snapshot; }
+
+namespace {
+struct PlayModuleState {
+  PlayStatus status{};
+  bool small = false;
+  int level = 0;
+  int lastMoveFrames = 0;
+  uint32_t frameMs = kPlayFrameMs;
+};
+PlayModuleState& State() {
+  static PlayModuleState state;
+  return state;
+}
+
+// The level end clears the board; the score and what was left are taken just before.
+void ObserveLevelEnd() {
+  PlayStatus& status = State().status;
+  const CBoard& board = BoardGet();
+  status.ended = true;
+  status.score = GameGet().score;
+  status.completed = GameGet().score >= GameGet().target;
+  bool onlyStatic = true;
+  for (int i = 0; i < board.columns; ++i) {
+    for (int j = 0; j < board.rows; ++j) {
+      int32_t kind = BoardCellAt(i, j).kind;
+      if (kind != Empty && kind != StaticBlock) onlyStatic = false;
+    }
+  }
+  status.allClear = status.completed && onlyStatic;
+}
+
+// Frames until the board rests or a result screen is pushed (a bound keeps a fault from hanging).
+void RunToRest() {
+  PlayModuleState& s = State();
+  s.lastMoveFrames = 0;
+  for (int n = 0; n < 20000; ++n) {
+    bool atRest = GameStepFrame(State().frameMs);
+    ++s.status.frames;
+    ++s.lastMoveFrames;
+    if (ScreenCount() > 0 || atRest) break;
+  }
+  s.status.target = GameGet().target;
+  if (!s.status.ended) s.status.score = GameGet().score;
+}
+}  // namespace
+
+bool PlayBegin(const char* gameFolder, int level, bool small, uint32_t frameMs) {
+  PlayModuleState& s = State();
+  s.status = PlayStatus{};
+  s.frameMs = frameMs == 0 ? 1 : frameMs;
+  s.small = small;
+  s.level = level;
+  ScreenDestroyAll();
+  InputReset();
+  ProgressLoadSettings(true);  // a first run: nothing completed, no furthest level
+  ProgressReadHighScores();
+  GameGet() = GameState{};
+  GameGet().timer = 1.0f;
+  GameGet().timerRate = 2.0f;
+  GameGet().retries = 2;
+  MatchReset();
+  DragReset();
+  FillReset();
+  MatchGet().comboRecording = true;
+  ClockUseVirtual(0);
+  GameSetOnTopQuery([] { return ScreenCount() == 0; });
+  GameSetLevelEndObserver(ObserveLevelEnd);
+  GameSetDataFolder(gameFolder);
+  uint32_t type = kGameTypeTarget | (small ? kGameTypeSmall : 0);
+  StartGame(type, false);
+  ChooseDifficulty(level / 12);
+  LoadLevel(level);
+  if (BoardGet().fillCount != 0) return false;
+  // The frame behind the level start card computes the target; the card's button starts the level.
+  GameSetOnTopQuery([] { return false; });
+  GameStepFrame(State().frameMs);
+  ++s.status.frames;
+  GameSetOnTopQuery([] { return ScreenCount() == 0; });
+  DetectCombos();
+  ResolveCombos(1);
+  RunToRest();
+  return true;
+}
+
+bool PlayMove(const LevelMove& move) {
+  PlayModuleState& s = State();
+  if (s.status.ended) return false;
+  CBoard& board = BoardGet();
+  // The button is up: this frame's board update commits the line released past its threshold.
+  InputGet().mouseButtons = 0;
+  int32_t offset = move.direction * (board.moveThreshold + 1);
+  if (move.row) {
+    board.rowOffsets[move.line] = offset;
+  } else {
+    board.columnOffsets[move.line] = offset;
+  }
+  RunToRest();
+  return true;
+}
+
+const PlayStatus& PlayGetStatus() { return State().status; }
+int PlayLastMoveFrames() { return State().lastMoveFrames; }
+uint32_t PlayFrameMs() { return State().frameMs; }
+
+PlaySnapshotPtr PlaySave() {
+  PlaySnapshotPtr snapshot(new PlaySnapshot);
+  snapshot->board = BoardGet();
+  snapshot->match = MatchGet();
+  snapshot->game = GameGet();
+  snapshot->fill = FillGet();
+  snapshot->record = ProgressRecord();
+  snapshot->random = GameRandState();
+  snapshot->status = State().status;
+  return snapshot;
+}
+
+void PlayRestore(const PlaySnapshot& snapshot) {
+  if (ScreenCount() > 0) ScreenDestroyAll();
+  BoardGet() = snapshot.board;
+  MatchGet() = snapshot.match;
+  GameGet() = snapshot.game;
+  FillGet() = snapshot.fill;
+  ProgressRecord() = snapshot.record;
+  GameSrand(snapshot.random);
+  State().status = snapshot.status;
+}

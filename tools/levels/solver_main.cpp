@@ -1,0 +1,540 @@
+// level_solver: finds a solution for each prepared level by playing the real rules, and stores it
+// beside the level's source; with --design it first makes the level's board from the level's
+// design parameters (rising with the level number) and keeps the first board it can solve.
+//
+//   level_solver [--design [--want-clear] | --clear] [--width N] [--clear-width N] <sources> <scratch> [NN_B ...]
+//
+// <scratch> receives the level files the solver plays. Without an option every level source is
+// solved again (target and all-clear solutions); --design makes the boards first and stores only
+// target solutions; --clear keeps each stored target solution and searches an all-clear one.
+//
+// The search is a beam search over boards at rest: every line turned either way, played to rest
+// through UpdateBoard and RunRules, the children ranked by score plus how close like tiles lie.
+// The target solution ends the level with the target reached; the all-clear solution ends it with
+// only static blocks left. Prints the time spent on each level.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "game/board.h"
+#include "game/level_file.h"
+#include "game/rules.h"
+#include "level_play.h"
+#include "level_text.h"
+
+namespace {
+const char* const kNames[2][kLevelsPerBoard] = {
+    {"Warm Up", "First Steps", "Easy Does It", "Grumble", "Mood Swing", "Sunny Side", "Pout",
+     "Little Sulk", "Side Glance", "Cheer Up", "Puzzled Look", "Good Morning", "Slow Burn",
+     "Green Eyes", "Head Scratcher", "Stone Garden", "Tipping Point", "Rainy Day", "Short Fuse",
+     "Cross Roads", "Turnabout", "Brick Wall", "Second Thoughts", "Boiling Over", "Storm Front",
+     "Steep Fall", "Walled In", "Upside Down", "Deep Sulk", "Grudge Match", "Full Circle",
+     "Last Straw", "Cold Shoulder", "Meltdown", "Fortress", "Grand Finale"},
+    {"Tiny Steps", "Pebbles", "Small Talk", "Nudge", "Little Frown", "Bright Spark", "Chatter",
+     "Bubbles", "Fidget", "Giggles", "Mumble", "Sparkle", "Crowded Room", "Busy Street",
+     "Maze of Moods", "Patchwork", "Domino", "Tangle", "Crossfire", "Undertow", "Quarry",
+     "Landslide", "Whirlpool", "Gridlock", "Labyrinth", "Avalanche", "Iron Gate", "Vortex",
+     "Earthquake", "Thunderhead", "Pressure Cooker", "Mosaic", "Tempest", "Citadel", "Eclipse",
+     "Final Verdict"}};
+
+struct Design {
+  int kinds;      // ordinary kinds used
+  int statics;
+  int arrows;
+  int wildcards;
+  int empties;    // cells left empty at the top of the board
+  bool banded;    // diagonal bands of one kind instead of a shuffle
+};
+
+// The design parameters of level n: more static blocks and arrows, fewer wildcards as n rises.
+Design DesignOf(int level, bool small, int attempt) {
+  const int cells = LevelBoardColumns(small) * LevelBoardRows(small);
+  const double t = level / 35.0;
+  Design d;
+  d.kinds = level < 4 ? 4 : (level < 12 ? 5 : (level < 24 ? 6 : 7));
+  d.statics = static_cast<int>(t * cells * 0.12);
+  d.arrows = level < 8 ? 0 : 1 + static_cast<int>(t * cells * 0.05);
+  d.wildcards = std::max(1, static_cast<int>((1.0 - t) * cells * 0.08));
+  // A board that could not be solved is followed by one with a little more help.
+  d.wildcards += attempt / 2;
+  d.arrows += level < 8 ? 0 : attempt / 3;
+  d.empties = 0;
+  d.banded = level >= 12;
+  return d;
+}
+
+// Cells that belong to a run of three (like tiles, wildcards joining any kind but static blocks).
+int RunCells(const std::vector<std::string>& rows, std::vector<int>* cells) {
+  auto like = [](char a, char b, char c) {
+    char k[3] = {a, b, c};
+    char kind = 0;
+    for (char x : k) {
+      if (x == '.' || x == 'S') return false;
+      if (x == 'W') continue;
+      if (kind == 0) kind = x;
+      if (x != kind) return false;
+    }
+    return true;
+  };
+  int h = static_cast<int>(rows.size()), w = static_cast<int>(rows[0].size());
+  int count = 0;
+  for (int j = 0; j < h; ++j)
+    for (int i = 0; i + 2 < w; ++i)
+      if (like(rows[j][i], rows[j][i + 1], rows[j][i + 2])) {
+        ++count;
+        if (cells) cells->push_back(j * w + i + static_cast<int>(cells->size() % 3));
+      }
+  for (int i = 0; i < w; ++i)
+    for (int j = 0; j + 2 < h; ++j)
+      if (like(rows[j][i], rows[j + 1][i], rows[j + 2][i])) {
+        ++count;
+        if (cells) cells->push_back((j + static_cast<int>(cells->size() % 3)) * w + i);
+      }
+  return count;
+}
+
+bool HasRun(const std::vector<std::string>& rows) { return RunCells(rows, nullptr) > 0; }
+
+// A full board of the design's tiles, shuffled until no line holds a run.
+LevelSource MakeBoard(const Design& d, bool small, std::mt19937& random) {
+  const int w = LevelBoardColumns(small), h = LevelBoardRows(small);
+  const int cells = w * h;
+  std::string tiles;
+  tiles.append(d.statics, 'S');
+  const char arrows[] = "v<^>";
+  for (int a = 0; a < d.arrows; ++a) tiles += arrows[random() % 4];
+  tiles.append(d.wildcards, 'W');
+  int rest = cells - static_cast<int>(tiles.size()) - d.empties;
+  // Every kind a multiple of three, so that a full clear is possible; leftovers become wildcards.
+  int per = (rest / d.kinds) / 3 * 3;
+  for (int k = 0; k < d.kinds; ++k) tiles.append(per, static_cast<char>('a' + k));
+  rest -= per * d.kinds;
+  for (; rest >= 3; rest -= 3) tiles.append(3, static_cast<char>('a' + random() % d.kinds));
+  tiles.append(rest, 'W');
+  std::vector<std::string> rows;
+  for (int attempt = 0;; ++attempt) {
+    std::shuffle(tiles.begin(), tiles.end(), random);
+    std::string board(d.empties, '.');
+    board += tiles;
+    rows.assign(h, std::string());
+    for (int j = 0; j < h; ++j) rows[j] = board.substr(j * w, w);
+    if (d.banded) {
+      // Diagonal bands two cells wide, one kind each: every band is one connected group without
+      // a run, so a single well-placed move can set off most of the board at once. The special
+      // tiles of the design are scattered over it.
+      std::vector<int> order(d.kinds);
+      for (int k = 0; k < d.kinds; ++k) order[k] = k;
+      std::shuffle(order.begin(), order.end(), random);
+      bool flip = random() % 2;
+      for (int j = 0; j < h; ++j)
+        for (int i = 0; i < w; ++i) {
+          int diagonal = flip ? i + (h - 1 - j) : i + j;
+          rows[j][i] = static_cast<char>('a' + order[(diagonal / 2) % d.kinds]);
+        }
+      int specials = 0;
+      for (char c : tiles) {
+        if (c < 'a' || c > 'g') {
+          int at;
+          do {
+            at = static_cast<int>(random() % cells);
+          } while (rows[at / w][at % w] < 'a' || rows[at / w][at % w] > 'g');
+          rows[at / w][at % w] = c;
+          ++specials;
+        }
+      }
+    }
+    // Repair runs: swap a cell of a run with a random cell when that leaves fewer runs.
+    for (int step = 0; step < 20000; ++step) {
+      std::vector<int> inRuns;
+      int runs = RunCells(rows, &inRuns);
+      if (runs == 0) break;
+      int a = inRuns[random() % inRuns.size()], b = static_cast<int>(random() % cells);
+      if (a < d.empties || b < d.empties) continue;
+      std::swap(rows[a / w][a % w], rows[b / w][b % w]);
+      int after = RunCells(rows, nullptr);
+      if (after > runs || (after == runs && random() % 4 != 0)) {
+        std::swap(rows[a / w][a % w], rows[b / w][b % w]);
+      }
+    }
+    if (!HasRun(rows)) break;
+  }
+  LevelSource source;
+  source.rows = rows;
+  return source;
+}
+
+uint64_t BoardHash() {
+  const CBoard& board = BoardGet();
+  uint64_t h = 1469598103934665603ull ^ board.gravity;
+  for (int i = 0; i < board.columns; ++i)
+    for (int j = 0; j < board.rows; ++j) {
+      h ^= static_cast<uint64_t>(BoardCellAt(i, j).kind);
+      h *= 1099511628211ull;
+    }
+  return h;
+}
+
+struct Counts {
+  int kind[kOrdinaryKindCount] = {};
+  int wildcards = 0;
+  int arrows = 0;
+};
+
+Counts CountTiles() {
+  Counts c;
+  const CBoard& board = BoardGet();
+  for (int i = 0; i < board.columns; ++i)
+    for (int j = 0; j < board.rows; ++j) {
+      int32_t k = BoardCellAt(i, j).kind;
+      if (k < kOrdinaryKindCount) ++c.kind[k];
+      if (k == Wildcard) ++c.wildcards;
+      if (k >= GravityDown && k <= GravityRight) ++c.arrows;
+    }
+  return c;
+}
+
+// How close like tiles lie: neighbours and next-but-one cells of one kind (wildcards join any).
+int Closeness() {
+  const CBoard& board = BoardGet();
+  int value = 0;
+  auto kindAt = [&](int i, int j) { return BoardCellAt(i, j).kind; };
+  auto same = [](int32_t a, int32_t b) {
+    if (a > Wildcard || b > Wildcard) return false;
+    return a == b || a == Wildcard || b == Wildcard;
+  };
+  for (int i = 0; i < board.columns; ++i)
+    for (int j = 0; j < board.rows; ++j) {
+      int32_t k = kindAt(i, j);
+      if (k > Wildcard) continue;
+      if (i + 1 < board.columns && same(k, kindAt(i + 1, j))) value += 3;
+      if (j + 1 < board.rows && same(k, kindAt(i, j + 1))) value += 3;
+      if (i + 2 < board.columns && same(k, kindAt(i + 2, j))) value += 1;
+      if (j + 2 < board.rows && same(k, kindAt(i, j + 2))) value += 1;
+    }
+  return value;
+}
+
+// How far apart the tiles that still have to meet lie: for every tile, the distance to the
+// nearest tile it could clear with (an arrow: the nearest ordinary tile). Guides the end game.
+int Spread() {
+  const CBoard& board = BoardGet();
+  struct At {
+    int i, j;
+    int32_t kind;
+  };
+  std::vector<At> tiles;
+  for (int i = 0; i < board.columns; ++i)
+    for (int j = 0; j < board.rows; ++j) {
+      int32_t k = BoardCellAt(i, j).kind;
+      if (k <= Wildcard) tiles.push_back(At{i, j, k});
+    }
+  int total = 0;
+  for (const At& a : tiles) {
+    bool arrow = a.kind >= GravityDown && a.kind <= GravityRight;
+    int best = 99;
+    for (const At& b : tiles) {
+      if (&a == &b) continue;
+      bool partner = arrow ? b.kind < kOrdinaryKindCount
+                           : (b.kind == a.kind || b.kind == Wildcard || a.kind == Wildcard);
+      if (!partner) continue;
+      int dx = std::abs(a.i - b.i), dy = std::abs(a.j - b.j);
+      dx = std::min(dx, board.columns - dx);
+      dy = std::min(dy, board.rows - dy);
+      best = std::min(best, dx + dy);
+    }
+    total += best == 99 ? 20 : best - 1;
+  }
+  return total;
+}
+
+struct Node {
+  PlaySnapshotPtr snapshot;
+  std::vector<LevelMove> moves;
+  double value;
+};
+
+struct SearchResult {
+  bool found = false;
+  std::vector<LevelMove> moves;
+  int32_t score = 0;
+  int64_t expansions = 0;
+};
+
+// How a child board is ranked: score and closeness of like tiles, less a price per tile left; the
+// all-clear search also weighs how far apart the remaining tiles lie and keeps wildcards longer.
+struct Weights {
+  double score;      // per point
+  double closeness;  // per unit of Closeness()
+  double tile;       // per tile left
+  double spread;     // per unit of Spread()
+  double wildcard;   // per wildcard left
+};
+const Weights kTargetWeights = {1.0, 40.0, 100.0, 0.0, 0.0};
+// Tried in turn until one finds an all-clear.
+const Weights kClearWeights[] = {
+    {0.2, 40.0, 1000.0, 400.0, 600.0},
+    {0.2, 40.0, 1000.0, 1000.0, 600.0},
+    {0.2, 40.0, 1000.0, 400.0, 0.0},
+};
+
+// allClear: the level must end with only static blocks left; otherwise with the target reached.
+SearchResult Search(bool small, bool allClear, int width, int maxDepth, const Weights& w) {
+  SearchResult result;
+  std::vector<LevelMove> all;
+  for (int row = 1; row >= 0; --row) {
+    int lines = row ? LevelBoardRows(small) : LevelBoardColumns(small);
+    for (int line = 0; line < lines; ++line)
+      for (int direction = -1; direction <= 1; direction += 2)
+        all.push_back(LevelMove{row != 0, line, direction});
+  }
+  std::vector<Node> beam;
+  beam.push_back(Node{PlaySave(), {}, 0.0});
+  for (int depth = 0; depth < maxDepth && !beam.empty(); ++depth) {
+    std::vector<Node> children;
+    std::unordered_set<uint64_t> seen;
+    for (const Node& node : beam) {
+      ++result.expansions;
+      for (const LevelMove& move : all) {
+        PlayRestore(*node.snapshot);
+        PlayMove(move);
+        const PlayStatus& status = PlayGetStatus();
+        if (status.ended) {
+          if (status.completed && (!allClear || status.allClear)) {
+            result.found = true;
+            result.moves = node.moves;
+            result.moves.push_back(move);
+            result.score = status.score;
+            return result;
+          }
+          continue;
+        }
+        if (!seen.insert(BoardHash()).second) continue;
+        Counts c = CountTiles();
+        bool dead = false;
+        int tiles = c.arrows + c.wildcards;
+        for (int n : c.kind) {
+          tiles += n;
+          // A kind that can no longer make a group can never leave the board.
+          if (allClear && n > 0 && n + c.wildcards < 3) dead = true;
+        }
+        if (dead) continue;
+        double value = w.score * status.score + w.closeness * Closeness() - w.tile * tiles +
+                       w.wildcard * c.wildcards;
+        if (w.spread != 0.0) value -= w.spread * Spread();
+        // Once the target is reached only ending the level counts.
+        if (!allClear && status.score >= status.target) value += 1e6 - 200.0 * tiles;
+        children.push_back(Node{nullptr, node.moves, value});
+        children.back().moves.push_back(move);
+        children.back().snapshot = PlaySave();
+      }
+    }
+    std::stable_sort(children.begin(), children.end(),
+                     [](const Node& a, const Node& b) { return a.value > b.value; });
+    if (static_cast<int>(children.size()) > width) children.resize(width);
+    beam = std::move(children);
+  }
+  return result;
+}
+
+SearchResult SearchAllClear(bool small, int width) {
+  PlaySnapshotPtr start = PlaySave();
+  SearchResult result;
+  for (const Weights& w : kClearWeights) {
+    PlayRestore(*start);
+    result = Search(small, true, width, small ? 160 : 110, w);
+    if (result.found) break;
+  }
+  return result;
+}
+
+bool Begin(const std::string& scratch, int level, bool small) {
+  if (!PlayBegin(scratch.c_str(), level, small)) {
+    std::fprintf(stderr, "level %s: no level file in %s\n", LevelStem(level, small).c_str(),
+                 scratch.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool WriteDat(const std::string& scratch, const LevelSource& source, int level, bool small) {
+  BoardCell cells[kBoardCells];
+  LevelSourceToCells(source, cells);
+  std::string path = scratch + "/" + LevelFileName(level, small);
+  return LevelFileWrite(path.c_str(), cells);
+}
+
+std::string SourceComment(int level, bool small, const Design& d) {
+  static const char* const kGroups[3] = {"easy", "normal", "hard"};
+  char text[256];
+  std::snprintf(text, sizeof text,
+                "Level %d of the %s board (%s group): %d kinds, %d static blocks, %d arrows, "
+                "%d wildcards.",
+                level + 1, small ? "small" : "normal", kGroups[level / 12], d.kinds, d.statics,
+                d.arrows, d.wildcards);
+  return text;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool design = false, clearOnly = false, wantClear = false;
+  int width = 24, clearWidth = 100;
+  std::vector<std::string> args;
+  for (int a = 1; a < argc; ++a) {
+    std::string arg = argv[a];
+    if (arg == "--design") {
+      design = true;
+    } else if (arg == "--clear") {
+      clearOnly = true;
+    } else if (arg == "--want-clear") {
+      wantClear = true;
+    } else if (arg == "--width" && a + 1 < argc) {
+      width = std::atoi(argv[++a]);
+    } else if (arg == "--clear-width" && a + 1 < argc) {
+      clearWidth = std::atoi(argv[++a]);
+    } else {
+      args.push_back(arg);
+    }
+  }
+  if (args.size() < 2) {
+    std::fprintf(stderr,
+                 "usage: level_solver [--design | --clear] [--width N] [--clear-width N] "
+                 "<sources> <scratch> [NN_B ...]\n");
+    return 2;
+  }
+  const std::string sources = args[0], scratch = args[1];
+  std::filesystem::create_directories(scratch + "/resources");
+  std::vector<std::pair<int, bool>> levels;
+  for (size_t a = 2; a < args.size(); ++a) {
+    int n = 0, b = 0;
+    if (std::sscanf(args[a].c_str(), "%d_%d", &n, &b) != 2 || n < 1 || n > 36 || b < 0 || b > 1) {
+      std::fprintf(stderr, "bad level \"%s\" (NN_B)\n", args[a].c_str());
+      return 2;
+    }
+    levels.push_back({n - 1, b == 1});
+  }
+  if (levels.empty()) {
+    for (int b = 0; b < 2; ++b)
+      for (int n = 0; n < kLevelsPerBoard; ++n) levels.push_back({n, b == 1});
+  }
+  int failures = 0;
+  for (const auto& [level, small] : levels) {
+    const std::string stem = LevelStem(level, small);
+    auto start = std::chrono::steady_clock::now();
+    LevelSource source;
+    std::string error;
+    SearchResult target, clear;
+    Design d{};
+    bool solved = false, haveFallback = false;
+    LevelSource fallbackSource;
+    Design fallbackDesign{};
+    SearchResult fallbackTarget;
+    int tries = design ? (wantClear ? 12 : 24) : 1;
+    for (int attempt = 0; attempt < tries && !solved; ++attempt) {
+      if (design) {
+        std::mt19937 random(static_cast<uint32_t>(1000 * level + 100 * small + attempt + 1));
+        d = DesignOf(level, small, attempt);
+        source = MakeBoard(d, small, random);
+        source.name = kNames[small][level];
+      } else if (!LevelSourceRead(sources + "/" + stem + ".level", small, source, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+      }
+      if (!WriteDat(scratch, source, level, small) || !Begin(scratch, level, small)) return 1;
+      if (clearOnly) {
+        // Only the all-clear solution is searched; the stored target solution is kept.
+        LevelSolution stored;
+        if (!LevelSolutionRead(sources + "/" + stem + ".moves", small, stored, error)) {
+          std::fprintf(stderr, "%s\n", error.c_str());
+          return 1;
+        }
+        target.found = true;
+        target.moves = stored.target;
+        solved = true;
+        if (stored.hasAllClear) {
+          clear.found = true;
+          clear.moves = stored.allClear;
+          break;
+        }
+        clear = SearchAllClear(small, clearWidth);
+        break;
+      }
+      if (PlayGetStatus().score != 0) continue;  // the board must not clear at the start
+      PlaySnapshotPtr start = PlaySave();
+      const int maxDepth = small ? 120 : 80;
+      target = Search(small, false, width, maxDepth, kTargetWeights);
+      if (!target.found) continue;
+      // A design run makes solvable boards; the all-clear search follows with --clear, unless
+      // --want-clear asks for a board with both solutions (the first solvable one otherwise).
+      if (!design || wantClear) {
+        PlayRestore(*start);
+        clear = SearchAllClear(small, clearWidth);
+      }
+      if (design && wantClear && !clear.found && attempt + 1 < tries) {
+        if (!haveFallback) {
+          haveFallback = true;
+          fallbackSource = source;
+          fallbackDesign = d;
+          fallbackTarget = target;
+        }
+        continue;
+      }
+      solved = true;
+    }
+    if (!solved && haveFallback) {
+      solved = true;
+      source = fallbackSource;
+      d = fallbackDesign;
+      target = fallbackTarget;
+      clear = SearchResult{};
+      WriteDat(scratch, source, level, small);
+      Begin(scratch, level, small);
+    }
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (clearOnly) {
+      Begin(scratch, level, small);
+      for (const LevelMove& move : target.moves) PlayMove(move);
+      target.score = PlayGetStatus().score;
+    }
+    int32_t targetScore = PlayGetStatus().target;
+    if (!solved) {
+      std::printf("%s  no solution (%.1f s)\n", stem.c_str(), seconds);
+      ++failures;
+      continue;
+    }
+    if (design &&
+        !LevelSourceWrite(sources + "/" + stem + ".level", source, SourceComment(level, small, d))) {
+      std::fprintf(stderr, "%s: cannot write the source\n", stem.c_str());
+      return 1;
+    }
+    LevelSolution solution;
+    solution.target = target.moves;
+    solution.hasAllClear = clear.found;
+    solution.allClear = clear.moves;
+    char comment[512];
+    std::snprintf(comment, sizeof comment,
+                  "Solution of level %s, found by tools/levels/level_solver (beam width %d).\n"
+                  "target %d: %zu moves reach %d%s%s", stem.c_str(), width, targetScore,
+                  target.moves.size(), target.score,
+                  clear.found ? "; all clear: " : "; no all-clear solution found",
+                  clear.found ? (std::to_string(clear.moves.size()) + " moves, " +
+                                 std::to_string(clear.score) + " before doubling").c_str()
+                              : "");
+    if (!LevelSolutionWrite(sources + "/" + stem + ".moves", solution, comment)) {
+      std::fprintf(stderr, "%s: cannot write the solution\n", stem.c_str());
+      return 1;
+    }
+    std::printf("%s  target %6d  score %6d in %2zu moves  all clear %s  %.1f s\n", stem.c_str(),
+                targetScore, target.score, target.moves.size(),
+                clear.found ? std::to_string(clear.moves.size()).c_str() : "-", seconds);
+    std::fflush(stdout);
+  }
+  return failures == 0 ? 0 : 1;
+}
