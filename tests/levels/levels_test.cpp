@@ -2,6 +2,7 @@
 // rise in difficulty, and every stored solution completes its level through the real rules (the
 // all-clear ones with only static blocks left, which doubles the score and sets the level's flag).
 #include <gtest/gtest.h>
+#include <unistd.h>  // getpid
 
 #include <cstdio>
 #include <filesystem>
@@ -101,7 +102,9 @@ TEST(LevelText, FaultySourcesAndSolutionsAreRefusedWithTheirLine) {
   for (const MoveCase& m : moves) {
     LevelMove move{};
     EXPECT_EQ(LevelMoveParse(m.token, m.small, move), m.ok) << m.token;
-    if (m.ok) EXPECT_EQ(LevelMoveText(move), m.token);
+    if (m.ok) {
+      EXPECT_EQ(LevelMoveText(move), m.token);
+    }
   }
   LevelSolution solution;
   EXPECT_TRUE(LevelSolutionRead(WriteTemp("a.moves", "# x\ntarget r1+ c2-\nallclear\n"), false,
@@ -137,8 +140,7 @@ TEST(Levels, BuiltFilesAndNamesMatchTheSources) {
   GameSetDataFolder("");
 }
 
-// Every kind on a board has at least three tiles (a full clear is possible), the board starts
-// without a run, and the groups grow harder: more static blocks and arrows, fewer wildcards.
+// Every kind on a board has at least three tiles (a full clear is possible), and the groups grow harder: more static blocks and arrows, fewer wildcards.
 TEST(Levels, DesignsAllowAFullClearAndRiseInDifficulty) {
   for (int small = 0; small < 2; ++small) {
     double statics[3] = {}, arrows[3] = {}, wildcards[3] = {};
@@ -149,7 +151,6 @@ TEST(Levels, DesignsAllowAFullClearAndRiseInDifficulty) {
       for (int kind = 0; kind < kOrdinaryKindCount; ++kind) {
         EXPECT_TRUE(counts[kind] == 0 || counts[kind] >= 3) << "kind " << kind;
       }
-      EXPECT_EQ(counts[Empty], 0);
       int group = c.level / 12;
       statics[group] += counts[StaticBlock];
       arrows[group] += counts[GravityDown] + counts[GravityLeft] + counts[GravityUp] +

@@ -6,7 +6,8 @@
 //
 // <scratch> receives the level files the solver plays. Without an option every level source is
 // solved again (target and all-clear solutions); --design makes the boards first and stores only
-// target solutions; --clear keeps each stored target solution and searches an all-clear one.
+// target solutions; --clear keeps each stored target solution and searches an all-clear one;
+// --check replays every stored solution at frame times of 15 and 16 ms.
 //
 // The search is a beam search over boards at rest: every line turned either way, played to rest
 // through UpdateBoard and RunRules, the children ranked by score plus how close like tiles lie.
@@ -51,6 +52,7 @@ struct Design {
   int wildcards;
   int empties;    // cells left empty at the top of the board
   bool banded;    // diagonal bands of one kind instead of a shuffle
+  int maxPerKind; // at most this many tiles of a kind (0: no limit)
 };
 
 // The design parameters of level n: more static blocks and arrows, fewer wildcards as n rises.
@@ -67,6 +69,16 @@ Design DesignOf(int level, bool small, int attempt) {
   d.arrows += level < 8 ? 0 : attempt / 3;
   d.empties = 0;
   d.banded = level >= 12;
+  // The last levels ask for nearly the whole estimate: few tiles per kind, more walls.
+  d.maxPerKind = 0;
+  if (!small && level >= 30) d.maxPerKind = 9 - 3 * (attempt % 2);
+  if (small && level >= 24) {
+    // The big board's last levels: fewer tiles per kind, and some rows left open at the top.
+    static const int kCaps[3] = {15, 12, 9};
+    d.maxPerKind = kCaps[attempt % 3];
+    static const int kEmpties[3] = {0, 48, 80};
+    d.empties = kEmpties[(attempt / 3) % 3];
+  }
   return d;
 }
 
@@ -114,8 +126,17 @@ LevelSource MakeBoard(const Design& d, bool small, std::mt19937& random) {
   int rest = cells - static_cast<int>(tiles.size()) - d.empties;
   // Every kind a multiple of three, so that a full clear is possible; leftovers become wildcards.
   int per = (rest / d.kinds) / 3 * 3;
-  for (int k = 0; k < d.kinds; ++k) tiles.append(per, static_cast<char>('a' + k));
-  rest -= per * d.kinds;
+  if (d.maxPerKind > 0 && per >= d.maxPerKind) {
+    // Few tiles of each kind keep the target within reach of a few big clears; the rest of the
+    // board is walls and arrows.
+    per = d.maxPerKind;
+    rest -= per * d.kinds;
+    for (int k = 0; k < d.kinds; ++k) tiles.append(per, static_cast<char>('a' + k));
+    for (int n = 0; n < rest; ++n) tiles += (n % 6 == 5) ? arrows[random() % 4] : 'S';
+    rest = 0;
+  }
+  for (int k = 0; k < d.kinds && rest > 0; ++k) tiles.append(per, static_cast<char>('a' + k));
+  rest -= rest > 0 ? per * d.kinds : 0;
   for (; rest >= 3; rest -= 3) tiles.append(3, static_cast<char>('a' + random() % d.kinds));
   tiles.append(rest, 'W');
   std::vector<std::string> rows;
@@ -138,7 +159,7 @@ LevelSource MakeBoard(const Design& d, bool small, std::mt19937& random) {
           int diagonal = flip ? i + (h - 1 - j) : i + j;
           rows[j][i] = static_cast<char>('a' + order[(diagonal / 2) % d.kinds]);
         }
-      int specials = 0;
+      for (int at = 0; at < d.empties; ++at) rows[at / w][at % w] = '.';
       for (char c : tiles) {
         if (c < 'a' || c > 'g') {
           int at;
@@ -146,7 +167,6 @@ LevelSource MakeBoard(const Design& d, bool small, std::mt19937& random) {
             at = static_cast<int>(random() % cells);
           } while (rows[at / w][at % w] < 'a' || rows[at / w][at % w] > 'g');
           rows[at / w][at % w] = c;
-          ++specials;
         }
       }
     }
@@ -370,20 +390,32 @@ bool WriteDat(const std::string& scratch, const LevelSource& source, int level, 
   return LevelFileWrite(path.c_str(), cells);
 }
 
-std::string SourceComment(int level, bool small, const Design& d) {
+std::string SourceComment(int level, bool small, const LevelSource& source) {
   static const char* const kGroups[3] = {"easy", "normal", "hard"};
+  int kinds[kOrdinaryKindCount] = {}, statics = 0, arrows = 0, wildcards = 0, empty = 0;
+  for (const std::string& row : source.rows)
+    for (char c : row) {
+      int32_t k = LevelKindOfChar(c);
+      if (k >= 0 && k < kOrdinaryKindCount) ++kinds[k];
+      statics += k == StaticBlock;
+      arrows += k >= GravityDown && k <= GravityRight;
+      wildcards += k == Wildcard;
+      empty += k == Empty;
+    }
+  int used = 0;
+  for (int n : kinds) used += n > 0;
   char text[256];
   std::snprintf(text, sizeof text,
                 "Level %d of the %s board (%s group): %d kinds, %d static blocks, %d arrows, "
-                "%d wildcards.",
-                level + 1, small ? "small" : "normal", kGroups[level / 12], d.kinds, d.statics,
-                d.arrows, d.wildcards);
+                "%d wildcards, %d empty cells.",
+                level + 1, small ? "small" : "normal", kGroups[level / 12], used, statics, arrows,
+                wildcards, empty);
   return text;
 }
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool design = false, clearOnly = false, wantClear = false;
+  bool design = false, clearOnly = false, wantClear = false, check = false;
   int width = 24, clearWidth = 100;
   std::vector<std::string> args;
   for (int a = 1; a < argc; ++a) {
@@ -392,6 +424,8 @@ int main(int argc, char** argv) {
       design = true;
     } else if (arg == "--clear") {
       clearOnly = true;
+    } else if (arg == "--check") {
+      check = true;
     } else if (arg == "--want-clear") {
       wantClear = true;
     } else if (arg == "--width" && a + 1 < argc) {
@@ -404,7 +438,7 @@ int main(int argc, char** argv) {
   }
   if (args.size() < 2) {
     std::fprintf(stderr,
-                 "usage: level_solver [--design | --clear] [--width N] [--clear-width N] "
+                 "usage: level_solver [--design | --clear | --check] [--width N] [--clear-width N] "
                  "<sources> <scratch> [NN_B ...]\n");
     return 2;
   }
@@ -424,6 +458,38 @@ int main(int argc, char** argv) {
       for (int n = 0; n < kLevelsPerBoard; ++n) levels.push_back({n, b == 1});
   }
   int failures = 0;
+  if (check) {
+    // Every stored solution replayed at the game's frame times.
+    for (const auto& [level, small] : levels) {
+      const std::string stem = LevelStem(level, small);
+      LevelSource source;
+      LevelSolution solution;
+      std::string error;
+      if (!LevelSourceRead(sources + "/" + stem + ".level", small, source, error) ||
+          !LevelSolutionRead(sources + "/" + stem + ".moves", small, solution, error)) {
+        std::printf("%s  %s\n", stem.c_str(), error.c_str());
+        ++failures;
+        continue;
+      }
+      if (!WriteDat(scratch, source, level, small)) return 1;
+      std::string verdict;
+      for (uint32_t frameMs : {15u, 16u}) {
+        for (int clear = 0; clear < (solution.hasAllClear ? 2 : 1); ++clear) {
+          PlayBegin(scratch.c_str(), level, small, frameMs);
+          for (const LevelMove& move : clear ? solution.allClear : solution.target) PlayMove(move);
+          const PlayStatus& status = PlayGetStatus();
+          bool ok = status.completed && (!clear || status.allClear);
+          if (!ok) {
+            verdict += " " + std::string(clear ? "allclear" : "target") + "@" +
+                       std::to_string(frameMs) + " fails";
+          }
+        }
+      }
+      std::printf("%s %s\n", stem.c_str(), verdict.empty() ? "ok" : verdict.c_str());
+      failures += verdict.empty() ? 0 : 1;
+    }
+    return failures == 0 ? 0 : 1;
+  }
   for (const auto& [level, small] : levels) {
     const std::string stem = LevelStem(level, small);
     auto start = std::chrono::steady_clock::now();
@@ -435,7 +501,7 @@ int main(int argc, char** argv) {
     LevelSource fallbackSource;
     Design fallbackDesign{};
     SearchResult fallbackTarget;
-    int tries = design ? (wantClear ? 12 : 24) : 1;
+    int tries = design ? (wantClear ? 12 : 36) : 1;
     for (int attempt = 0; attempt < tries && !solved; ++attempt) {
       if (design) {
         std::mt19937 random(static_cast<uint32_t>(1000 * level + 100 * small + attempt + 1));
@@ -510,7 +576,7 @@ int main(int argc, char** argv) {
       continue;
     }
     if (design &&
-        !LevelSourceWrite(sources + "/" + stem + ".level", source, SourceComment(level, small, d))) {
+        !LevelSourceWrite(sources + "/" + stem + ".level", source, SourceComment(level, small, source))) {
       std::fprintf(stderr, "%s: cannot write the source\n", stem.c_str());
       return 1;
     }

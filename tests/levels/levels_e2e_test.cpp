@@ -1,0 +1,135 @@
+// End-to-end: a level of each group played through the real executable, headless, from the menu
+// to the level start card and on to the completion screen, with the drags of its stored solution.
+#include <gtest/gtest.h>
+#include <sys/wait.h>  // WEXITSTATUS
+#include <unistd.h>    // getpid
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "game/progress.h"
+#include "level_script.h"
+#include "level_text.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+std::string ReadText(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// The pointer rests on a button for two frames before the click; the next screen slides in after.
+std::string Click(int x, int y) {
+  std::string at = std::to_string(x) + " " + std::to_string(y);
+  return "move " + at + "\nframes 2\nclick " + at + "\nframes 20\n";
+}
+
+// Centres of the menu buttons of the generated layouts: new game, target levels on the normal
+// board, the three difficulties, and the level start card's start.
+const std::string kToTargetGames = "wait 3300\n" + Click(54, 92) + Click(400, 286);
+const std::string kDifficulty[3] = {Click(400, 174), Click(400, 262), Click(400, 350)};
+const std::string kStart = Click(400, 376);
+
+std::string Field(const std::string& dump, const std::string& key) {
+  size_t at = dump.find("\"" + key + "\": ");
+  if (at == std::string::npos) return "(missing)";
+  at += key.size() + 4;
+  size_t end = dump.find_first_of(",\n}", dump[at] == '[' ? dump.find(']', at) : at);
+  return dump.substr(at, end - at);
+}
+
+class LevelPlaythrough : public testing::Test {
+ protected:
+  void SetUp() override {
+    m_root = fs::path(testing::TempDir()) / ("tumbrix2_levels_" + std::to_string(getpid()));
+    fs::remove_all(m_root);
+    fs::create_directories(m_root / "config");
+    fs::create_directories(m_root / "game");
+    for (const fs::directory_entry& entry : fs::directory_iterator(VEXEL_GAME_DIR)) {
+      std::string name = entry.path().filename().string();
+      if (name == "resources") {
+        fs::copy(entry.path(), m_root / "game" / name, fs::copy_options::recursive);
+      } else if (name != "tumbrix2" && name != "CMakeFiles") {
+        fs::create_symlink(entry.path(), m_root / "game" / name);
+      }
+    }
+    for (const char* saved : {"gamestate.dat", "hiscoreuser.dat"}) {
+      fs::remove(m_root / "game" / "resources" / saved);
+    }
+  }
+  void TearDown() override {
+    if (!HasFailure()) fs::remove_all(m_root);
+  }
+
+  int Run(const std::string& scriptText) {
+    fs::path script = m_root / ("script" + std::to_string(++m_runs) + ".txt");
+    std::ofstream(script) << scriptText;
+    fs::path errors = m_root / "stderr.txt";
+    std::string command = "cd '" + m_root.string() + "' && XDG_CONFIG_HOME='" +
+                          (m_root / "config").string() + "' SDL_AUDIODRIVER=dummy '" +
+                          TUMBRIX2_EXE + "' --headless --data '" + (m_root / "game").string() +
+                          "' --script '" + script.string() + "' > /dev/null 2> '" +
+                          errors.string() + "'";
+    int status = std::system(command.c_str());
+    m_errors = ReadText(errors);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  GameStateRecord SavedRecord() {
+    std::string bytes = ReadText(m_root / "game/resources/gamestate.dat");
+    GameStateRecord record{};
+    ProgressRecordDecode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), record);
+    return record;
+  }
+  void SaveRecord(const GameStateRecord& record) {
+    uint8_t bytes[388];
+    ProgressRecordEncode(record, bytes);
+    std::ofstream(m_root / "game/resources/gamestate.dat", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes), sizeof bytes);
+  }
+
+  fs::path m_root;
+  std::string m_errors;
+  int m_runs = 0;
+};
+}  // namespace
+
+TEST_F(LevelPlaythrough, ALevelOfEachGroupIsCompletedWithItsStoredSolution) {
+  struct Case {
+    int level;
+    bool allClear;
+  } cases[] = {{0, true}, {12, false}, {24, false}};
+  const std::string sources = std::string(VEXEL_SOURCE_DIR) + "/data/levels";
+  ASSERT_EQ(Run("wait 3300\nquit\n"), 0) << m_errors;  // the first run, with the introduction
+  for (const Case& c : cases) {
+    SCOPED_TRACE(LevelStem(c.level, false));
+    // The group before is completed and the level is the group's furthest.
+    GameStateRecord record = SavedRecord();
+    int group = c.level / 12;
+    for (int g = 0; g < 3; ++g) record.groupCompleted[0][g] = g < group ? 1 : 0;
+    record.furthestLevel[0] = c.level;
+    SaveRecord(record);
+    std::string script, error;
+    ASSERT_TRUE(LevelScriptMake(sources, VEXEL_GAME_DIR, c.level, false, c.allClear,
+                                kToTargetGames + kDifficulty[group] + "dump start.json\n" + kStart,
+                                script, error))
+        << error;
+    ASSERT_EQ(Run(script + "dump done.json\n"), 0) << m_errors;
+    std::string start = ReadText(m_root / "start.json");
+    EXPECT_EQ(Field(start, "screens"), "[1, 10]") << "the level start card";
+    EXPECT_EQ(Field(start, "level"), std::to_string(c.level));
+    std::string done = ReadText(m_root / "done.json");
+    EXPECT_EQ(Field(done, "screens"), "[1, 9]") << "the completion screen";
+    int score = std::atoi(Field(done, "score").c_str());
+    int target = std::atoi(Field(done, "target").c_str());
+    EXPECT_GT(target, 0);
+    EXPECT_GE(score, c.allClear ? 2 * target : target);
+    EXPECT_EQ(SavedRecord().allClear[0][c.level], c.allClear ? 1 : 0);
+  }
+}
