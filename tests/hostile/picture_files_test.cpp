@@ -70,7 +70,11 @@ TEST_P(HostilePictures, DamagedImagesAndBackgroundsDrawInBounds) {
     SCOPED_TRACE(round);
     const Seed& seed = seeds[round % seeds.size()];
     WriteBytes(seed.name, round % 8 < 2 ? seed.bytes : mutator.Damage(seed.bytes));
-    if (seed.companion != nullptr) WriteBytes(seed.companion, mutator.Damage(seed.companionBytes));
+    if (seed.companion != nullptr) {
+      // Each renderer looks for its own companion name: "a_a.bmp" and "a.bmp_a.bmp".
+      WriteBytes(seed.companion, mutator.Damage(seed.companionBytes));
+      WriteBytes(std::string(seed.name) + "_a.bmp", mutator.Damage(seed.companionBytes));
+    }
     GfxImage* image = GfxLoadImage(seed.name);
     if (image != nullptr) {
       ASSERT_GT(GfxImageWidth(image), 0);
