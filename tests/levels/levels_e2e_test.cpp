@@ -54,7 +54,14 @@ class LevelPlaythrough : public testing::Test {
     for (const fs::directory_entry& entry : fs::directory_iterator(VEXEL_GAME_DIR)) {
       std::string name = entry.path().filename().string();
       if (name == "resources") {
-        fs::copy(entry.path(), m_root / "game" / name, fs::copy_options::recursive);
+        // File by file: other tests' saves come and go in the shared folder meanwhile (a
+        // temporary file renamed into place), and one that has gone is not needed.
+        fs::create_directories(m_root / "game" / name);
+        for (const fs::directory_entry& file : fs::directory_iterator(entry.path())) {
+          std::error_code ignored;
+          if (file.path().filename().string().find(".tmp") != std::string::npos) continue;
+          fs::copy_file(file.path(), m_root / "game" / name / file.path().filename(), ignored);
+        }
       } else if (name != "tumbrix2" && name != "CMakeFiles") {
         fs::create_symlink(entry.path(), m_root / "game" / name);
       }
