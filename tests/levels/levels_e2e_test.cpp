@@ -69,6 +69,13 @@ class LevelPlaythrough : public testing::Test {
     for (const char* saved : {"gamestate.dat", "hiscoreuser.dat"}) {
       fs::remove(m_root / "game" / "resources" / saved);
     }
+    // The script maker plays the level in this process and saves what it plays: it gets a folder
+    // of its own, so it neither touches the build's game folder nor the progress set up here.
+    fs::create_directories(m_root / "maker" / "resources");
+    for (const fs::directory_entry& file : fs::directory_iterator(m_root / "game" / "resources")) {
+      std::error_code ignored;
+      fs::copy_file(file.path(), m_root / "maker" / "resources" / file.path().filename(), ignored);
+    }
   }
   void TearDown() override {
     if (!HasFailure()) fs::remove_all(m_root);
@@ -123,7 +130,7 @@ TEST_F(LevelPlaythrough, ALevelOfEachGroupIsCompletedWithItsStoredSolution) {
     record.furthestLevel[0] = c.level;
     SaveRecord(record);
     std::string script, error;
-    ASSERT_TRUE(LevelScriptMake(sources, VEXEL_GAME_DIR, c.level, false, c.allClear,
+    ASSERT_TRUE(LevelScriptMake(sources, (m_root / "maker").string().c_str(), c.level, false, c.allClear,
                                 kToTargetGames + kDifficulty[group] + "dump start.json\n" + kStart,
                                 script, error))
         << error;

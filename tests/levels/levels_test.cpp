@@ -56,6 +56,30 @@ std::string WriteTemp(const std::string& name, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
   return path.string();
 }
+
+// A private game folder holding the built levels and their names: playing a level to its end saves
+// progress and high scores, which must never land in the build's own game folder (other tests copy
+// it while they run, and `make run` would start with a test's progress).
+std::string PrivateLevelFolder() {
+  namespace fs = std::filesystem;
+  static std::string folder;
+  if (!folder.empty()) return folder;
+  fs::path root = fs::path(testing::TempDir()) /
+                  ("tumbrix2_levels_" + std::to_string(static_cast<long>(getpid())));
+  fs::create_directories(root / "resources");
+  for (const fs::directory_entry& entry :
+       fs::directory_iterator(fs::path(VEXEL_GAME_DIR) / "resources")) {
+    std::string name = entry.path().filename().string();
+    bool wanted = entry.path().extension() == ".dat" && name != "gamestate.dat" &&
+                  name != "hiscoreuser.dat";
+    if (!wanted && name != "levelnames.txt") continue;
+    std::error_code ignored;  // a file another test renames away meanwhile is simply left out
+    fs::copy_file(entry.path(), root / "resources" / name, fs::copy_options::overwrite_existing,
+                  ignored);
+  }
+  folder = root.string();
+  return folder;
+}
 }  // namespace
 
 TEST(LevelText, FaultySourcesAndSolutionsAreRefusedWithTheirLine) {
@@ -180,7 +204,7 @@ TEST(Levels, StoredSolutionsCompleteTheirLevels) {
     for (int clear = 0; clear < (solution.hasAllClear ? 2 : 1); ++clear) {
       SCOPED_TRACE(clear ? "all clear" : "target");
       const std::vector<LevelMove>& moves = clear ? solution.allClear : solution.target;
-      ASSERT_TRUE(PlayBegin(VEXEL_GAME_DIR, c.level, c.small, frameMs));
+      ASSERT_TRUE(PlayBegin(PrivateLevelFolder().c_str(), c.level, c.small, frameMs));
       EXPECT_EQ(PlayGetStatus().score, 0) << "the board clears at the start";
       EXPECT_GT(PlayGetStatus().target, 0);
       for (size_t n = 0; n < moves.size(); ++n) {
