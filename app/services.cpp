@@ -15,6 +15,7 @@
 #include "graphics/bitmap.h"
 #include "graphics/font.h"
 #include "graphics/gfx.h"
+#include "graphics/sdl_present.h"
 #include "gui/behaviour.h"
 #include "gui/button.h"
 #include "gui/layout.h"
@@ -149,7 +150,12 @@ void ServicesDestroyRegistries() {
   FontFreeAll();
 }
 
-void ServicesShutdownRenderer() { GfxShutdown(); }
+// NOTE: the window's SDL renderer outlives renderer switches (both renderers present through it)
+// and goes only here, before the window is destroyed.
+void ServicesShutdownRenderer() {
+  GfxShutdown();
+  SdlPresentShutdown();
+}
 
 void ServicesCloseScriptHost() {
   FreeScriptFunctions();
