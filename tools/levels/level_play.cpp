@@ -4,10 +4,15 @@
 #include "level_play.h"
 
 #include <cstring>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>  // getpid
 
 #include "app/screen.h"
 #include "game/board.h"
 #include "game/gravity.h"
+#include "game/level_file.h"
 #include "game/match.h"
 #include "game/moves.h"
 #include "game/progress.h"
@@ -93,7 +98,17 @@ bool PlayBegin(const char* gameFolder, int level, bool small, uint32_t frameMs) 
   ClockUseVirtual(0);
   GameSetOnTopQuery([] { return ScreenCount() == 0; });
   GameSetLevelEndObserver(ObserveLevelEnd);
-  GameSetDataFolder(gameFolder);
+  // The level is played from a private copy of its file: a finished level saves progress and
+  // high scores into the data folder, which must not be the game folder handed in.
+  std::error_code failed;
+  std::filesystem::path own = std::filesystem::temp_directory_path(failed) /
+                              ("tumbrix_play_" + std::to_string(static_cast<long>(getpid())));
+  std::filesystem::create_directories(own / "resources", failed);
+  const std::string file = LevelFileName(level, small);
+  std::filesystem::copy_file(std::filesystem::path(gameFolder) / file, own / file,
+                             std::filesystem::copy_options::overwrite_existing, failed);
+  if (failed) return false;
+  GameSetDataFolder(own.string().c_str());
   uint32_t type = kGameTypeTarget | (small ? kGameTypeSmall : 0);
   StartGame(type, false);
   ChooseDifficulty(level / 12);

@@ -26,7 +26,8 @@ struct PlayStatus {
   int64_t frames;   // frames run since PlayBegin (the level start included)
 };
 
-// gameFolder holds resources/NN_B.dat. false when the level file does not open. Every frame runs
+// gameFolder holds resources/NN_B.dat; the level is played from a private copy of that file, so
+// the saves of a finished level never reach gameFolder. false when the level file does not open. Every frame runs
 // frameMs milliseconds.
 bool PlayBegin(const char* gameFolder, int level, bool small, uint32_t frameMs = kPlayFrameMs);
 // false when the level had already ended (nothing is played then).
