@@ -7,22 +7,13 @@
 #include <cstdlib>     // system, atoi
 #include <cstring>     // strlen
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
+
+#include "tests/support/game_run.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-std::string ReadText(const fs::path& path) {
-  std::ifstream file(path);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-void WriteText(const fs::path& path, const std::string& text) { std::ofstream(path) << text; }
-
 // A private run folder: config/ for the first-run marker, game/ with links to the generated data
 // and its own copy of resources/ (the game saves there at exit).
 class HeadlessRun : public testing::Test {
@@ -31,48 +22,17 @@ class HeadlessRun : public testing::Test {
     const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
     m_root = fs::path(testing::TempDir()) /
              ("tumbrix2_e2e_" + std::string(info->name()) + "_" + std::to_string(getpid()));
-    fs::remove_all(m_root);
-    fs::create_directories(m_root / "config");
-    fs::create_directories(m_root / "game");
-    for (const fs::directory_entry& entry : fs::directory_iterator(VEXEL_GAME_DIR)) {
-      std::string name = entry.path().filename().string();
-      if (name == "resources") {
-        fs::copy(entry.path(), m_root / "game" / name, fs::copy_options::recursive);
-      } else if (name != "tumbrix2" && name != "CMakeFiles") {
-        fs::create_symlink(entry.path(), m_root / "game" / name);
-      }
-    }
+    RunFolderMake(m_root);
   }
   void TearDown() override { fs::remove_all(m_root); }
 
   // Runs tumbrix2 with the arguments; returns its exit code, stderr in m_errors.
   int Run(const std::string& arguments, const fs::path& data = fs::path()) {
-    fs::path errors = m_root / "stderr.txt";
-    std::string command = "cd '" + m_root.string() + "' && XDG_CONFIG_HOME='" +
-                          (m_root / "config").string() + "' SDL_AUDIODRIVER=dummy '" +
-                          TUMBRIX2_EXE + "' --headless --data '" +
-                          (data.empty() ? m_root / "game" : data).string() + "' " + arguments +
-                          " > /dev/null 2> '" + errors.string() + "'";
-    int status = std::system(command.c_str());
-    m_errors = ReadText(errors);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return GameRun(m_root, arguments, &m_errors, data);
   }
 
   // Each call writes its own file, so that several scripts can be prepared before running.
-  std::string Script(const std::string& text) {
-    fs::path path = m_root / ("script" + std::to_string(++m_scripts) + ".txt");
-    WriteText(path, text);
-    return "--script '" + path.string() + "'";
-  }
-
-  // The value of one top-level field of a dump, as text up to the end of its line.
-  std::string Field(const std::string& dump, const std::string& key) {
-    size_t at = dump.find("\"" + key + "\": ");
-    if (at == std::string::npos) return "(missing)";
-    at += key.size() + 4;
-    size_t end = dump.find_first_of(",\n}", dump[at] == '[' ? dump.find(']', at) : at);
-    return dump.substr(at, end - at);
-  }
+  std::string Script(const std::string& text) { return GameScript(m_root, ++m_scripts, text); }
 
   // "X Y" of the centre of a layer-0 button of a layout in a dump, or "" when it is not there.
   std::string ButtonCentre(const std::string& dump, const std::string& layout, int id) {
@@ -102,29 +62,29 @@ TEST_F(HeadlessRun, FirstRunShowsTheIntroductionOverTheGameLaterRunsDoNot) {
   ASSERT_EQ(Run(script), 0) << m_errors;
   std::string early = ReadText(m_root / "early.json");
   std::string late = ReadText(m_root / "late.json");
-  EXPECT_EQ(Field(early, "screens"), "[14]");
-  EXPECT_EQ(Field(late, "screens"), "[1, 4]");
-  EXPECT_EQ(Field(late, "first_run"), "true");
-  EXPECT_EQ(Field(late, "clock_ms"), "3216");  // 182 frames to pass 2900 ms, then 19 more
-  EXPECT_EQ(Field(late, "frame"), "201");
-  EXPECT_EQ(Field(late, "frame_ms"), "15");
+  EXPECT_EQ(DumpField(early, "screens"), "[14]");
+  EXPECT_EQ(DumpField(late, "screens"), "[1, 4]");
+  EXPECT_EQ(DumpField(late, "first_run"), "true");
+  EXPECT_EQ(DumpField(late, "clock_ms"), "3216");  // 182 frames to pass 2900 ms, then 19 more
+  EXPECT_EQ(DumpField(late, "frame"), "201");
+  EXPECT_EQ(DumpField(late, "frame_ms"), "15");
   EXPECT_TRUE(fs::file_size(m_root / "late.png") > 0);
 
   ASSERT_EQ(Run("--renderer ddraw --windowed " + Script("wait 3200\ndump again.json\n")), 0)
       << m_errors;
   std::string again = ReadText(m_root / "again.json");
-  EXPECT_EQ(Field(again, "screens"), "[1]");
-  EXPECT_EQ(Field(again, "first_run"), "false");
-  EXPECT_EQ(Field(again, "renderer"), "\"ddraw\"");
-  EXPECT_EQ(Field(again, "windowed"), "true");
+  EXPECT_EQ(DumpField(again, "screens"), "[1]");
+  EXPECT_EQ(DumpField(again, "first_run"), "false");
+  EXPECT_EQ(DumpField(again, "renderer"), "\"ddraw\"");
+  EXPECT_EQ(DumpField(again, "windowed"), "true");
 }
 
 TEST_F(HeadlessRun, FrameLimitAndFrameLengthGiveTheVirtualClock) {
   ASSERT_EQ(Run("--frame-ms 10 " + Script("frames 50\ndump a.json\n")), 0) << m_errors;
   std::string dump = ReadText(m_root / "a.json");
-  EXPECT_EQ(Field(dump, "frame"), "50");
-  EXPECT_EQ(Field(dump, "clock_ms"), "500");
-  EXPECT_EQ(Field(dump, "frame_ms"), "9");  // the average still climbs towards 10
+  EXPECT_EQ(DumpField(dump, "frame"), "50");
+  EXPECT_EQ(DumpField(dump, "clock_ms"), "500");
+  EXPECT_EQ(DumpField(dump, "frame_ms"), "9");  // the average still climbs towards 10
   // Without a script the frame limit ends the run the normal way; the captured mix covers the
   // virtual time of the run (60 frames of 16 ms at the device's rate, 16-bit stereo).
   ASSERT_EQ(Run("--max-frames 60 --audio-capture capture.wav"), 0) << m_errors;
@@ -144,14 +104,14 @@ TEST_F(HeadlessRun, IdleTimeRunsNoFramesAndLeavesNoLongFrame) {
       "focus off\nwait 1000\nfocus on\nframes 1\ndump focused.json\n");
   ASSERT_EQ(Run("--fullscreen " + script), 0) << m_errors;
   std::string restored = ReadText(m_root / "restored.json");
-  EXPECT_EQ(Field(restored, "frame"), "101");          // none while minimised
-  EXPECT_EQ(Field(restored, "clock_ms"), "61616");     // the minute passed all the same
-  EXPECT_EQ(Field(restored, "frame_ms"), "15");        // and stayed out of the frame time
-  EXPECT_EQ(Field(restored, "windowed"), "false");
+  EXPECT_EQ(DumpField(restored, "frame"), "101");          // none while minimised
+  EXPECT_EQ(DumpField(restored, "clock_ms"), "61616");     // the minute passed all the same
+  EXPECT_EQ(DumpField(restored, "frame_ms"), "15");        // and stayed out of the frame time
+  EXPECT_EQ(DumpField(restored, "windowed"), "false");
   std::string focused = ReadText(m_root / "focused.json");
-  EXPECT_EQ(Field(focused, "frame"), "102");
-  EXPECT_EQ(Field(focused, "clock_ms"), "62632");
-  EXPECT_EQ(Field(focused, "frame_ms"), "15");
+  EXPECT_EQ(DumpField(focused, "frame"), "102");
+  EXPECT_EQ(DumpField(focused, "clock_ms"), "62632");
+  EXPECT_EQ(DumpField(focused, "frame_ms"), "15");
 }
 
 TEST_F(HeadlessRun, SameScriptSameFirstRunSameDumpAndPicture) {
@@ -181,7 +141,7 @@ TEST_F(HeadlessRun, ExitButtonsLeaveTheGameTheNormalWay) {
             0)
       << m_errors;
   std::string confirm = ReadText(m_root / "confirm.json");
-  EXPECT_EQ(Field(confirm, "screens"), "[1, 7]");
+  EXPECT_EQ(DumpField(confirm, "screens"), "[1, 7]");
   std::string stay = ButtonCentre(confirm, "RESOURCES/EXIT.BUT", 1);
   std::string quit = ButtonCentre(confirm, "RESOURCES/EXIT.BUT", 2);
   ASSERT_FALSE(stay.empty());
@@ -190,7 +150,7 @@ TEST_F(HeadlessRun, ExitButtonsLeaveTheGameTheNormalWay) {
                               "\nwait 100\ndump back.json\nclick " + exit +
                               "\nwait 500\nclick " + quit + "\nwait 100\ndump never.json\n");
   ASSERT_EQ(Run("--windowed " + script), 0) << m_errors;
-  EXPECT_EQ(Field(ReadText(m_root / "back.json"), "screens"), "[1]");
+  EXPECT_EQ(DumpField(ReadText(m_root / "back.json"), "screens"), "[1]");
   EXPECT_FALSE(fs::exists(m_root / "never.json"));
 }
 
@@ -222,7 +182,7 @@ TEST_F(HeadlessRun, ExecutableFolderIsTheGameFolderWhereverStartedFrom) {
                         "' --headless --script '" + script.string() + "' 2> /dev/null";
   ASSERT_EQ(std::system(command.c_str()), 0);
   std::string dump = ReadText(m_root / "title.json");
-  EXPECT_EQ(Field(dump, "screens"), "[14]");
+  EXPECT_EQ(DumpField(dump, "screens"), "[14]");
   EXPECT_NE(dump.find("\"RESOURCES/TITLE.BUT\""), std::string::npos) << dump.substr(0, 400);
 }
 
@@ -230,6 +190,6 @@ TEST_F(HeadlessRun, EmptyGameFolderStillStarts) {
   fs::create_directories(m_root / "empty");
   ASSERT_EQ(Run(Script("wait 3200\ndump empty.json\n"), m_root / "empty"), 0) << m_errors;
   std::string dump = ReadText(m_root / "empty.json");
-  EXPECT_EQ(Field(dump, "screens"), "[1, 4]");
+  EXPECT_EQ(DumpField(dump, "screens"), "[1, 4]");
 }
 }  // namespace

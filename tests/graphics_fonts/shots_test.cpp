@@ -3,12 +3,12 @@
 // Direct3D-style start and read by the next one.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <unistd.h>  // getpid
+
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <unistd.h>
+
+#include "tests/support/game_run.h"
 
 namespace fs = std::filesystem;
 
@@ -18,43 +18,21 @@ class ProgramShots : public ::testing::Test {
  protected:
   void SetUp() override {
     folder_ = fs::temp_directory_path() / ("vexel_shots_" + std::to_string(getpid()));
-    fs::remove_all(folder_);
-    fs::create_directories(folder_ / "config");
     // The game folder: the generated data linked, resources and fonts of our own.
     data_ = folder_ / "game";
-    fs::create_directories(data_ / "fonts");
-    for (const auto& item : fs::directory_iterator(VEXEL_GAME_DIR)) {
-      const std::string name = item.path().filename().string();
-      if (name == "resources") {
-        fs::copy(item.path(), data_ / name, fs::copy_options::recursive);
-      } else if (name != "fonts" && name != "CMakeFiles") {
-        fs::create_symlink(item.path(), data_ / name);
-      }
-    }
+    RunFolderMake(folder_, RUN_FOLDER_OWN_FONTS);
   }
   void TearDown() override { fs::remove_all(folder_); }
 
-  // Runs the program with a script; returns its exit code.
+  // Runs the program with a script; returns its exit code, its error output in errors_.
   int Run(const std::string& renderer, const std::string& script) {
-    const fs::path scriptFile = folder_ / "script.txt";
-    std::ofstream(scriptFile) << script;
-    const std::string command = "XDG_CONFIG_HOME='" + (folder_ / "config").string() + "' '" +
-                                std::string(VEXEL_GAME_DIR) + "/tumbrix2' --headless --data '" +
-                                data_.string() + "' --renderer " + renderer + " --script '" +
-                                scriptFile.string() + "' > '" + (folder_ / "out.txt").string() +
-                                "' 2>&1";
-    int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  static std::string Read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return GameRun(folder_, "--renderer " + renderer + " " + GameScript(folder_, 1, script),
+                   &errors_);
   }
 
   fs::path folder_;
   fs::path data_;
+  std::string errors_;
 };
 
 TEST_F(ProgramShots, BothRenderersStartAndShoot) {
@@ -63,10 +41,11 @@ TEST_F(ProgramShots, BothRenderersStartAndShoot) {
     const fs::path shot = folder_ / (std::string(renderer) + ".png");
     const fs::path dump = folder_ / (std::string(renderer) + ".json");
     ASSERT_EQ(Run(renderer, "frames 3\nkeydown C\nwait 300\nkeyup C\nframes 2\nshot " + shot.string() + "\ndump " + dump.string() + "\n"), 0)
-        << Read(folder_ / "out.txt");
-    EXPECT_NE(Read(dump).find(std::string("\"renderer\": \"") + renderer + "\""), std::string::npos)
-        << Read(dump);
-    const std::string png = Read(shot);
+        << errors_;
+    EXPECT_NE(ReadText(dump).find(std::string("\"renderer\": \"") + renderer + "\""),
+              std::string::npos)
+        << ReadText(dump);
+    const std::string png = ReadText(shot);
     ASSERT_GT(png.size(), 8u) << renderer;
     EXPECT_EQ(png.substr(1, 3), "PNG") << renderer;
     // The console (opened with C, polled every 250 ms) draws in its font; under the Direct3D-style renderer that

@@ -1,29 +1,21 @@
 // End-to-end: a level of each group played through the real executable, headless, from the menu
 // to the level start card and on to the completion screen, with the drags of its stored solution.
 #include <gtest/gtest.h>
-#include <sys/wait.h>  // WEXITSTATUS
 #include <unistd.h>    // getpid
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "game/progress.h"
 #include "level_script.h"
 #include "level_text.h"
+#include "tests/support/game_run.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-std::string ReadText(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
 // The pointer rests on a button for two frames before the click; the next screen slides in after.
 std::string Click(int x, int y) {
   std::string at = std::to_string(x) + " " + std::to_string(y);
@@ -36,39 +28,11 @@ const std::string kToTargetGames = "wait 3300\n" + Click(54, 92) + Click(400, 28
 const std::string kDifficulty[3] = {Click(400, 174), Click(400, 262), Click(400, 350)};
 const std::string kStart = Click(400, 376);
 
-std::string Field(const std::string& dump, const std::string& key) {
-  size_t at = dump.find("\"" + key + "\": ");
-  if (at == std::string::npos) return "(missing)";
-  at += key.size() + 4;
-  size_t end = dump.find_first_of(",\n}", dump[at] == '[' ? dump.find(']', at) : at);
-  return dump.substr(at, end - at);
-}
-
 class LevelPlaythrough : public testing::Test {
  protected:
   void SetUp() override {
     m_root = fs::path(testing::TempDir()) / ("tumbrix2_levels_" + std::to_string(getpid()));
-    fs::remove_all(m_root);
-    fs::create_directories(m_root / "config");
-    fs::create_directories(m_root / "game");
-    for (const fs::directory_entry& entry : fs::directory_iterator(VEXEL_GAME_DIR)) {
-      std::string name = entry.path().filename().string();
-      if (name == "resources") {
-        // File by file: other tests' saves come and go in the shared folder meanwhile (a
-        // temporary file renamed into place), and one that has gone is not needed.
-        fs::create_directories(m_root / "game" / name);
-        for (const fs::directory_entry& file : fs::directory_iterator(entry.path())) {
-          std::error_code ignored;
-          if (file.path().filename().string().find(".tmp") != std::string::npos) continue;
-          fs::copy_file(file.path(), m_root / "game" / name / file.path().filename(), ignored);
-        }
-      } else if (name != "tumbrix2" && name != "CMakeFiles") {
-        fs::create_symlink(entry.path(), m_root / "game" / name);
-      }
-    }
-    for (const char* saved : {"gamestate.dat", "hiscoreuser.dat"}) {
-      fs::remove(m_root / "game" / "resources" / saved);
-    }
+    RunFolderMake(m_root, RUN_FOLDER_FRESH_SAVES);
     // The script maker plays the level in this process and saves what it plays: it gets a folder
     // of its own, so it neither touches the build's game folder nor the progress set up here.
     fs::create_directories(m_root / "maker" / "resources");
@@ -82,17 +46,7 @@ class LevelPlaythrough : public testing::Test {
   }
 
   int Run(const std::string& scriptText) {
-    fs::path script = m_root / ("script" + std::to_string(++m_runs) + ".txt");
-    std::ofstream(script) << scriptText;
-    fs::path errors = m_root / "stderr.txt";
-    std::string command = "cd '" + m_root.string() + "' && XDG_CONFIG_HOME='" +
-                          (m_root / "config").string() + "' SDL_AUDIODRIVER=dummy '" +
-                          TUMBRIX2_EXE + "' --headless --data '" + (m_root / "game").string() +
-                          "' --script '" + script.string() + "' > /dev/null 2> '" +
-                          errors.string() + "'";
-    int status = std::system(command.c_str());
-    m_errors = ReadText(errors);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return GameRun(m_root, GameScript(m_root, ++m_runs, scriptText), &m_errors);
   }
 
   GameStateRecord SavedRecord() {
@@ -136,12 +90,12 @@ TEST_F(LevelPlaythrough, ALevelOfEachGroupIsCompletedWithItsStoredSolution) {
         << error;
     ASSERT_EQ(Run(script + "dump done.json\n"), 0) << m_errors;
     std::string start = ReadText(m_root / "start.json");
-    EXPECT_EQ(Field(start, "screens"), "[1, 10]") << "the level start card";
-    EXPECT_EQ(Field(start, "level"), std::to_string(c.level));
+    EXPECT_EQ(DumpField(start, "screens"), "[1, 10]") << "the level start card";
+    EXPECT_EQ(DumpField(start, "level"), std::to_string(c.level));
     std::string done = ReadText(m_root / "done.json");
-    EXPECT_EQ(Field(done, "screens"), "[1, 9]") << "the completion screen";
-    int score = std::atoi(Field(done, "score").c_str());
-    int target = std::atoi(Field(done, "target").c_str());
+    EXPECT_EQ(DumpField(done, "screens"), "[1, 9]") << "the completion screen";
+    int score = std::atoi(DumpField(done, "score").c_str());
+    int target = std::atoi(DumpField(done, "target").c_str());
     EXPECT_GT(target, 0);
     EXPECT_GE(score, c.allClear ? 2 * target : target);
     EXPECT_EQ(SavedRecord().allClear[0][c.level], c.allClear ? 1 : 0);

@@ -3,14 +3,10 @@
 // pointer, and a picture of every menu screen under both renderers (written to build/shots/menus
 // for review). Buttons are clicked where the game folder's own layouts put them.
 #include <gtest/gtest.h>
-#include <sys/wait.h>  // WEXITSTATUS
 #include <unistd.h>    // getpid
 
-#include <cstdlib>  // system
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +14,7 @@
 #include "gui/layout.h"
 #include "platform/files.h"
 #include "screens/title_screen.h"
+#include "tests/support/game_run.h"
 
 namespace fs = std::filesystem;
 
@@ -28,13 +25,6 @@ const bool kGameMenuBuilt = true;
 #else
 const bool kGameMenuBuilt = false;
 #endif
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
 
 // "X Y" a little inside the top-left corner of a button of a layout of the game folder (hit tests
 // leave the first row and column out). Empty when the layout or the id is missing.
@@ -87,17 +77,7 @@ class MenusRun : public testing::Test {
     const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
     m_root = fs::path(testing::TempDir()) /
              ("tumbrix2_menus_" + std::string(info->name()) + "_" + std::to_string(getpid()));
-    fs::remove_all(m_root);
-    fs::create_directories(m_root / "config");
-    fs::create_directories(m_root / "game");
-    for (const fs::directory_entry& entry : fs::directory_iterator(VEXEL_GAME_DIR)) {
-      std::string name = entry.path().filename().string();
-      if (name == "resources") {
-        fs::copy(entry.path(), m_root / "game" / name, fs::copy_options::recursive);
-      } else if (name != "tumbrix2" && name != "CMakeFiles") {
-        fs::create_symlink(entry.path(), m_root / "game" / name);
-      }
-    }
+    RunFolderMake(m_root);
   }
   void TearDown() override {
     if (!m_root.empty()) fs::remove_all(m_root);
@@ -105,16 +85,9 @@ class MenusRun : public testing::Test {
 
   // Runs tumbrix2 headless with the script; the exit code must be 0.
   void Run(const std::string& script, const std::string& arguments = "") {
-    fs::path scriptPath = m_root / ("script" + std::to_string(++m_runs) + ".txt");
-    std::ofstream(scriptPath) << script;
-    fs::path errors = m_root / "stderr.txt";
-    std::string command = "cd '" + m_root.string() + "' && XDG_CONFIG_HOME='" +
-                          (m_root / "config").string() + "' SDL_AUDIODRIVER=dummy '" +
-                          TUMBRIX2_EXE + "' --headless --data '" + (m_root / "game").string() +
-                          "' " + arguments + " --script '" + scriptPath.string() + "' 2> '" +
-                          errors.string() + "' > /dev/null";
-    int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadText(errors);
+    std::string errors;
+    int status = GameRun(m_root, arguments + " " + GameScript(m_root, ++m_runs, script), &errors);
+    ASSERT_EQ(status, 0) << errors;
   }
 
   // A first run that reaches the game screen and quits, so that later runs are not first runs
@@ -138,15 +111,6 @@ class MenusRun : public testing::Test {
 
   std::string Dump(const std::string& name) { return ReadText(m_root / (name + ".json")); }
 
-  // The value of one top-level field of a dump, as text up to the end of its line.
-  static std::string Field(const std::string& dump, const std::string& key) {
-    size_t at = dump.find("\"" + key + "\": ");
-    if (at == std::string::npos) return "(missing)";
-    at += key.size() + 4;
-    size_t end = dump.find_first_of(",\n}", dump[at] == '[' ? dump.find(']', at) : at);
-    return dump.substr(at, end - at);
-  }
-
   fs::path m_root;
   int m_runs = 0;
 };
@@ -163,7 +127,7 @@ TEST_F(MenusRun, TitleHintAdvancesEachRunAndWrapsAfterTheLast) {
   EXPECT_EQ(Saved().nextHint, 0);
   Run("frames 2\ndump wrapped.json\nwait 3300\nquit\n");
   EXPECT_EQ(ButtonText(Dump("wrapped"), 1, "TITLE.BUT"), Quoted(TitleHint(0)));
-  EXPECT_EQ(Field(Dump("wrapped"), "screens"), "[14]");
+  EXPECT_EQ(DumpField(Dump("wrapped"), "screens"), "[14]");
 }
 
 TEST_F(MenusRun, OptionsSwitchRendererMusicPointerAndDisplayMode) {
@@ -186,8 +150,8 @@ TEST_F(MenusRun, OptionsSwitchRendererMusicPointerAndDisplayMode) {
   Run(script + "quit\n", "--renderer d3d --windowed");
 
   std::string open = Dump("open");
-  EXPECT_EQ(Field(open, "screens"), "[1, 2]");
-  EXPECT_EQ(Field(open, "renderer"), "\"d3d\"");
+  EXPECT_EQ(DumpField(open, "screens"), "[1, 2]");
+  EXPECT_EQ(DumpField(open, "renderer"), "\"d3d\"");
   EXPECT_TRUE(ButtonVisible(open, 2, "OPTIONS.BUT"));
   EXPECT_FALSE(ButtonVisible(open, 8, "OPTIONS.BUT"));
   EXPECT_TRUE(ButtonVisible(open, 9, "OPTIONS.BUT"));
@@ -209,8 +173,8 @@ TEST_F(MenusRun, OptionsSwitchRendererMusicPointerAndDisplayMode) {
   };
   for (const Case& c : cases) {
     std::string dump = Dump(c.dump);
-    EXPECT_EQ(Field(dump, "screens"), "[1, 2]") << c.dump;
-    std::string value = Field(dump, c.field);
+    EXPECT_EQ(DumpField(dump, "screens"), "[1, 2]") << c.dump;
+    std::string value = DumpField(dump, c.field);
     if (std::string(c.field) == "music") {
       size_t at = dump.find("\"music\": ") + 9;
       value = dump.substr(at, dump.find('}', at) - at + 1);
@@ -219,7 +183,7 @@ TEST_F(MenusRun, OptionsSwitchRendererMusicPointerAndDisplayMode) {
     EXPECT_TRUE(ButtonVisible(dump, c.shown, "OPTIONS.BUT")) << c.dump;
     EXPECT_FALSE(ButtonVisible(dump, c.hidden, "OPTIONS.BUT")) << c.dump;
   }
-  EXPECT_EQ(Field(Dump("closed"), "screens"), "[1]");
+  EXPECT_EQ(DumpField(Dump("closed"), "screens"), "[1]");
   // Everything changed is saved at exit.
   GameStateRecord saved = Saved();
   EXPECT_EQ(saved.renderer, 1);
@@ -240,15 +204,15 @@ TEST_F(MenusRun, NewGameToLevelSelectToLevelStartCard) {
       "click " + At("levelselect", 33) + "\nframes 1\ndump card_early.json\n" +
       "wait 4000\ndump card.json\n" +
       "click " + At("start", 1) + "\nwait 300\ndump playing.json\nquit\n");
-  EXPECT_EQ(Field(Dump("newgame"), "screens"), "[1, 5]");
-  EXPECT_EQ(Field(Dump("simple"), "screens"), "[1, 6]");
+  EXPECT_EQ(DumpField(Dump("newgame"), "screens"), "[1, 5]");
+  EXPECT_EQ(DumpField(Dump("simple"), "screens"), "[1, 6]");
   std::string select = Dump("select");
-  EXPECT_EQ(Field(select, "screens"), "[1, 12]");
+  EXPECT_EQ(DumpField(select, "screens"), "[1, 12]");
   EXPECT_EQ(ButtonText(select, 50, "LEVELSELECT.BUT"), "\"Completed Easy Levels\"");
   EXPECT_EQ(ButtonText(select, 33, "LEVELSELECT.BUT"), "\"00000000\"");
   EXPECT_NE(ButtonLine(select, 33, "LEVELSELECT.BUT"), "");
   std::string early = Dump("card_early");
-  EXPECT_EQ(Field(early, "screens"), "[1, 10]");
+  EXPECT_EQ(DumpField(early, "screens"), "[1, 10]");
   if (early.find("\"fill_count\": 0,") == std::string::npos) {
     EXPECT_EQ(ButtonLine(early, 1, "START.BUT"), "") << "the card waits for the fill";
   }
@@ -256,7 +220,7 @@ TEST_F(MenusRun, NewGameToLevelSelectToLevelStartCard) {
   EXPECT_NE(card.find("\"fill_count\": 0,"), std::string::npos);
   EXPECT_EQ(ButtonText(card, 7, "START.BUT"), "\"03\"");
   std::string playing = Dump("playing");
-  EXPECT_EQ(Field(playing, "screens"), "[1]");
+  EXPECT_EQ(DumpField(playing, "screens"), "[1]");
   EXPECT_NE(playing.find("\"type\": 4, \"idle\": false, \"level\": 2,"), std::string::npos)
       << playing.substr(playing.find("\"game\""), 120);
 }
@@ -267,9 +231,9 @@ TEST_F(MenusRun, NormalBeforeEasyShowsTheMessageOverTheDifficulties) {
       "\nwait 300\nclick " + At("startsimple", 2) + "\nwait 300\ndump message.json\n" +
       "click " + At("completenovice", 1) + "\nwait 300\ndump back.json\n" +
       "click " + At("startsimple", 1) + "\nwait 300\ndump easy.json\nquit\n");
-  EXPECT_EQ(Field(Dump("message"), "screens"), "[1, 6, 11]");
-  EXPECT_EQ(Field(Dump("back"), "screens"), "[1, 6]");
-  EXPECT_EQ(Field(Dump("easy"), "screens"), "[1, 10]");  // easy not done: the card
+  EXPECT_EQ(DumpField(Dump("message"), "screens"), "[1, 6, 11]");
+  EXPECT_EQ(DumpField(Dump("back"), "screens"), "[1, 6]");
+  EXPECT_EQ(DumpField(Dump("easy"), "screens"), "[1, 10]");  // easy not done: the card
 }
 
 TEST_F(MenusRun, CustomPointerDrawnOnlyUnderTheBlendingRenderer) {

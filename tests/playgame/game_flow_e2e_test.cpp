@@ -2,30 +2,21 @@
 // through the menus into relaxed, target and timed games, to the completion and failure screens;
 // the saved progress files are read back afterwards.
 #include <gtest/gtest.h>
-#include <sys/wait.h>  // WEXITSTATUS
 #include <unistd.h>    // getpid
 
-#include <cstdlib>  // system
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "game/board.h"
 #include "game/level_file.h"
 #include "game/progress.h"
+#include "tests/support/game_run.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-std::string ReadText(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
 // Pointer moves onto the button first, so the button sees it before the press; the frames after
 // let the next screen slide in.
 std::string Click(int x, int y) {
@@ -72,37 +63,14 @@ class GameFlow : public testing::Test {
     const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
     m_root = fs::path(testing::TempDir()) /
              ("tumbrix2_flow_" + std::string(info->name()) + "_" + std::to_string(getpid()));
-    fs::remove_all(m_root);
-    fs::create_directories(m_root / "config");
-    fs::create_directories(m_root / "game");
-    for (const fs::directory_entry& entry : fs::directory_iterator(VEXEL_GAME_DIR)) {
-      std::string name = entry.path().filename().string();
-      if (name == "resources") {
-        fs::copy(entry.path(), m_root / "game" / name, fs::copy_options::recursive);
-      } else if (name != "tumbrix2" && name != "CMakeFiles") {
-        fs::create_symlink(entry.path(), m_root / "game" / name);
-      }
-    }
-    for (const char* saved : {"gamestate.dat", "hiscoreuser.dat"}) {
-      fs::remove(m_root / "game" / "resources" / saved);
-    }
+    RunFolderMake(m_root, RUN_FOLDER_FRESH_SAVES);
   }
   void TearDown() override {
     if (!HasFailure()) fs::remove_all(m_root);
   }
 
   int Run(const std::string& scriptText, const std::string& options = "") {
-    fs::path script = m_root / ("script" + std::to_string(++m_runs) + ".txt");
-    std::ofstream(script) << scriptText;
-    fs::path errors = m_root / "stderr.txt";
-    std::string command = "cd '" + m_root.string() + "' && XDG_CONFIG_HOME='" +
-                          (m_root / "config").string() + "' SDL_AUDIODRIVER=dummy '" +
-                          TUMBRIX2_EXE + "' --headless --data '" + (m_root / "game").string() +
-                          "' " + options + " --script '" + script.string() + "' > /dev/null 2> '" +
-                          errors.string() + "'";
-    int status = std::system(command.c_str());
-    m_errors = ReadText(errors);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return GameRun(m_root, options + " " + GameScript(m_root, ++m_runs, scriptText), &m_errors);
   }
 
   // The first run shows the introduction; leaving at once saves the first-run record.
@@ -110,13 +78,6 @@ class GameFlow : public testing::Test {
 
   std::string Dump(const std::string& name) { return ReadText(m_root / name); }
 
-  static std::string Field(const std::string& dump, const std::string& key) {
-    size_t at = dump.find("\"" + key + "\": ");
-    if (at == std::string::npos) return "(missing)";
-    at += key.size() + 4;
-    size_t end = dump.find_first_of(",\n}", dump[at] == '[' ? dump.find(']', at) : at);
-    return dump.substr(at, end - at);
-  }
   // The dump line of a button of the top layer in a layout ("" when there is none).
   static std::string Button(const std::string& dump, int id, const std::string& layout) {
     std::string key = "{\"id\": " + std::to_string(id) + ", \"layout\": \"" + layout +
@@ -164,16 +125,16 @@ TEST_F(GameFlow, RelaxedDragScoresWithClickAndExplosionEscapePausesAndAClickResu
                        "dump resumed.json\n";
   ASSERT_EQ(Run(script), 0) << m_errors;
   std::string before = Dump("before.json"), after = Dump("after.json");
-  EXPECT_EQ(Field(before, "screens"), "[1]");
+  EXPECT_EQ(DumpField(before, "screens"), "[1]");
   EXPECT_NE(before.find("\"idle\": false"), std::string::npos);
-  EXPECT_GT(std::stoi(Field(after, "score")), std::stoi(Field(before, "score")));
-  std::string sounds = Field(after, "sounds");
+  EXPECT_GT(std::stoi(DumpField(after, "score")), std::stoi(DumpField(before, "score")));
+  std::string sounds = DumpField(after, "sounds");
   EXPECT_NE(sounds.find("\"click\""), std::string::npos) << sounds;
   EXPECT_NE(sounds.find("\"explosion"), std::string::npos) << sounds;
-  EXPECT_EQ(Field(Dump("paused.json"), "screens"), "[1, 11]");
+  EXPECT_EQ(DumpField(Dump("paused.json"), "screens"), "[1, 11]");
   EXPECT_TRUE(Shown(Button(Dump("paused.json"), 1, "RESOURCES/PAUSED.BUT")));
-  EXPECT_EQ(Field(Dump("still.json"), "screens"), "[1, 11]");  // Escape again does nothing
-  EXPECT_EQ(Field(Dump("resumed.json"), "screens"), "[1]");
+  EXPECT_EQ(DumpField(Dump("still.json"), "screens"), "[1, 11]");  // Escape again does nothing
+  EXPECT_EQ(DumpField(Dump("resumed.json"), "screens"), "[1]");
 }
 
 TEST_F(GameFlow, TargetLevelCompletesAndKeepsItsHighScoreAndAllClear) {
@@ -183,12 +144,12 @@ TEST_F(GameFlow, TargetLevelCompletesAndKeepsItsHighScoreAndAllClear) {
                        "wait 2000\ndump done.json\n";
   ASSERT_EQ(Run(script), 0) << m_errors;
   std::string done = Dump("done.json");
-  EXPECT_EQ(Field(done, "screens"), "[1, 9]");
+  EXPECT_EQ(DumpField(done, "screens"), "[1, 9]");
   const std::string layout = "RESOURCES/COMPLETEDHISCORE.BUT";
   EXPECT_EQ(Text(Button(done, 2, layout)), "00002000");  // 1000, doubled by the all-clear
   EXPECT_TRUE(Shown(Button(done, 5, layout)));
-  EXPECT_NE(Field(done, "sounds").find("completedhiscore"), std::string::npos);
-  EXPECT_EQ(Field(done, "score"), "2000");
+  EXPECT_NE(DumpField(done, "sounds").find("completedhiscore"), std::string::npos);
+  EXPECT_EQ(DumpField(done, "score"), "2000");
 
   GameStateRecord record = SavedRecord();
   EXPECT_EQ(record.allClear[0][0], 1);
@@ -226,9 +187,9 @@ TEST_F(GameFlow, CompletingLevelTwelveShowsTheThreeDTilesMessage) {
   ASSERT_EQ(Run(script), 0) << m_errors;
   EXPECT_EQ(Text(Button(Dump("start.json"), 7, "RESOURCES/START.BUT")), "12");
   std::string message = Dump("message.json");
-  EXPECT_EQ(Field(message, "screens"), "[1, 11]");
+  EXPECT_EQ(DumpField(message, "screens"), "[1, 11]");
   EXPECT_NE(message.find("RESOURCES/SKILLCOMPLETED_B3D.BUT"), std::string::npos);
-  EXPECT_NE(Field(message, "sounds").find("completedskill"), std::string::npos);
+  EXPECT_NE(DumpField(message, "sounds").find("completedskill"), std::string::npos);
   EXPECT_NE(message.find("\"groups\": [[1,0,0]"), std::string::npos);
   EXPECT_NE(message.find("\"level\": 12,"), std::string::npos);
   EXPECT_EQ(SavedRecord().groupCompleted[0][0], 1);  // kept at once and at exit
@@ -245,17 +206,17 @@ TEST_F(GameFlow, TimedLevelRunsOutThreeTimesAndTheLastFailureOffersOnlyTheMenu) 
                        "wait 63000\ndump fail3.json\n";
   ASSERT_EQ(Run(script, "--frame-ms 25"), 0) << m_errors;
   std::string fail1 = Dump("fail1.json");
-  ASSERT_EQ(Field(fail1, "screens"), "[1, 8]");
+  ASSERT_EQ(DumpField(fail1, "screens"), "[1, 8]");
   std::string again1 = Button(fail1, 1, layout);
   EXPECT_TRUE(Shown(again1));
   EXPECT_NE(Text(again1).find(" (1)"), std::string::npos) << Text(again1);
   EXPECT_FALSE(Shown(Button(fail1, 2, layout)));
-  EXPECT_NE(Field(fail1, "sounds").find("ahhhcrowd"), std::string::npos);
-  EXPECT_EQ(Field(Dump("again.json"), "screens"), "[1, 10]");
+  EXPECT_NE(DumpField(fail1, "sounds").find("ahhhcrowd"), std::string::npos);
+  EXPECT_EQ(DumpField(Dump("again.json"), "screens"), "[1, 10]");
   std::string fail2 = Dump("fail2.json");
   EXPECT_NE(Text(Button(fail2, 1, layout)).find(" (0)"), std::string::npos);
   std::string fail3 = Dump("fail3.json");
-  ASSERT_EQ(Field(fail3, "screens"), "[1, 8]");
+  ASSERT_EQ(DumpField(fail3, "screens"), "[1, 8]");
   EXPECT_FALSE(Shown(Button(fail3, 1, layout)));
   EXPECT_TRUE(Shown(Button(fail3, 2, layout)));
 }

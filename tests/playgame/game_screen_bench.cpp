@@ -21,6 +21,7 @@
 #include "game/rules.h"
 #include "platform/input.h"
 #include "platform/message.h"
+#include "tests/support/game_run.h"
 
 namespace fs = std::filesystem;
 
@@ -29,17 +30,7 @@ namespace {
 fs::path RunFolder(const char* name) {
   fs::path root = fs::temp_directory_path() / (std::string("tumbrix2_bench_") + name + "_" +
                                                std::to_string(getpid()));
-  fs::remove_all(root);
-  fs::create_directories(root / "config");
-  fs::create_directories(root / "game");
-  for (const fs::directory_entry& entry : fs::directory_iterator(VEXEL_GAME_DIR)) {
-    std::string file = entry.path().filename().string();
-    if (file == "resources") {
-      fs::copy(entry.path(), root / "game" / file, fs::copy_options::recursive);
-    } else if (file != "tumbrix2" && file != "CMakeFiles") {
-      fs::create_symlink(entry.path(), root / "game" / file);
-    }
-  }
+  RunFolderMake(root);
   setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
   return root;
 }
@@ -110,9 +101,7 @@ BENCHMARK(BM_GameScreenDragWithPopups)->ArgNames({"d3d"})->Arg(1)->Arg(0)->Itera
 // The executable from its start to the first presented frame (and its exit), warm font caches.
 void BM_StartToFirstFrame(benchmark::State& state) {
   fs::path root = RunFolder("start");
-  std::string command = "SDL_AUDIODRIVER=dummy '" + std::string(TUMBRIX2_EXE) +
-                        "' --headless --max-frames 1 --data '" + (root / "game").string() +
-                        "' > /dev/null 2>&1";
+  std::string command = GameCommand(root, "--max-frames 1");
   if (std::system(command.c_str()) != 0) {  // first run: writes the glyph-sheet caches
     state.SkipWithError("the executable failed");
     return;

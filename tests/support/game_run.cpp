@@ -1,0 +1,79 @@
+// Running the built executable from a test (see game_run.h). TUMBRIX2_EXE comes from the build.
+#include "tests/support/game_run.h"
+
+#include <sys/wait.h>  // WEXITSTATUS
+
+#include <cstdlib>  // system
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+void RunFolderMake(const fs::path& root, int flags) {
+  const bool ownFonts = (flags & RUN_FOLDER_OWN_FONTS) != 0;
+  const bool freshSaves = (flags & RUN_FOLDER_FRESH_SAVES) != 0;
+  fs::remove_all(root);
+  fs::create_directories(root / "config");
+  const fs::path game = root / "game";
+  fs::create_directories(game);
+  if (ownFonts) fs::create_directories(game / "fonts");
+  for (const fs::directory_entry& entry : fs::directory_iterator(VEXEL_GAME_DIR)) {
+    const std::string name = entry.path().filename().string();
+    if (name == "tumbrix2" || name == "CMakeFiles" || (ownFonts && name == "fonts")) {
+      continue;
+    }
+    if (name != "resources") {
+      fs::create_symlink(entry.path(), game / name);
+      continue;
+    }
+    fs::create_directories(game / name);
+    for (const fs::directory_entry& file : fs::directory_iterator(entry.path())) {
+      const std::string fileName = file.path().filename().string();
+      if (fileName.find(".tmp") != std::string::npos) continue;
+      if (freshSaves && (fileName == "gamestate.dat" || fileName == "hiscoreuser.dat")) {
+        continue;
+      }
+      std::error_code ignored;  // gone meanwhile
+      fs::copy(file.path(), game / name / fileName, fs::copy_options::recursive, ignored);
+    }
+  }
+}
+
+std::string GameCommand(const fs::path& root, const std::string& arguments, const fs::path& data,
+                        const fs::path& errors) {
+  return "cd '" + root.string() + "' && XDG_CONFIG_HOME='" + (root / "config").string() +
+         "' SDL_AUDIODRIVER=dummy '" + TUMBRIX2_EXE + "' --headless --data '" +
+         (data.empty() ? root / "game" : data).string() + "' " + arguments + " > /dev/null 2> '" +
+         (errors.empty() ? fs::path("/dev/null") : errors).string() + "'";
+}
+
+int GameRun(const fs::path& root, const std::string& arguments, std::string* errors,
+            const fs::path& data) {
+  const fs::path errorFile = root / "stderr.txt";
+  int status = std::system(GameCommand(root, arguments, data, errorFile).c_str());
+  if (errors) *errors = ReadText(errorFile);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string GameScript(const fs::path& root, int number, const std::string& text) {
+  const fs::path path = root / ("script" + std::to_string(number) + ".txt");
+  WriteText(path, text);
+  return "--script '" + path.string() + "'";
+}
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+void WriteText(const fs::path& path, const std::string& text) { std::ofstream(path) << text; }
+
+std::string DumpField(const std::string& dump, const std::string& key) {
+  size_t at = dump.find("\"" + key + "\": ");
+  if (at == std::string::npos) return "(missing)";
+  at += key.size() + 4;
+  size_t end = dump.find_first_of(",\n}", dump[at] == '[' ? dump.find(']', at) : at);
+  return dump.substr(at, end - at);
+}

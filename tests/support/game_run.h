@@ -1,0 +1,44 @@
+// Running the built executable from a test: a private run folder (its own configuration folder
+// and game folder, so that saves and first-run markers never touch the build's game folder), the
+// command line of a headless run, scripts, and reading what a run left behind.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+// What RunFolderMake does besides the usual (flags, or-ed).
+enum RunFolderFlags {
+  // Leaves the saved progress (gamestate.dat, hiscoreuser.dat) out, as on a first run.
+  RUN_FOLDER_FRESH_SAVES = 1,
+  // Gives game/ an empty fonts/ of its own in place of the link, for tests of the glyph caches.
+  RUN_FOLDER_OWN_FONTS = 2,
+};
+
+// Makes root afresh with config/ (XDG_CONFIG_HOME) and game/: links to the generated data and a
+// copy of resources/ (the game saves there). The copy goes file by file and leaves out "*.tmp":
+// other tests' saves come and go in the shared folder meanwhile, and one that has gone is not
+// needed.
+void RunFolderMake(const std::filesystem::path& root, int flags = 0);
+
+// The shell command that runs the executable headless from root with root/config as its
+// configuration folder and data (root/game when empty) as its game folder. Its output is
+// dropped; its error output goes to errors (dropped when empty).
+std::string GameCommand(const std::filesystem::path& root, const std::string& arguments,
+                        const std::filesystem::path& data = {},
+                        const std::filesystem::path& errors = {});
+
+// Runs GameCommand with the errors in root/stderr.txt; returns the exit code (-1 when the
+// program did not exit) and the error output in *errors when asked.
+int GameRun(const std::filesystem::path& root, const std::string& arguments,
+            std::string* errors = nullptr, const std::filesystem::path& data = {});
+
+// Writes a script to root/script<number>.txt; returns the "--script '<path>'" arguments for it.
+std::string GameScript(const std::filesystem::path& root, int number, const std::string& text);
+
+// The whole file ("" when it cannot be read).
+std::string ReadText(const std::filesystem::path& path);
+void WriteText(const std::filesystem::path& path, const std::string& text);
+
+// The value of one top-level field of a dump, as text up to the end of its line (a list whole);
+// "(missing)" when the dump has no such field.
+std::string DumpField(const std::string& dump, const std::string& key);
