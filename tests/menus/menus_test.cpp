@@ -2,10 +2,7 @@
 // private folder: which screens end up on the stack, what the buttons show, what the settings and
 // the game state become. The menu background panel is checked against the fake drawing log.
 #include <gtest/gtest.h>
-#include <unistd.h>  // chdir, getcwd
 
-#include <climits>  // PATH_MAX
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -21,6 +18,7 @@
 #include "screens/options_screen.h"
 #include "screens/title_screen.h"
 #include "tests/gui/gui_fixture.h"
+#include "tests/support/screen_fixture.h"
 
 namespace {
 // The game screen itself is not under test: a bare screen stands at the bottom of the stack, with
@@ -43,22 +41,13 @@ std::string TextIn(const char* layoutTag, int id) {
   return "(missing)";
 }
 
-class MenusTest : public testing::Test {
+class MenusTest : public ScreenTest {
  protected:
+  MenusTest() : ScreenTest(Factory) {}
+
   void SetUp() override {
-    char cwd[PATH_MAX];
-    m_home = getcwd(cwd, sizeof cwd) != nullptr ? cwd : "/tmp";
-    FakeWorld::Current() = &m_world;
-    ButtonServicesSet(&m_world.services);
-    ButtonsDestroyAll();
-    SlideOffsetSet(0.0f);
-    m_folder = MakeTempFolder();
-    ASSERT_EQ(chdir(m_folder.c_str()), 0);
-    std::filesystem::create_directories("resources");
-    TranslationSetFiles((m_folder + "/translation.txt").c_str(), m_folder.c_str());
-    GameSetDataFolder("");
-    ScreenSetFactory(Factory);
-    ProgressLoadSettings(true);
+    ScreenTest::SetUp();
+    if (HasFatalFailure()) return;
     ProgressReadHighScores();
     ProgressFreeLevelNames();
     GameGet() = GameState{};
@@ -74,54 +63,10 @@ class MenusTest : public testing::Test {
     ScreenReplace(SCREEN_GAME);
   }
 
-  void TearDown() override {
-    ScreenDestroyAll();
-    ButtonsDestroyAll();
-    ScreenSetFactory(nullptr);
-    ButtonServicesSet(nullptr);
-    ProgressFreeLevelNames();
-    ASSERT_EQ(chdir(m_home.c_str()), 0);
-    std::filesystem::remove_all(m_folder);
-  }
-
   // resources/NAME.but with one captioned button per id ("b" and the id).
-  void Layout(const std::string& name, const std::vector<int>& ids) {
-    std::vector<LayoutRawRecord> records;
-    for (size_t i = 0; i < ids.size(); ++i) {
-      LayoutRawRecord record = ImageRecord(ids[i], 10, static_cast<int>(10 + 30 * i), nullptr);
-      record.text = Str("b" + std::to_string(ids[i]));
-      record.fontName = Str("arial");
-      record.fontSize = 12;
-      records.push_back(record);
-    }
-    WriteBytes("resources/" + name + ".but", LayoutBytes(records));
+  static void Layout(const std::string& name, const std::vector<int>& ids) {
+    WriteCaptionedLayout(name, ids, "b");
   }
-
-  static std::vector<int> Stack() {
-    std::vector<int> ids;
-    for (int level = 0; level < ScreenCount(); ++level) ids.push_back(ScreenIdAt(level));
-    return ids;
-  }
-
-  // A click as the button runtime reports it: the top layer's button of that id.
-  static void Click(int id) {
-    CButton* button = ButtonFind(id);
-    ASSERT_NE(button, nullptr) << "no button " << id << " on top";
-    ButtonHandlerGet()(button, BUTTON_CLICK);
-  }
-
-  static std::string Text(int id) {
-    CButton* button = ButtonFind(id);
-    return button != nullptr && button->GetText() != nullptr ? button->GetText() : "(none)";
-  }
-
-  static bool Visible(int id) {
-    CButton* button = ButtonFind(id);
-    return button != nullptr && button->IsVisible();
-  }
-
-  FakeWorld m_world;
-  std::string m_home, m_folder;
 };
 
 // ---- menu background -------------------------------------------------------------------------

@@ -2,9 +2,7 @@
 // a private folder: the menu buttons, the pause page, the swaying logo (which images, where, and
 // when), and the save when the screen goes.
 #include <gtest/gtest.h>
-#include <unistd.h>  // chdir, getcwd
 
-#include <climits>  // PATH_MAX
 #include <cmath>    // std::sin
 #include <filesystem>
 #include <string>
@@ -22,6 +20,7 @@
 #include "graphics/image_write.h"
 #include "platform/input.h"
 #include "tests/gui/gui_fixture.h"
+#include "tests/support/screen_fixture.h"
 
 namespace {
 struct Drawn {
@@ -40,24 +39,15 @@ CScreen* Factory(int id) {
   return id == SCREEN_GAME || id == SCREEN_MESSAGE ? ScreenCreate(id) : new CScreen();
 }
 
-class GameScreen : public testing::TestWithParam<int> {
+class GameScreen : public ScreenTest, public testing::WithParamInterface<int> {
  protected:
+  GameScreen() : ScreenTest(Factory) {}
+
   void SetUp() override {
-    char cwd[PATH_MAX];
-    m_home = getcwd(cwd, sizeof cwd) != nullptr ? cwd : "/tmp";
-    FakeWorld::Current() = &m_world;
-    ButtonServicesSet(&m_world.services);
-    ButtonsDestroyAll();
-    SlideOffsetSet(0.0f);
-    m_folder = MakeTempFolder();
-    ASSERT_EQ(chdir(m_folder.c_str()), 0);
-    std::filesystem::create_directories("resources");
+    ScreenTest::SetUp();
+    if (HasFatalFailure()) return;
     std::filesystem::create_directories("art/autobitmaps");
-    TranslationSetFiles((m_folder + "/translation.txt").c_str(), m_folder.c_str());
-    GameSetDataFolder("");
     GameSetOnTopQuery(nullptr);
-    ScreenSetFactory(Factory);
-    ProgressLoadSettings(true);
     AppSettingsGet() = AppSettings{true, true, false, false, false};
     GameGet() = GameState{};
     Layout("main_buttons", {1, 2, 3, 4, 9, 15, 30});
@@ -80,30 +70,19 @@ class GameScreen : public testing::TestWithParam<int> {
   }
 
   void TearDown() override {
+    // The screens go while the renderer and the images they hold are still there.
     ScreenDestroyAll();
     ButtonsDestroyAll();
     BoardDrawSetSink(nullptr);
     GameLogoReset();
     BitmapReleaseAll();
     GfxShutdown();
-    ScreenSetFactory(nullptr);
-    ButtonServicesSet(nullptr);
-    ProgressFreeLevelNames();
     InputReset();
-    ASSERT_EQ(chdir(m_home.c_str()), 0);
-    std::filesystem::remove_all(m_folder);
+    ScreenTest::TearDown();
   }
 
   static void Layout(const std::string& name, const std::vector<int>& ids) {
-    std::vector<LayoutRawRecord> records;
-    for (size_t i = 0; i < ids.size(); ++i) {
-      LayoutRawRecord record = ImageRecord(ids[i], 10, static_cast<int>(10 + 30 * i), nullptr);
-      record.text = Str(name + "/" + std::to_string(ids[i]));
-      record.fontName = Str("arial");
-      record.fontSize = 12;
-      records.push_back(record);
-    }
-    WriteBytes("resources/" + name + ".but", LayoutBytes(records));
+    WriteCaptionedLayout(name, ids, name + "/");
   }
   static void Image(const std::string& name, int width, int height) {
     ImagePixels picture;
@@ -111,16 +90,6 @@ class GameScreen : public testing::TestWithParam<int> {
     picture.height = height;
     picture.pixels.assign(static_cast<size_t>(width) * height, 0xFF336699u);
     ASSERT_TRUE(ImageWriteFile(("art/autobitmaps/" + name).c_str(), ImageEncodeBmp24(picture)));
-  }
-  static std::vector<int> Stack() {
-    std::vector<int> ids;
-    for (int level = 0; level < ScreenCount(); ++level) ids.push_back(ScreenIdAt(level));
-    return ids;
-  }
-  static void Click(int id) {
-    CButton* button = ButtonFind(id);
-    ASSERT_NE(button, nullptr) << "no button " << id << " on top";
-    ButtonHandlerGet()(button, BUTTON_CLICK);
   }
   static void Frame() {
     ScreenUpdateAll(16);
@@ -135,9 +104,6 @@ class GameScreen : public testing::TestWithParam<int> {
     }
     return logo;
   }
-
-  FakeWorld m_world;
-  std::string m_home, m_folder;
 };
 
 TEST_P(GameScreen, MenuButtonsOpenTheirScreens) {

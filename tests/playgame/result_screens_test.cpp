@@ -2,9 +2,7 @@
 // in a private folder: the layout each result picks, what its fields show, the high scores and
 // completions stored (and written at once), the messages and screens that follow.
 #include <gtest/gtest.h>
-#include <unistd.h>  // chdir, getcwd
 
-#include <climits>  // PATH_MAX
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -21,6 +19,7 @@
 #include "game/rules.h"
 #include "game/sounds.h"
 #include "tests/gui/gui_fixture.h"
+#include "tests/support/screen_fixture.h"
 
 namespace {
 // The game screen and the level start card are not under test: bare screens stand for them.
@@ -34,23 +33,14 @@ const char* const kLayouts[] = {
     "completedhiscoretime", "failtime", "faillevel", "skillcompleted", "skillcompleted_b3d",
     "skillcompleted_bgrav", "skillcompleted_bsmall", "seniorcompleted", "wonaward"};
 
-class ResultScreens : public testing::Test {
+class ResultScreens : public ScreenTest {
  protected:
+  ResultScreens() : ScreenTest(Factory) {}
+
   void SetUp() override {
-    char cwd[PATH_MAX];
-    m_home = getcwd(cwd, sizeof cwd) != nullptr ? cwd : "/tmp";
-    FakeWorld::Current() = &m_world;
-    ButtonServicesSet(&m_world.services);
-    ButtonsDestroyAll();
-    SlideOffsetSet(0.0f);
-    m_folder = MakeTempFolder();
-    ASSERT_EQ(chdir(m_folder.c_str()), 0);
-    std::filesystem::create_directories("resources");
-    TranslationSetFiles((m_folder + "/translation.txt").c_str(), m_folder.c_str());
-    GameSetDataFolder("");
-    ScreenSetFactory(Factory);
+    ScreenTest::SetUp();
+    if (HasFatalFailure()) return;
     GameSetOnTopQuery(nullptr);
-    ProgressLoadSettings(true);
     ProgressReadHighScores();
     AppSettingsGet() = AppSettings{true, true, true, true, false};
     for (const char* name : kLayouts) Layout(name);
@@ -58,27 +48,9 @@ class ResultScreens : public testing::Test {
     GameSoundLogClear();
   }
 
-  void TearDown() override {
-    ScreenDestroyAll();
-    ButtonsDestroyAll();
-    ScreenSetFactory(nullptr);
-    ButtonServicesSet(nullptr);
-    ProgressFreeLevelNames();
-    ASSERT_EQ(chdir(m_home.c_str()), 0);
-    std::filesystem::remove_all(m_folder);
-  }
-
   // resources/NAME.but: buttons 1 to 5, each captioned with the layout's name and its id.
   static void Layout(const std::string& name) {
-    std::vector<LayoutRawRecord> records;
-    for (int id = 1; id <= 5; ++id) {
-      LayoutRawRecord record = ImageRecord(id, 10, 10 + 30 * id, nullptr);
-      record.text = Str(name + "/" + std::to_string(id));
-      record.fontName = Str("arial");
-      record.fontSize = 12;
-      records.push_back(record);
-    }
-    WriteBytes("resources/" + name + ".but", LayoutBytes(records));
+    WriteCaptionedLayout(name, {1, 2, 3, 4, 5}, name + "/", 40);
   }
 
   // A game of this type at this level with the score reached, as the level end leaves it.
@@ -92,24 +64,6 @@ class ResultScreens : public testing::Test {
     GameGet().score = score;
   }
 
-  static std::vector<int> Stack() {
-    std::vector<int> ids;
-    for (int level = 0; level < ScreenCount(); ++level) ids.push_back(ScreenIdAt(level));
-    return ids;
-  }
-  static void Click(int id) {
-    CButton* button = ButtonFind(id);
-    ASSERT_NE(button, nullptr) << "no button " << id << " on top";
-    ButtonHandlerGet()(button, BUTTON_CLICK);
-  }
-  static std::string Text(int id) {
-    CButton* button = ButtonFind(id);
-    return button != nullptr && button->GetText() != nullptr ? button->GetText() : "(none)";
-  }
-  static bool Visible(int id) {
-    CButton* button = ButtonFind(id);
-    return button != nullptr && button->IsVisible();
-  }
   // The layout of the top screen, from the caption of its button 1.
   static std::string TopLayout() {
     CButton* button = ButtonFind(1);
