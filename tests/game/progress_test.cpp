@@ -6,26 +6,14 @@
 #include <fstream>
 #include <iterator>
 
-#include <unistd.h>  // getpid: a folder of this process only
-
 #include "game/board.h"
 #include "game/progress.h"
+#include "tests/support/test_folder.h"
 
 namespace {
-class Progress : public ::testing::Test {
+class Progress : public GameFolderTest {
  protected:
-  void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("tumbrix_progress_" + std::to_string(getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_ / "resources");
-    GameSetDataFolder(folder_.string().c_str());
-  }
-  void TearDown() override {
-    GameSetDataFolder("");
-    std::filesystem::remove_all(folder_);
-  }
+  Progress() : GameFolderTest("tumbrix_progress") {}
   void Write(const std::string& name, const std::string& bytes) {
     std::ofstream(folder_ / name, std::ios::binary) << bytes;
   }
@@ -39,7 +27,6 @@ class Progress : public ::testing::Test {
       for (int b = 0; b < 4; ++b) out += static_cast<char>((w >> (8 * b)) & 0xFF);
     return out;
   }
-  std::filesystem::path folder_;
 };
 }  // namespace
 

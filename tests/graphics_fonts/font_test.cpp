@@ -16,46 +16,17 @@
 #include "graphics/font_freetype.h"
 #include "graphics/font_sheet_internal.h"
 #include "graphics/gfx.h"
+#include "tests/support/font_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Runs each test in a fresh game folder (the working directory) with a fonts/ folder.
-class FontFolder : public ::testing::Test {
+// Runs each test in a fresh game folder (the working directory) with a fonts/ folder; the tests
+// that need a .ttf copy in the face fontconfig picks.
+class FontFolder : public FontFolderTest {
  protected:
-  void SetUp() override {
-    previous_ = fs::current_path();
-    folder_ = fs::temp_directory_path() /
-              ("vexel_fonts_" + std::to_string(getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
-    fs::create_directories(folder_ / "fonts");
-    fs::current_path(folder_);
-  }
-  void TearDown() override {
-    FontFreeAll();
-    fs::current_path(previous_);
-    fs::remove_all(folder_);
-  }
-  // The file fontconfig picks for a family, copied into the game folder by the tests that need
-  // a .ttf.
-  static std::string SystemFontFile(const char* family) {
-    std::string file;
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family));
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    FcChar8* name = nullptr;
-    if (match && FcPatternGetString(match, FC_FILE, 0, &name) == FcResultMatch)
-      file = reinterpret_cast<const char*>(name);
-    if (match) FcPatternDestroy(match);
-    FcPatternDestroy(pattern);
-    return file;
-  }
-  fs::path previous_;
-  fs::path folder_;
+  FontFolder() : FontFolderTest("vexel_fonts") {}
 };
 
 TEST_F(FontFolder, RegistrySharesOneRecordPerFaceIgnoringCaseAndSize) {

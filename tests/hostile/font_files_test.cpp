@@ -9,57 +9,25 @@
 #include <fstream>
 #include <string>
 
-#include <unistd.h>  // getpid
-
 #include "graphics/dds_write.h"
 #include "graphics/font.h"
 #include "graphics/font_freetype.h"
 #include "graphics/font_sheet_internal.h"
 #include "platform/files.h"
 #include "tests/hostile/mutate.h"
+#include "tests/support/font_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class HostileFonts : public ::testing::Test {
+class HostileFonts : public FontFolderTest {
  protected:
-  void SetUp() override {
-    previous_ = fs::current_path();
-    folder_ = fs::temp_directory_path() /
-              ("vexel_hostile_fonts_" + std::to_string(getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
-    fs::create_directories(folder_ / "fonts");
-    fs::current_path(folder_);
-  }
-  void TearDown() override {
-    FontFreeAll();
-    fs::current_path(previous_);
-    fs::remove_all(folder_);
-  }
+  HostileFonts() : FontFolderTest("vexel_hostile_fonts") {}
   static void Put(const std::string& name, const std::vector<uint8_t>& bytes) {
     std::ofstream out(name, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   }
-  // The file fontconfig picks for a family: a real face to damage.
-  static std::string SystemFontFile(const char* family) {
-    std::string file;
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family));
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    FcChar8* name = nullptr;
-    if (match && FcPatternGetString(match, FC_FILE, 0, &name) == FcResultMatch) {
-      file = reinterpret_cast<const char*>(name);
-    }
-    if (match) FcPatternDestroy(match);
-    FcPatternDestroy(pattern);
-    return file;
-  }
-  fs::path previous_;
-  fs::path folder_;
 };
 
 // Where each table of a TrueType file lies, from its table directory.

@@ -9,35 +9,25 @@
 #include <fstream>
 #include <string>
 
-#include <unistd.h>  // getpid
-
 #include "game/board_draw.h"
 #include "game/level_file.h"
 #include "tests/game/game_fixture.h"
 #include "tests/hostile/mutate.h"
+#include "tests/support/test_folder.h"
 
 namespace {
 
-class HostileGameFiles : public ::testing::Test {
+class HostileGameFiles : public GameFolderTest {
  protected:
-  void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("tumbrix_hostile_" + std::to_string(getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_ / "resources");
-    GameSetDataFolder(folder_.string().c_str());
-  }
+  HostileGameFiles() : GameFolderTest("tumbrix_hostile") {}
   void TearDown() override {
-    GameSetDataFolder("");
-    ScreenDestroyAll();
-    std::filesystem::remove_all(folder_);
+    ScreenDestroyAll();  // while the screens' data folder is still there
+    GameFolderTest::TearDown();
   }
   void Put(const std::string& name, const std::vector<uint8_t>& bytes) {
     std::ofstream out(folder_ / name, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   }
-  std::filesystem::path folder_;
 };
 
 // Every cell in play holds a kind the tables know and a dying counter in range.
