@@ -131,6 +131,17 @@ void SetColour(cairo_t* cr, Colour c, double alpha) {
   cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha);
 }
 
+void GradientDraw(cairo_t* cr, cairo_pattern_t* gradient, std::initializer_list<GradientStop> stops,
+                  void (*step)(cairo_t*)) {
+  for (const GradientStop& stop : stops) {
+    cairo_pattern_add_color_stop_rgba(gradient, stop.offset, stop.colour.r, stop.colour.g,
+                                      stop.colour.b, stop.alpha);
+  }
+  cairo_set_source(cr, gradient);
+  step(cr);
+  cairo_pattern_destroy(gradient);
+}
+
 double TextPathCentred(cairo_t* cr, const char* text, double size, double cx, double cy,
                        bool bold) {
   cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,

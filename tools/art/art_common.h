@@ -3,12 +3,14 @@
 //   CanvasCreate / CanvasPixels   draw with cairo, take the pixels as straight (unpremultiplied)
 //   ArtOutput                     writes images (with an "_a" companion only when needed) and
 //                                 collects them for the review sheet fragment of the job
+//   GradientDraw                  a gradient's stops, the fill or paint with it, its release
 //   ReadTable                     whitespace-separated rows of a text source, '#' comments
 #pragma once
 
 #include <cairo.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -39,6 +41,17 @@ Colour ColourMix(Colour a, Colour b, double t);
 Colour ColourLighten(Colour c, double t);  // towards white
 Colour ColourDarken(Colour c, double t);   // towards black
 void SetColour(cairo_t* cr, Colour c, double alpha = 1.0);
+
+// One colour stop of a gradient.
+struct GradientStop {
+  double offset;
+  Colour colour;
+  double alpha = 1.0;
+};
+// Gives the gradient its stops, draws with it (step: cairo_fill, cairo_fill_preserve or
+// cairo_paint) and destroys it.
+void GradientDraw(cairo_t* cr, cairo_pattern_t* gradient, std::initializer_list<GradientStop> stops,
+                  void (*step)(cairo_t*));
 
 // Text in the bundled sans face: centred on (cx, cy) (its ink box), as a path ready to fill or
 // stroke. Returns the ink width.

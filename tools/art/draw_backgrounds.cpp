@@ -40,12 +40,8 @@ void Shadow(cairo_t* cr, double x0, double y0, double x1, double y1, double radi
 void Panel(cairo_t* cr, double x0, double y0, double x1, double y1) {
   Shadow(cr, x0, y0, x1, y1, 12);
   RoundedRect(cr, x0, y0, x1 - x0, y1 - y0, 12);
-  cairo_pattern_t* fill = cairo_pattern_create_linear(0, y0, 0, y1);
-  cairo_pattern_add_color_stop_rgba(fill, 0, 0.12, 0.17, 0.36, 0.92);
-  cairo_pattern_add_color_stop_rgba(fill, 1, 0.06, 0.09, 0.22, 0.92);
-  cairo_set_source(cr, fill);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(fill);
+  GradientDraw(cr, cairo_pattern_create_linear(0, y0, 0, y1),
+               {{0, {0.12, 0.17, 0.36}, 0.92}, {1, {0.06, 0.09, 0.22}, 0.92}}, cairo_fill_preserve);
   cairo_set_source_rgb(cr, 0.95, 0.81, 0.42);
   cairo_set_line_width(cr, 2.5);
   cairo_stroke(cr);
@@ -58,12 +54,8 @@ void Panel(cairo_t* cr, double x0, double y0, double x1, double y1) {
   RoundedRect(cr, x0 + 4, y0 + 4, x1 - x0 - 8, y1 - y0 - 8, 9);
   cairo_clip(cr);
   double sheen = std::fmin(60.0, (y1 - y0) * 0.3);
-  cairo_pattern_t* gloss = cairo_pattern_create_linear(0, y0, 0, y0 + sheen);
-  cairo_pattern_add_color_stop_rgba(gloss, 0, 1, 1, 1, 0.10);
-  cairo_pattern_add_color_stop_rgba(gloss, 1, 1, 1, 1, 0.0);
-  cairo_set_source(cr, gloss);
-  cairo_paint(cr);
-  cairo_pattern_destroy(gloss);
+  GradientDraw(cr, cairo_pattern_create_linear(0, y0, 0, y0 + sheen),
+               {{0, {1, 1, 1}, 0.10}, {1, {1, 1, 1}, 0.0}}, cairo_paint);
   cairo_restore(cr);
 }
 
@@ -103,13 +95,9 @@ void Drift(cairo_t* cr, const std::vector<TileStyle>& styles, uint32_t seed, int
 ImagePixels MainPicture(const std::vector<TileStyle>& styles) {
   Canvas canvas = CanvasCreate(800, 600);
   cairo_t* cr = canvas.cr;
-  cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 800, 600);
-  cairo_pattern_add_color_stop_rgb(sky, 0, 0.10, 0.08, 0.30);
-  cairo_pattern_add_color_stop_rgb(sky, 0.55, 0.13, 0.20, 0.45);
-  cairo_pattern_add_color_stop_rgb(sky, 1, 0.05, 0.30, 0.42);
-  cairo_set_source(cr, sky);
-  cairo_paint(cr);
-  cairo_pattern_destroy(sky);
+  GradientDraw(cr, cairo_pattern_create_linear(0, 0, 800, 600),
+               {{0, {0.10, 0.08, 0.30}}, {0.55, {0.13, 0.20, 0.45}}, {1, {0.05, 0.30, 0.42}}},
+               cairo_paint);
   Drift(cr, styles, 7, 40, 30, 70, 0.16);
   Panel(cr, 8, 37, 100, 485);
   Panel(cr, 700, 37, 792, 485);
@@ -118,13 +106,9 @@ ImagePixels MainPicture(const std::vector<TileStyle>& styles) {
   Shadow(cr, kBoardLeft - 9, kBoardTop - 9, kBoardRight + 9, kBoardBottom + 9, 10);
   RoundedRect(cr, kBoardLeft - 9, kBoardTop - 9, kBoardRight - kBoardLeft + 18,
               kBoardBottom - kBoardTop + 18, 10);
-  cairo_pattern_t* rim = cairo_pattern_create_linear(0, kBoardTop - 9, 0, kBoardBottom + 9);
-  cairo_pattern_add_color_stop_rgb(rim, 0, 0.98, 0.88, 0.55);
-  cairo_pattern_add_color_stop_rgb(rim, 0.5, 0.78, 0.58, 0.22);
-  cairo_pattern_add_color_stop_rgb(rim, 1, 0.55, 0.36, 0.12);
-  cairo_set_source(cr, rim);
-  cairo_fill(cr);
-  cairo_pattern_destroy(rim);
+  GradientDraw(cr, cairo_pattern_create_linear(0, kBoardTop - 9, 0, kBoardBottom + 9),
+               {{0, {0.98, 0.88, 0.55}}, {0.5, {0.78, 0.58, 0.22}}, {1, {0.55, 0.36, 0.12}}},
+               cairo_fill);
   cairo_rectangle(cr, kBoardLeft - 3, kBoardTop - 3, kBoardRight - kBoardLeft + 6,
                   kBoardBottom - kBoardTop + 6);
   cairo_set_source_rgb(cr, 0.2, 0.12, 0.05);
@@ -134,12 +118,9 @@ ImagePixels MainPicture(const std::vector<TileStyle>& styles) {
                               {kBoardLeft - 5.5, kBoardBottom + 5.5}, {kBoardRight + 5.5, kBoardBottom + 5.5}};
   for (const auto& stud : studs) {
     cairo_arc(cr, stud[0], stud[1], 3.2, 0, 2 * kPi);
-    cairo_pattern_t* shine = cairo_pattern_create_radial(stud[0] - 1, stud[1] - 1, 0.3, stud[0], stud[1], 3.4);
-    cairo_pattern_add_color_stop_rgb(shine, 0, 1, 1, 0.9);
-    cairo_pattern_add_color_stop_rgb(shine, 1, 0.6, 0.4, 0.1);
-    cairo_set_source(cr, shine);
-    cairo_fill(cr);
-    cairo_pattern_destroy(shine);
+    GradientDraw(cr,
+                 cairo_pattern_create_radial(stud[0] - 1, stud[1] - 1, 0.3, stud[0], stud[1], 3.4),
+                 {{0, {1, 1, 0.9}}, {1, {0.6, 0.4, 0.1}}}, cairo_fill);
   }
   // The well: fully clear, so the board drawn before the picture shows through unchanged.
   cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
@@ -159,13 +140,9 @@ ImagePixels MainPicture(const std::vector<TileStyle>& styles) {
 ImagePixels TitlePicture(const std::vector<TileStyle>& styles) {
   Canvas canvas = CanvasCreate(800, 600);
   cairo_t* cr = canvas.cr;
-  cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, 600);
-  cairo_pattern_add_color_stop_rgb(sky, 0, 0.16, 0.09, 0.38);
-  cairo_pattern_add_color_stop_rgb(sky, 0.55, 0.45, 0.22, 0.62);
-  cairo_pattern_add_color_stop_rgb(sky, 1, 0.96, 0.55, 0.42);
-  cairo_set_source(cr, sky);
-  cairo_paint(cr);
-  cairo_pattern_destroy(sky);
+  GradientDraw(cr, cairo_pattern_create_linear(0, 0, 0, 600),
+               {{0, {0.16, 0.09, 0.38}}, {0.55, {0.45, 0.22, 0.62}}, {1, {0.96, 0.55, 0.42}}},
+               cairo_paint);
   // Soft rays from behind the logo.
   for (int i = 0; i < 18; ++i) {
     double a0 = i * 2 * kPi / 18, a1 = a0 + kPi / 18;
@@ -175,12 +152,8 @@ ImagePixels TitlePicture(const std::vector<TileStyle>& styles) {
     cairo_set_source_rgba(cr, 1, 0.95, 0.8, 0.06);
     cairo_fill(cr);
   }
-  cairo_pattern_t* glow = cairo_pattern_create_radial(400, 200, 10, 400, 200, 330);
-  cairo_pattern_add_color_stop_rgba(glow, 0, 1, 0.95, 0.8, 0.45);
-  cairo_pattern_add_color_stop_rgba(glow, 1, 1, 0.95, 0.8, 0.0);
-  cairo_set_source(cr, glow);
-  cairo_paint(cr);
-  cairo_pattern_destroy(glow);
+  GradientDraw(cr, cairo_pattern_create_radial(400, 200, 10, 400, 200, 330),
+               {{0, {1, 0.95, 0.8}, 0.45}, {1, {1, 0.95, 0.8}, 0.0}}, cairo_paint);
   const std::vector<Area> clear = {{70, 80, 730, 300}, {40, 498, 760, 574}};
   Drift(cr, styles, 99, 14, 40, 60, 0.35, clear);
   Drift(cr, styles, 1234, 7, 70, 110, 0.9, clear);

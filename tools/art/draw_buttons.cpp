@@ -133,25 +133,17 @@ ImagePixels Button(int width, int height, Colour base, const std::string& shape,
     cairo_stroke(cr);
   }
   Outline(cr, shape, x + 1, y + 1, w - 2, h - 2);
-  cairo_pattern_t* fill = cairo_pattern_create_linear(0, y, 0, y + h);
   Colour top = ColourLighten(colour, state == 2 ? 0.05 : 0.35), bottom = ColourDarken(colour, 0.3);
-  cairo_pattern_add_color_stop_rgb(fill, 0, top.r, top.g, top.b);
-  cairo_pattern_add_color_stop_rgb(fill, 1, bottom.r, bottom.g, bottom.b);
-  cairo_set_source(cr, fill);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(fill);
+  GradientDraw(cr, cairo_pattern_create_linear(0, y, 0, y + h), {{0, top}, {1, bottom}},
+               cairo_fill_preserve);
   SetColour(cr, ColourDarken(base, 0.6));
   cairo_set_line_width(cr, 1.6);
   cairo_stroke(cr);
   // Gloss on the upper half, weaker when pressed.
   cairo_save(cr);
   Outline(cr, shape, x + 3, y + 2.5, w - 6, h * 0.48);
-  cairo_pattern_t* gloss = cairo_pattern_create_linear(0, y + 2, 0, y + h * 0.5);
-  cairo_pattern_add_color_stop_rgba(gloss, 0, 1, 1, 1, state == 2 ? 0.18 : 0.45);
-  cairo_pattern_add_color_stop_rgba(gloss, 1, 1, 1, 1, 0.04);
-  cairo_set_source(cr, gloss);
-  cairo_fill(cr);
-  cairo_pattern_destroy(gloss);
+  GradientDraw(cr, cairo_pattern_create_linear(0, y + 2, 0, y + h * 0.5),
+               {{0, {1, 1, 1}, state == 2 ? 0.18 : 0.45}, {1, {1, 1, 1}, 0.04}}, cairo_fill);
   cairo_restore(cr);
   Symbol(cr, symbol, width / 2.0, y + h / 2.0, std::fmin(w, h) * 0.55);
   ImagePixels image = CanvasPixels(canvas);
@@ -163,12 +155,8 @@ ImagePixels Field(int width, int height) {
   Canvas canvas = CanvasCreate(width, height);
   cairo_t* cr = canvas.cr;
   RoundedRect(cr, 0.5, 0.5, width - 1.0, height - 1.0, std::fmin(7.0, height / 3.0));
-  cairo_pattern_t* fill = cairo_pattern_create_linear(0, 0, 0, height);
-  cairo_pattern_add_color_stop_rgb(fill, 0, 0.03, 0.05, 0.12);
-  cairo_pattern_add_color_stop_rgb(fill, 1, 0.09, 0.13, 0.27);
-  cairo_set_source(cr, fill);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(fill);
+  GradientDraw(cr, cairo_pattern_create_linear(0, 0, 0, height),
+               {{0, {0.03, 0.05, 0.12}}, {1, {0.09, 0.13, 0.27}}}, cairo_fill_preserve);
   cairo_set_source_rgb(cr, 0.45, 0.55, 0.8);
   cairo_set_line_width(cr, 1);
   cairo_stroke(cr);

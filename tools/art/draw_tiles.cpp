@@ -157,13 +157,9 @@ ImagePixels DyingFrame(int step, int size) {
   // Core flash, strongest in the first steps.
   double core = std::fmax(0.0, 1.0 - t * 2.2);
   if (core > 0) {
-    cairo_pattern_t* flash = cairo_pattern_create_radial(24, 24, 0, 24, 24, 10 + 14 * t);
-    cairo_pattern_add_color_stop_rgba(flash, 0, 1, 1, 1, core);
-    cairo_pattern_add_color_stop_rgba(flash, 0.5, 1, 0.92, 0.55, core * 0.8);
-    cairo_pattern_add_color_stop_rgba(flash, 1, 1, 0.6, 0.2, 0);
-    cairo_set_source(cr, flash);
-    cairo_paint(cr);
-    cairo_pattern_destroy(flash);
+    GradientDraw(cr, cairo_pattern_create_radial(24, 24, 0, 24, 24, 10 + 14 * t),
+                 {{0, {1, 1, 1}, core}, {0.5, {1, 0.92, 0.55}, core * 0.8}, {1, {1, 0.6, 0.2}, 0}},
+                 cairo_paint);
   }
   // Expanding ring.
   double radius = 5 + 17 * std::sqrt(t);

@@ -48,12 +48,8 @@ ImagePixels GravityBadge(double turn) {
   Canvas canvas = CanvasCreate(48, 48);
   cairo_t* cr = canvas.cr;
   cairo_arc(cr, 24, 24, 22, 0, 2 * kPi);
-  cairo_pattern_t* glass = cairo_pattern_create_radial(18, 14, 2, 24, 24, 24);
-  cairo_pattern_add_color_stop_rgb(glass, 0, 0.35, 0.55, 0.85);
-  cairo_pattern_add_color_stop_rgb(glass, 1, 0.06, 0.12, 0.28);
-  cairo_set_source(cr, glass);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(glass);
+  GradientDraw(cr, cairo_pattern_create_radial(18, 14, 2, 24, 24, 24),
+               {{0, {0.35, 0.55, 0.85}}, {1, {0.06, 0.12, 0.28}}}, cairo_fill_preserve);
   cairo_set_source_rgb(cr, 0.55, 0.9, 1.0);
   cairo_set_line_width(cr, 2.5);
   cairo_stroke(cr);
@@ -105,12 +101,8 @@ ImagePixels Cursor() {
   cairo_set_source_rgba(cr, 0.02, 0.02, 0.1, 0.35);
   cairo_fill(cr);
   path(0, 0);
-  cairo_pattern_t* fill = cairo_pattern_create_linear(8, 8, 20, 28);
-  cairo_pattern_add_color_stop_rgb(fill, 0, 1, 1, 1);
-  cairo_pattern_add_color_stop_rgb(fill, 1, 1.0, 0.86, 0.35);
-  cairo_set_source(cr, fill);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(fill);
+  GradientDraw(cr, cairo_pattern_create_linear(8, 8, 20, 28),
+               {{0, {1, 1, 1}}, {1, {1.0, 0.86, 0.35}}}, cairo_fill_preserve);
   cairo_set_source_rgb(cr, 0.1, 0.08, 0.2);
   cairo_set_line_width(cr, 1.4);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
@@ -173,14 +165,9 @@ ImagePixels Medal(int n) {
     cairo_stroke(cr);
   }
   cairo_arc(cr, 20, 34, 15.5, 0, 2 * kPi);
-  cairo_pattern_t* disc = cairo_pattern_create_radial(15, 28, 1, 20, 34, 17);
   Colour light = ColourLighten(metal, 0.6), dark = ColourDarken(metal, 0.35);
-  cairo_pattern_add_color_stop_rgb(disc, 0, light.r, light.g, light.b);
-  cairo_pattern_add_color_stop_rgb(disc, 0.6, metal.r, metal.g, metal.b);
-  cairo_pattern_add_color_stop_rgb(disc, 1, dark.r, dark.g, dark.b);
-  cairo_set_source(cr, disc);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(disc);
+  GradientDraw(cr, cairo_pattern_create_radial(15, 28, 1, 20, 34, 17),
+               {{0, light}, {0.6, metal}, {1, dark}}, cairo_fill_preserve);
   SetColour(cr, ColourDarken(metal, 0.6));
   cairo_set_line_width(cr, 1.5);
   cairo_stroke(cr);
@@ -201,12 +188,8 @@ void Timer(ArtOutput& out) {
   Canvas frame = CanvasCreate(200, 30);
   cairo_t* cr = frame.cr;
   RoundedRect(cr, 1, 1, 198, 28, 9);
-  cairo_pattern_t* metal = cairo_pattern_create_linear(0, 0, 0, 30);
-  cairo_pattern_add_color_stop_rgb(metal, 0, 0.42, 0.5, 0.72);
-  cairo_pattern_add_color_stop_rgb(metal, 1, 0.14, 0.18, 0.34);
-  cairo_set_source(cr, metal);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(metal);
+  GradientDraw(cr, cairo_pattern_create_linear(0, 0, 0, 30),
+               {{0, {0.42, 0.5, 0.72}}, {1, {0.14, 0.18, 0.34}}}, cairo_fill_preserve);
   SetColour(cr, ColourHex("F3CF6B"));
   cairo_set_line_width(cr, 2);
   cairo_stroke(cr);
@@ -237,20 +220,10 @@ void Timer(ArtOutput& out) {
 
   Canvas bar = CanvasCreate(83, 18);
   cr = bar.cr;
-  cairo_pattern_t* fill = cairo_pattern_create_linear(0, 0, 83, 0);
-  cairo_pattern_add_color_stop_rgb(fill, 0, 0.9, 0.2, 0.2);
-  cairo_pattern_add_color_stop_rgb(fill, 0.45, 1.0, 0.8, 0.2);
-  cairo_pattern_add_color_stop_rgb(fill, 1, 0.3, 0.9, 0.4);
-  cairo_set_source(cr, fill);
-  cairo_paint(cr);
-  cairo_pattern_destroy(fill);
-  cairo_pattern_t* gloss = cairo_pattern_create_linear(0, 0, 0, 18);
-  cairo_pattern_add_color_stop_rgba(gloss, 0, 1, 1, 1, 0.55);
-  cairo_pattern_add_color_stop_rgba(gloss, 0.5, 1, 1, 1, 0.05);
-  cairo_pattern_add_color_stop_rgba(gloss, 1, 0, 0, 0, 0.25);
-  cairo_set_source(cr, gloss);
-  cairo_paint(cr);
-  cairo_pattern_destroy(gloss);
+  GradientDraw(cr, cairo_pattern_create_linear(0, 0, 83, 0),
+               {{0, {0.9, 0.2, 0.2}}, {0.45, {1.0, 0.8, 0.2}}, {1, {0.3, 0.9, 0.4}}}, cairo_paint);
+  GradientDraw(cr, cairo_pattern_create_linear(0, 0, 0, 18),
+               {{0, {1, 1, 1}, 0.55}, {0.5, {1, 1, 1}, 0.05}, {1, {0, 0, 0}, 0.25}}, cairo_paint);
   ArtSaveBmp(out, "timerbar.bmp", Take(bar));
 }
 

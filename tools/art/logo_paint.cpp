@@ -27,12 +27,8 @@ void FancyText(cairo_t* cr, const char* text, double size, double cx, double cy,
   cairo_set_line_width(cr, outlineWidth * 2);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   cairo_stroke_preserve(cr);
-  cairo_pattern_t* fill = cairo_pattern_create_linear(0, cy - size / 2, 0, cy + size / 2);
-  cairo_pattern_add_color_stop_rgb(fill, 0, top.r, top.g, top.b);
-  cairo_pattern_add_color_stop_rgb(fill, 1, bottom.r, bottom.g, bottom.b);
-  cairo_set_source(cr, fill);
-  cairo_fill(cr);
-  cairo_pattern_destroy(fill);
+  GradientDraw(cr, cairo_pattern_create_linear(0, cy - size / 2, 0, cy + size / 2),
+               {{0, top}, {1, bottom}}, cairo_fill);
 }
 
 void LogoPaint(cairo_t* cr, const std::vector<TileStyle>& styles, bool keyed) {

@@ -246,12 +246,8 @@ void Face(cairo_t* cr, const std::string& face, Colour base) {
     cairo_line_to(cr, -5.5, 1);
     cairo_close_path(cr);
     cairo_restore(cr);
-    cairo_pattern_t* fill = cairo_pattern_create_linear(0, 8, 0, 40);
-    cairo_pattern_add_color_stop_rgb(fill, 0, 1, 1, 1);
-    cairo_pattern_add_color_stop_rgb(fill, 1, 0.62, 0.93, 1.0);
-    cairo_set_source(cr, fill);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(fill);
+    GradientDraw(cr, cairo_pattern_create_linear(0, 8, 0, 40),
+                 {{0, {1, 1, 1}}, {1, {0.62, 0.93, 1.0}}}, cairo_fill_preserve);
     SetColour(cr, ColourDarken(base, 0.55));
     cairo_set_line_width(cr, 1.8);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
@@ -277,13 +273,9 @@ void PaintEmpty(cairo_t* cr, Colour base) {
   cairo_rectangle(cr, 0, 0, 48, 48);
   cairo_fill(cr);
   RoundedRect(cr, 2, 2, 44, 44, 6);
-  cairo_pattern_t* well = cairo_pattern_create_linear(0, 2, 0, 46);
   Colour top = ColourDarken(base, 0.15), bottom = ColourLighten(base, 0.06);
-  cairo_pattern_add_color_stop_rgb(well, 0, top.r, top.g, top.b);
-  cairo_pattern_add_color_stop_rgb(well, 1, bottom.r, bottom.g, bottom.b);
-  cairo_set_source(cr, well);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(well);
+  GradientDraw(cr, cairo_pattern_create_linear(0, 2, 0, 46), {{0, top}, {1, bottom}},
+               cairo_fill_preserve);
   SetColour(cr, ColourLighten(base, 0.12), 0.8);
   cairo_set_line_width(cr, 1);
   cairo_stroke(cr);
@@ -294,14 +286,9 @@ void PaintBlock(cairo_t* cr, Colour base) {
   SetColour(cr, ColourDarken(base, 0.5));
   cairo_rectangle(cr, 0, 0, 48, 48);
   cairo_fill(cr);
-  cairo_pattern_t* face = cairo_pattern_create_linear(0, 0, 48, 48);
   Colour light = ColourLighten(base, 0.25), dark = ColourDarken(base, 0.25);
-  cairo_pattern_add_color_stop_rgb(face, 0, light.r, light.g, light.b);
-  cairo_pattern_add_color_stop_rgb(face, 1, dark.r, dark.g, dark.b);
-  cairo_set_source(cr, face);
   cairo_rectangle(cr, 1, 1, 46, 46);
-  cairo_fill(cr);
-  cairo_pattern_destroy(face);
+  GradientDraw(cr, cairo_pattern_create_linear(0, 0, 48, 48), {{0, light}, {1, dark}}, cairo_fill);
   // Bevel: light top-left, dark bottom-right.
   cairo_set_source_rgba(cr, 1, 1, 1, 0.45);
   cairo_move_to(cr, 1, 47);
@@ -379,24 +366,15 @@ void TilePaint(cairo_t* cr, const TileStyle& style, double size) {
         cairo_close_path(cr);
         cairo_fill(cr);
       }
-      cairo_pattern_t* glow = cairo_pattern_create_radial(24, 24, 2, 24, 24, 24);
-      cairo_pattern_add_color_stop_rgba(glow, 0, 1, 1, 1, 0.95);
-      cairo_pattern_add_color_stop_rgba(glow, 0.55, 1, 1, 1, 0.35);
-      cairo_pattern_add_color_stop_rgba(glow, 1, 1, 1, 1, 0.0);
-      cairo_set_source(cr, glow);
-      cairo_paint(cr);
-      cairo_pattern_destroy(glow);
+      GradientDraw(cr, cairo_pattern_create_radial(24, 24, 2, 24, 24, 24),
+                   {{0, {1, 1, 1}, 0.95}, {0.55, {1, 1, 1}, 0.35}, {1, {1, 1, 1}, 0.0}},
+                   cairo_paint);
       cairo_restore(cr);
       SetColour(cr, Colour{0.3, 0.22, 0.5});
     } else {
-      cairo_pattern_t* fill = cairo_pattern_create_radial(17, 14, 2, 24, 24, 30);
       Colour light = ColourLighten(base, 0.45), dark = ColourDarken(base, 0.3);
-      cairo_pattern_add_color_stop_rgb(fill, 0, light.r, light.g, light.b);
-      cairo_pattern_add_color_stop_rgb(fill, 0.45, base.r, base.g, base.b);
-      cairo_pattern_add_color_stop_rgb(fill, 1, dark.r, dark.g, dark.b);
-      cairo_set_source(cr, fill);
-      cairo_fill_preserve(cr);
-      cairo_pattern_destroy(fill);
+      GradientDraw(cr, cairo_pattern_create_radial(17, 14, 2, 24, 24, 30),
+                   {{0, light}, {0.45, base}, {1, dark}}, cairo_fill_preserve);
       SetColour(cr, ColourDarken(base, 0.55));
     }
     cairo_set_line_width(cr, 2.0);
@@ -411,12 +389,8 @@ void TilePaint(cairo_t* cr, const TileStyle& style, double size) {
     cairo_scale(cr, 15, 7);
     cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
     cairo_restore(cr);
-    cairo_pattern_t* gloss = cairo_pattern_create_linear(0, 4, 0, 18);
-    cairo_pattern_add_color_stop_rgba(gloss, 0, 1, 1, 1, 0.55);
-    cairo_pattern_add_color_stop_rgba(gloss, 1, 1, 1, 1, 0.0);
-    cairo_set_source(cr, gloss);
-    cairo_fill(cr);
-    cairo_pattern_destroy(gloss);
+    GradientDraw(cr, cairo_pattern_create_linear(0, 4, 0, 18),
+                 {{0, {1, 1, 1}, 0.55}, {1, {1, 1, 1}, 0.0}}, cairo_fill);
     cairo_restore(cr);
     Face(cr, style.face, base);
   }
