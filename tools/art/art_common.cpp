@@ -155,6 +155,19 @@ double TextPathCentred(cairo_t* cr, const char* text, double size, double cx, do
   return extents.width;
 }
 
+void PolygonPath(cairo_t* cr, std::initializer_list<PathPoint> points) {
+  bool first = true;
+  for (const PathPoint& point : points) {
+    if (first) {
+      cairo_move_to(cr, point.x, point.y);
+    } else {
+      cairo_line_to(cr, point.x, point.y);
+    }
+    first = false;
+  }
+  cairo_close_path(cr);
+}
+
 void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
   const double pi = 3.14159265358979323846;
   r = std::min(r, std::min(w, h) / 2);

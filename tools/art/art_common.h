@@ -4,6 +4,7 @@
 //   ArtOutput                     writes images (with an "_a" companion only when needed) and
 //                                 collects them for the review sheet fragment of the job
 //   GradientDraw                  a gradient's stops, the fill or paint with it, its release
+//   PolygonPath / RoundedRect     closed paths
 //   ReadTable                     whitespace-separated rows of a text source, '#' comments
 #pragma once
 
@@ -58,6 +59,11 @@ void GradientDraw(cairo_t* cr, cairo_pattern_t* gradient, std::initializer_list<
 double TextPathCentred(cairo_t* cr, const char* text, double size, double cx, double cy,
                        bool bold = true);
 void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
+// A closed polygon through the points, as a path ready to fill or stroke.
+struct PathPoint {
+  double x, y;
+};
+void PolygonPath(cairo_t* cr, std::initializer_list<PathPoint> points);
 
 struct SheetItem {
   std::string name;

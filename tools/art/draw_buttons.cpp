@@ -59,11 +59,7 @@ void Symbol(cairo_t* cr, const std::string& symbol, double cx, double cy, double
     cairo_arc(cr, 6, 4, 3.5, 0, 2 * kPi);
     cairo_rectangle(cr, -2.5, -9, 2, 15);
     cairo_rectangle(cr, 8.5, -11, 2, 15);
-    cairo_move_to(cr, -2.5, -9);
-    cairo_line_to(cr, 10.5, -11);
-    cairo_line_to(cr, 10.5, -7);
-    cairo_line_to(cr, -2.5, -5);
-    cairo_close_path(cr);
+    PolygonPath(cr, {{-2.5, -9}, {10.5, -11}, {10.5, -7}, {-2.5, -5}});
   } else if (symbol == "question") {
     TextPathCentred(cr, "?", 22, 0, 0);
   } else if (symbol == "gear") {

@@ -32,14 +32,7 @@ void ArrowPath(cairo_t* cr, double cx, double cy, double scale, double turn) {
   cairo_translate(cr, cx, cy);
   cairo_rotate(cr, turn * kPi);
   cairo_scale(cr, scale, scale);
-  cairo_move_to(cr, -5, -13);
-  cairo_line_to(cr, 5, -13);
-  cairo_line_to(cr, 5, 1);
-  cairo_line_to(cr, 12, 1);
-  cairo_line_to(cr, 0, 14);
-  cairo_line_to(cr, -12, 1);
-  cairo_line_to(cr, -5, 1);
-  cairo_close_path(cr);
+  PolygonPath(cr, {{-5, -13}, {5, -13}, {5, 1}, {12, 1}, {0, 14}, {-12, 1}, {-5, 1}});
   cairo_restore(cr);
 }
 
@@ -88,14 +81,13 @@ ImagePixels Cursor() {
   Canvas canvas = CanvasCreate(32, 32);
   cairo_t* cr = canvas.cr;
   auto path = [cr](double dx, double dy) {
-    cairo_move_to(cr, 8 + dx, 8 + dy);
-    cairo_line_to(cr, 8 + dx, 27 + dy);
-    cairo_line_to(cr, 12.5 + dx, 22.5 + dy);
-    cairo_line_to(cr, 16 + dx, 30 + dy);
-    cairo_line_to(cr, 19.5 + dx, 28.5 + dy);
-    cairo_line_to(cr, 16 + dx, 21 + dy);
-    cairo_line_to(cr, 22 + dx, 21 + dy);
-    cairo_close_path(cr);
+    PolygonPath(cr, {{8 + dx, 8 + dy},
+                     {8 + dx, 27 + dy},
+                     {12.5 + dx, 22.5 + dy},
+                     {16 + dx, 30 + dy},
+                     {19.5 + dx, 28.5 + dy},
+                     {16 + dx, 21 + dy},
+                     {22 + dx, 21 + dy}});
   };
   path(1.5, 1.5);
   cairo_set_source_rgba(cr, 0.02, 0.02, 0.1, 0.35);
@@ -153,11 +145,7 @@ ImagePixels Medal(int n) {
   Colour ribbonA = ColourHex(n <= 3 ? "3D7BF0" : n <= 6 ? "D22B3C" : "46C25A");
   // Ribbon.
   for (int side = 0; side < 2; ++side) {
-    cairo_move_to(cr, side ? 22 : 6, 1);
-    cairo_line_to(cr, side ? 34 : 18, 1);
-    cairo_line_to(cr, side ? 26 : 26, 24);
-    cairo_line_to(cr, side ? 14 : 14, 24);
-    cairo_close_path(cr);
+    PolygonPath(cr, {{side ? 22.0 : 6.0, 1}, {side ? 34.0 : 18.0, 1}, {26, 24}, {14, 24}});
     SetColour(cr, side ? ColourDarken(ribbonA, 0.25) : ribbonA);
     cairo_fill_preserve(cr);
     SetColour(cr, ColourDarken(ribbonA, 0.6));

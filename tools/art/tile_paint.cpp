@@ -163,16 +163,8 @@ void Face(cairo_t* cr, const std::string& face, Colour base) {
     for (double x : {19.3, 24.0, 28.7}) Line(cr, x, cy + 6.8, x, cy + 13.7, 1.2);
   } else if (face == "veryangry") {
     // Heavy brows in a V, furious eyes, a shouting mouth.
-    cairo_move_to(cr, 10, cy - 10);
-    cairo_line_to(cr, 22.5, cy - 4.5);
-    cairo_line_to(cr, 21.5, cy - 2);
-    cairo_line_to(cr, 10, cy - 6.5);
-    cairo_close_path(cr);
-    cairo_move_to(cr, 38, cy - 10);
-    cairo_line_to(cr, 25.5, cy - 4.5);
-    cairo_line_to(cr, 26.5, cy - 2);
-    cairo_line_to(cr, 38, cy - 6.5);
-    cairo_close_path(cr);
+    PolygonPath(cr, {{10, cy - 10}, {22.5, cy - 4.5}, {21.5, cy - 2}, {10, cy - 6.5}});
+    PolygonPath(cr, {{38, cy - 10}, {25.5, cy - 4.5}, {26.5, cy - 2}, {38, cy - 6.5}});
     cairo_fill(cr);
     Eye(cr, 17, cy + 0.5, 3.0, 2.6, 0.5, 0.3);
     Eye(cr, 31, cy + 0.5, 3.0, 2.6, -0.5, 0.3);
@@ -237,14 +229,7 @@ void Face(cairo_t* cr, const std::string& face, Colour base) {
     cairo_save(cr);
     cairo_translate(cr, 24, 24);
     cairo_rotate(cr, turn * kPi);
-    cairo_move_to(cr, -5.5, -15);
-    cairo_line_to(cr, 5.5, -15);
-    cairo_line_to(cr, 5.5, 1);
-    cairo_line_to(cr, 13, 1);
-    cairo_line_to(cr, 0, 16);
-    cairo_line_to(cr, -13, 1);
-    cairo_line_to(cr, -5.5, 1);
-    cairo_close_path(cr);
+    PolygonPath(cr, {{-5.5, -15}, {5.5, -15}, {5.5, 1}, {13, 1}, {0, 16}, {-13, 1}, {-5.5, 1}});
     cairo_restore(cr);
     GradientDraw(cr, cairo_pattern_create_linear(0, 8, 0, 40),
                  {{0, {1, 1, 1}}, {1, {0.62, 0.93, 1.0}}}, cairo_fill_preserve);
@@ -291,22 +276,10 @@ void PaintBlock(cairo_t* cr, Colour base) {
   GradientDraw(cr, cairo_pattern_create_linear(0, 0, 48, 48), {{0, light}, {1, dark}}, cairo_fill);
   // Bevel: light top-left, dark bottom-right.
   cairo_set_source_rgba(cr, 1, 1, 1, 0.45);
-  cairo_move_to(cr, 1, 47);
-  cairo_line_to(cr, 1, 1);
-  cairo_line_to(cr, 47, 1);
-  cairo_line_to(cr, 42, 6);
-  cairo_line_to(cr, 6, 6);
-  cairo_line_to(cr, 6, 42);
-  cairo_close_path(cr);
+  PolygonPath(cr, {{1, 47}, {1, 1}, {47, 1}, {42, 6}, {6, 6}, {6, 42}});
   cairo_fill(cr);
   cairo_set_source_rgba(cr, 0, 0, 0, 0.35);
-  cairo_move_to(cr, 47, 1);
-  cairo_line_to(cr, 47, 47);
-  cairo_line_to(cr, 1, 47);
-  cairo_line_to(cr, 6, 42);
-  cairo_line_to(cr, 42, 42);
-  cairo_line_to(cr, 42, 6);
-  cairo_close_path(cr);
+  PolygonPath(cr, {{47, 1}, {47, 47}, {1, 47}, {6, 42}, {42, 42}, {42, 6}});
   cairo_fill(cr);
   // Cross brace and rivets.
   cairo_set_source_rgba(cr, 0, 0, 0, 0.22);
