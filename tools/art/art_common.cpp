@@ -30,6 +30,12 @@ void CanvasFree(Canvas& canvas) {
   canvas = Canvas();
 }
 
+ImagePixels CanvasTake(Canvas& canvas) {
+  ImagePixels image = CanvasPixels(canvas);
+  CanvasFree(canvas);
+  return image;
+}
+
 ImagePixels SurfacePixels(cairo_surface_t* surface) {
   cairo_surface_flush(surface);
   ImagePixels image;
@@ -169,13 +175,12 @@ void PolygonPath(cairo_t* cr, std::initializer_list<PathPoint> points) {
 }
 
 void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
-  const double pi = 3.14159265358979323846;
   r = std::min(r, std::min(w, h) / 2);
   cairo_new_sub_path(cr);
-  cairo_arc(cr, x + w - r, y + r, r, -pi / 2, 0);
-  cairo_arc(cr, x + w - r, y + h - r, r, 0, pi / 2);
-  cairo_arc(cr, x + r, y + h - r, r, pi / 2, pi);
-  cairo_arc(cr, x + r, y + r, r, pi, 3 * pi / 2);
+  cairo_arc(cr, x + w - r, y + r, r, -kPi / 2, 0);
+  cairo_arc(cr, x + w - r, y + h - r, r, 0, kPi / 2);
+  cairo_arc(cr, x + r, y + h - r, r, kPi / 2, kPi);
+  cairo_arc(cr, x + r, y + r, r, kPi, 3 * kPi / 2);
   cairo_close_path(cr);
 }
 

@@ -29,10 +29,14 @@ void CanvasFree(Canvas& canvas);
 // The canvas as 0xAARRGGBB with straight alpha. Fully transparent pixels take the colour of a
 // nearby visible pixel, so no dark fringe appears where a renderer filters or cuts the edge.
 ImagePixels CanvasPixels(const Canvas& canvas);
+// CanvasPixels, then the canvas freed: the last step of every picture.
+ImagePixels CanvasTake(Canvas& canvas);
 // Premultiplied surface pixels to straight ones (same bleeding of colour into clear pixels).
 ImagePixels SurfacePixels(cairo_surface_t* surface);
 // Straight pixels back into a new cairo image surface (premultiplied).
 cairo_surface_t* SurfaceFromPixels(const ImagePixels& image);
+
+const double kPi = 3.14159265358979323846;
 
 struct Colour {
   double r, g, b;

@@ -17,7 +17,6 @@
 
 namespace {
 
-const double kPi = 3.14159265358979323846;
 const int kBoardLeft = 112, kBoardTop = 45, kBoardRight = 688, kBoardBottom = 477;
 
 // A fixed little generator so the scattered decorations land in the same places every build.
@@ -127,8 +126,7 @@ ImagePixels MainPicture(const std::vector<TileStyle>& styles) {
   cairo_rectangle(cr, kBoardLeft, kBoardTop, kBoardRight - kBoardLeft, kBoardBottom - kBoardTop);
   cairo_fill(cr);
   cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-  ImagePixels image = CanvasPixels(canvas);
-  CanvasFree(canvas);
+  ImagePixels image = CanvasTake(canvas);
   // Clear pixels are black: the colour-keyed renderer copies the picture whole, and black is
   // what lies under the board there.
   for (uint32_t& p : image.pixels) {
@@ -170,9 +168,7 @@ ImagePixels TitlePicture(const std::vector<TileStyle>& styles) {
   cairo_set_source_rgba(cr, 1, 0.85, 0.5, 0.8);
   cairo_set_line_width(cr, 2);
   cairo_stroke(cr);
-  ImagePixels image = CanvasPixels(canvas);
-  CanvasFree(canvas);
-  return image;
+  return CanvasTake(canvas);
 }
 
 // The game screen as the blending renderer builds it: a random board of tiles drawn at the
@@ -205,9 +201,7 @@ ImagePixels GamePreview(const std::vector<TileStyle>& styles, const ImagePixels&
   cairo_set_source_surface(cr, over, 0, 0);
   cairo_paint(cr);
   cairo_surface_destroy(over);
-  ImagePixels image = CanvasPixels(canvas);
-  CanvasFree(canvas);
-  return image;
+  return CanvasTake(canvas);
 }
 
 }  // namespace

@@ -15,8 +15,6 @@
 
 namespace {
 
-const double kPi = 3.14159265358979323846;
-
 const std::map<std::string, std::string> kColours = {
     {"blue", "3D7BF0"}, {"green", "3FB85A"}, {"red", "D8404E"},
     {"gold", "F0B43A"}, {"purple", "8E5BE0"}, {"grey", "7E8AA3"}};
@@ -142,9 +140,7 @@ ImagePixels Button(int width, int height, Colour base, const std::string& shape,
                {{0, {1, 1, 1}, state == 2 ? 0.18 : 0.45}, {1, {1, 1, 1}, 0.04}}, cairo_fill);
   cairo_restore(cr);
   Symbol(cr, symbol, width / 2.0, y + h / 2.0, std::fmin(w, h) * 0.55);
-  ImagePixels image = CanvasPixels(canvas);
-  CanvasFree(canvas);
-  return image;
+  return CanvasTake(canvas);
 }
 
 ImagePixels Field(int width, int height) {
@@ -160,9 +156,7 @@ ImagePixels Field(int width, int height) {
   cairo_rectangle(cr, 4, 1.5, width - 8.0, 2);
   cairo_set_source_rgba(cr, 0, 0, 0, 0.4);
   cairo_fill(cr);
-  ImagePixels image = CanvasPixels(canvas);
-  CanvasFree(canvas);
-  return image;
+  return CanvasTake(canvas);
 }
 
 }  // namespace

@@ -17,8 +17,7 @@ int main(int argc, char** argv) {
   for (int size : {16, 32, 48}) {
     Canvas canvas = CanvasCreate(size, size);
     TilePaint(canvas.cr, styles[6], size);
-    sizes.push_back(CanvasPixels(canvas));
-    CanvasFree(canvas);
+    sizes.push_back(CanvasTake(canvas));
   }
   if (!ImageWriteFile(argv[2], ImageEncodeIco(sizes))) {
     std::fprintf(stderr, "art: cannot write %s\n", argv[2]);

@@ -11,14 +11,10 @@
 
 namespace {
 
-const double kPi = 3.14159265358979323846;
-
 ImagePixels FlatTile(const TileStyle& style, int size) {
   Canvas canvas = CanvasCreate(size, size);
   TilePaint(canvas.cr, style, size);
-  ImagePixels image = CanvasPixels(canvas);
-  CanvasFree(canvas);
-  return image;
+  return CanvasTake(canvas);
 }
 
 // `top` (straight alpha) laid over the opaque cell image: the result is opaque.
@@ -187,9 +183,7 @@ ImagePixels DyingFrame(int step, int size) {
     cairo_set_source_rgba(cr, 1, 0.7 + 0.3 * (i & 1), 0.35, fade);
     cairo_fill(cr);
   }
-  ImagePixels image = CanvasPixels(canvas);
-  CanvasFree(canvas);
-  return image;
+  return CanvasTake(canvas);
 }
 
 // Tick (a tile of a potential combo) and cross marks: a glowing frame with a badge.
@@ -227,9 +221,7 @@ ImagePixels MarkImage(bool tick, int size) {
   }
   SetColour(cr, ColourLighten(colour, 0.6));
   cairo_stroke(cr);
-  ImagePixels image = CanvasPixels(canvas);
-  CanvasFree(canvas);
-  return image;
+  return CanvasTake(canvas);
 }
 
 }  // namespace

@@ -12,19 +12,11 @@
 
 namespace {
 
-const double kPi = 3.14159265358979323846;
-
-ImagePixels Take(Canvas& canvas) {
-  ImagePixels image = CanvasPixels(canvas);
-  CanvasFree(canvas);
-  return image;
-}
-
 ImagePixels PopUp(const char* text, int width, int height, double size, Colour colour) {
   Canvas canvas = CanvasCreate(width, height);
   FancyText(canvas.cr, text, size, width / 2.0, height / 2.0, ColourLighten(colour, 0.7), colour,
             ColourDarken(colour, 0.7), 2.0, true);
-  return Take(canvas);
+  return CanvasTake(canvas);
 }
 
 void ArrowPath(cairo_t* cr, double cx, double cy, double scale, double turn) {
@@ -52,14 +44,14 @@ ImagePixels GravityBadge(double turn) {
   cairo_set_source_rgb(cr, 0.05, 0.2, 0.4);
   cairo_set_line_width(cr, 1.5);
   cairo_stroke(cr);
-  return Take(canvas);
+  return CanvasTake(canvas);
 }
 
 // The logo cut into its two halves; the colour-keyed version gets a hard 0/255 edge.
 void Logo(const std::vector<TileStyle>& styles, bool keyed, ImagePixels& left, ImagePixels& right) {
   Canvas canvas = CanvasCreate(kLogoWidth, kLogoHeight);
   LogoPaint(canvas.cr, styles, keyed);
-  ImagePixels whole = Take(canvas);
+  ImagePixels whole = CanvasTake(canvas);
   if (keyed) {
     for (uint32_t& p : whole.pixels) p = (p >> 24) > 127 ? (p | 0xFF000000u) : 0;
   }
@@ -99,7 +91,7 @@ ImagePixels Cursor() {
   cairo_set_line_width(cr, 1.4);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   cairo_stroke(cr);
-  return Take(canvas);
+  return CanvasTake(canvas);
 }
 
 // The menu panel, drawn 48 pixels square and cut into its nine 16-pixel pieces. The middle and
@@ -119,7 +111,7 @@ void MenuPieces(ArtOutput& out) {
   SetColour(cr, ColourHex("6F88C8"), 0.6);
   cairo_set_line_width(cr, 1);
   cairo_stroke(cr);
-  ImagePixels whole = Take(canvas);
+  ImagePixels whole = CanvasTake(canvas);
   const char* names[3][3] = {{"lt_menu.bmp", "t_menu.bmp", "rt_menu.bmp"},
                              {"l_menu.bmp", "m_menu.bmp", "r_menu.bmp"},
                              {"lb_menu.bmp", "b_menu.bmp", "rb_menu.bmp"}};
@@ -166,7 +158,7 @@ ImagePixels Medal(int n) {
   std::string digit = std::to_string(n);
   FancyText(cr, digit.c_str(), 15, 20, 34.5, Colour{1, 1, 1}, ColourLighten(metal, 0.5),
             ColourDarken(metal, 0.7), 1.5, false);
-  return Take(canvas);
+  return CanvasTake(canvas);
 }
 
 // The timer: a frame whose left cap hides the bar as it slides left (the bar moves up to 83
@@ -204,7 +196,7 @@ void Timer(ArtOutput& out) {
   cairo_set_source_rgb(cr, 0.05, 0.05, 0.15);
   cairo_set_line_width(cr, 1);
   cairo_stroke(cr);
-  ArtSaveBmp(out, "timerframe.bmp", Take(frame));
+  ArtSaveBmp(out, "timerframe.bmp", CanvasTake(frame));
 
   Canvas bar = CanvasCreate(83, 18);
   cr = bar.cr;
@@ -212,7 +204,7 @@ void Timer(ArtOutput& out) {
                {{0, {0.9, 0.2, 0.2}}, {0.45, {1.0, 0.8, 0.2}}, {1, {0.3, 0.9, 0.4}}}, cairo_paint);
   GradientDraw(cr, cairo_pattern_create_linear(0, 0, 0, 18),
                {{0, {1, 1, 1}, 0.55}, {0.5, {1, 1, 1}, 0.05}, {1, {0, 0, 0}, 0.25}}, cairo_paint);
-  ArtSaveBmp(out, "timerbar.bmp", Take(bar));
+  ArtSaveBmp(out, "timerbar.bmp", CanvasTake(bar));
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 
 namespace {
 
-const double kPi = 3.14159265358979323846;
 const Colour kInk{0.16, 0.09, 0.07};
 
 void PolarPath(cairo_t* cr, double cx, double cy, int steps, double (*radius)(double)) {
