@@ -13,33 +13,16 @@
 #include "platform/clock.h"
 #include "script/script.h"
 #include "tests/hostile/mutate.h"
+#include "tests/support/script_fixture.h"
 
 namespace {
 
-class HostileScripts : public ::testing::Test {
+class HostileScripts : public ScriptHostTest {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/vexel_hostile_script_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
-    ScriptSetFolder(folder_.c_str());
-    ClockUseVirtual(1000);
-    ScriptHostInit();
-  }
-  void TearDown() override {
-    ScriptHostShutdown();
-    FreeScriptFunctions();
-    FreeCommands();
-    ScriptSetFolder(nullptr);
-    std::filesystem::remove_all(folder_);
-  }
+  HostileScripts() : ScriptHostTest("vexel_hostile_script", false) {}
   void Write(const std::string& name, const std::vector<uint8_t>& bytes) {
-    FILE* file = std::fopen((folder_ + "/" + name + ".lua").c_str(), "wb");
-    ASSERT_NE(file, nullptr);
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
+    ScriptHostTest::Write(name, std::string(bytes.begin(), bytes.end()));
   }
-  std::string folder_;
 };
 
 TEST_F(HostileScripts, DamagedScriptsAndIncludesAreRunOrReported) {

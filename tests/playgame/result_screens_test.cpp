@@ -77,9 +77,6 @@ class ResultScreens : public ScreenTest {
     for (const std::string& s : GameSoundLog()) n += s == name;
     return n;
   }
-
-  FakeWorld m_world;
-  std::string m_home, m_folder;
 };
 
 TEST_F(ResultScreens, TimeBonusInDoublePrecisionAndNoneForNoTime) {

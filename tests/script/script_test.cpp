@@ -14,35 +14,15 @@
 
 #include "console/command.h"
 #include "platform/clock.h"
+#include "tests/support/script_fixture.h"
 
 namespace {
 
 using Files = std::vector<std::pair<std::string, std::string>>;
 
-class ScriptTest : public ::testing::Test {
+class ScriptTest : public ScriptHostTest {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/vexel_script_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
-    ScriptSetFolder(folder_.c_str());
-    ClockUseVirtual(1000);
-    FreeCommands();
-    ScriptHostInit();
-  }
-  void TearDown() override {
-    ScriptHostShutdown();
-    FreeScriptFunctions();
-    FreeCommands();
-    ScriptSetFolder(nullptr);
-    std::filesystem::remove_all(folder_);
-  }
-  void Write(const std::string& name, const std::string& bytes) {
-    FILE* file = fopen((folder_ + "/" + name + ".lua").c_str(), "wb");
-    ASSERT_NE(file, nullptr);
-    fwrite(bytes.data(), 1, bytes.size(), file);
-    fclose(file);
-  }
+  ScriptTest() : ScriptHostTest("vexel_script", true) {}
   static lua_State* L() { return ScriptMainState(); }
   static double Number(const char* global) {
     lua_getglobal(L(), global);
@@ -64,7 +44,6 @@ class ScriptTest : public ::testing::Test {
     ScriptRun(instance, entry, number, nullptr, resumable, 0, LUA_NOREF);
     ScriptInstanceDestroy(instance);
   }
-  std::string folder_;
 };
 
 struct IncludeCase {
