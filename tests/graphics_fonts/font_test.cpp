@@ -166,10 +166,7 @@ TEST_F(FontFolder, MissingOrBrokenTtfFallsBackToTheDefaultFont) {
 // The cache file through the whole Direct3D-style font load.
 TEST_F(FontFolder, CacheIsWrittenOnceAndPreferredAfterwards) {
   FontRecord record{};
-  char face[] = "arial";
-  record.faceName = face;
-  record.size = 20;
-  BuildGlyphSheet(&record);
+  BuildArialSheet(&record, 20);
   const GlyphTable* table = FontGlyphTable(&record);
   ASSERT_NE(table, nullptr);
   EXPECT_FALSE(table->fromCache);
@@ -208,10 +205,7 @@ TEST_F(FontFolder, UnusableCacheKeepsThePaintedSheet) {
       out.write(reinterpret_cast<const char*>(c.bytes.data()), c.bytes.size());
     }
     FontRecord record{};
-    char face[] = "arial";
-    record.faceName = face;
-    record.size = 20;
-    BuildGlyphSheet(&record);
+    BuildArialSheet(&record, 20);
     const GlyphTable* table = FontGlyphTable(&record);
     ASSERT_NE(table, nullptr) << c.what;
     EXPECT_FALSE(table->fromCache) << c.what;
@@ -225,10 +219,7 @@ TEST_F(FontFolder, UnusableCacheKeepsThePaintedSheet) {
 TEST_F(FontFolder, NoFontsFolderWritesNoCache) {
   fs::remove_all("fonts");
   FontRecord record{};
-  char face[] = "arial";
-  record.faceName = face;
-  record.size = 12;
-  BuildGlyphSheet(&record);
+  BuildArialSheet(&record, 12);
   EXPECT_NE(FontGlyphTable(&record), nullptr);
   EXPECT_FALSE(fs::exists("fonts"));
   ReleaseGlyphSheet(&record);

@@ -127,10 +127,7 @@ TEST_F(HostileFonts, DamagedSheetCachesArePaintedAnew) {
     if (round % 4 == 0) file.resize(mutator.Below(file.size()));
     Put("fonts/arial_20.dds", file);
     FontRecord record{};
-    char face[] = "arial";
-    record.faceName = face;
-    record.size = 20;
-    BuildGlyphSheet(&record);
+    BuildArialSheet(&record, 20);
     const GlyphTable* table = FontGlyphTable(&record);
     ASSERT_NE(table, nullptr);
     ASSERT_EQ(table->sheetWidth, 256u);

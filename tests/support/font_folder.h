@@ -41,6 +41,14 @@ class FontFolderTest : public ::testing::Test {
     FcPatternDestroy(pattern);
     return file;
   }
+  // The "arial" face at this size into record, with its glyph sheet built (painted, or taken from
+  // fonts/arial_<size>.dds).
+  static void BuildArialSheet(FontRecord* record, int size) {
+    static char face[] = "arial";
+    record->faceName = face;
+    record->size = size;
+    BuildGlyphSheet(record);
+  }
   std::filesystem::path previous_;
   std::filesystem::path folder_;
 
