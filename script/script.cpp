@@ -481,6 +481,15 @@ void CommandSetScriptDebug(const CommandArguments& arguments) {
   }
 }
 
+// Puts an item at the front of one of the host's intrusive lists.
+template <typename T>
+void ListPushFront(T*& head, T* item) {
+  item->previous = nullptr;
+  item->next = head;
+  if (head != nullptr) head->previous = item;
+  head = item;
+}
+
 }  // namespace
 
 void ScriptHostInit() {
@@ -617,9 +626,7 @@ ScriptInstance* ScriptInstanceCreate(const char* name) {
     return nullptr;
   }
   ScriptInstanceLoad(instance);
-  instance->next = hostState.instances;
-  if (hostState.instances != nullptr) hostState.instances->previous = instance;
-  hostState.instances = instance;
+  ListPushFront(hostState.instances, instance);
   if (instance->code == nullptr) {
     ScriptInstanceDestroy(instance);
     return nullptr;
@@ -699,9 +706,7 @@ ScriptFunction* RegisterScriptFunction(const char* name, const char* signature,
                                        : SCRIPT_ARGUMENT_END;
   }
   record->function = function;
-  record->next = hostState.functions;
-  if (hostState.functions != nullptr) hostState.functions->previous = record;
-  hostState.functions = record;
+  ListPushFront(hostState.functions, record);
   return record;
 }
 
