@@ -9,14 +9,15 @@
 #include <lua5.1/lua.hpp>
 
 #include <cstdint>   // INT32_MAX
-#include <cstdio>    // fopen, fread
 #include <cstdlib>   // malloc, free, atof, atoi
 #include <cstring>   // memcpy, memset, strlen, strchr
 #include <strings.h> // strcasecmp
 #include <string>
+#include <vector>
 
 #include "console/command.h"
 #include "platform/clock.h"
+#include "platform/files.h"
 #include "platform/log.h"
 
 namespace {
@@ -66,15 +67,8 @@ std::string ScriptPath(const char* name) { return hostState.folder + "/" + name 
 // Reads a file into a buffer two bytes longer than the file, ending in 0 and 0xFF.
 char* ReadScriptFile(const std::string& path, uint32_t* size) {
   *size = 0;
-  FILE* file = fopen(path.c_str(), "rb");
-  if (file == nullptr) return nullptr;
-  std::string bytes;
-  char chunk[4096];
-  size_t got;
-  while ((got = fread(chunk, 1, sizeof chunk, file)) > 0) bytes.append(chunk, got);
-  bool failed = ferror(file) != 0;
-  fclose(file);
-  if (failed || bytes.size() > 0x7FFFFFF0u) return nullptr;
+  std::vector<uint8_t> bytes;
+  if (!FileReadAll(path.c_str(), bytes) || bytes.size() > 0x7FFFFFF0u) return nullptr;
   char* text = static_cast<char*>(malloc(bytes.size() + 2));
   if (text == nullptr) return nullptr;
   memcpy(text, bytes.data(), bytes.size());
