@@ -1,5 +1,5 @@
 // Shared pieces of the audio tests. Depends on: vorbisenc (tone tracks), vorbisfile (decoding
-// the reference), audio/ (shutting the registry between tests).
+// the reference), audio/ (shutting the registry between tests), platform/files.h (file I/O).
 #include "tests/audio/audio_fixture.h"
 
 #include <unistd.h>  // getcwd, chdir, getpid
@@ -7,12 +7,12 @@
 #include <vorbis/vorbisfile.h>
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
 #include "audio/audio_device.h"
 #include "audio/sound.h"
+#include "platform/files.h"
 
 namespace {
 void PutLe16(std::vector<uint8_t>& out, uint16_t value) {
@@ -158,22 +158,13 @@ std::vector<int16_t> OggDecodeAll(const std::vector<uint8_t>& file) {
 
 bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return false;
-  bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  return std::fclose(file) == 0 && ok;
+  return FileWriteAtomic(path.c_str(), bytes.data(), bytes.size());
 }
 
 std::vector<int16_t> ReadCapture(const std::string& path, int* rate) {
   std::vector<int16_t> samples;
-  FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return samples;
   std::vector<uint8_t> bytes;
-  uint8_t chunk[65536];
-  size_t got;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
-  std::fclose(file);
-  if (bytes.size() < 44) return samples;
+  if (!FileReadAll(path.c_str(), bytes) || bytes.size() < 44) return samples;
   auto le32 = [&](size_t at) {
     return static_cast<uint32_t>(bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) |
                                  (static_cast<uint32_t>(bytes[at + 3]) << 24));
