@@ -1,6 +1,6 @@
 // The sound registry: scan, keys, lookup and voice choice over the sound device. Depends on:
 // audio/audio_device.h (buffers), audio/wave_read.h (the chunk walk), audio/music.h (reset and
-// close of the stream), platform/files.h (FilePath, FileReadAll, FolderList), app/harness_dump.h
+// close of the stream), platform/files.h (FileReadAll, FolderList), app/harness_dump.h
 // (the "sounds" and "music" fields of the harness's snapshot).
 #include "audio/sound.h"
 
@@ -112,7 +112,7 @@ SoundEntry* SoundLoadWave(const char* path) {
   if (SoundEntry* known = SoundFind(path)) return known;
 
   std::vector<uint8_t> file;
-  if (!FileReadAll(FilePath(path).c_str(), file)) return nullptr;
+  if (!FileReadAll(path, file)) return nullptr;
   WaveInfo wave;
   if (!WaveParse(file.data(), file.size(), &wave)) return nullptr;
   // A data chunk that claims more than the file holds keeps only the samples really there.
