@@ -12,14 +12,16 @@ const char* const kHudLayoutTag = "RESOURCES/MAIN_BUTTONS.BUT";
 // NOTE: the HUD is the game screen's own layout, also while a dialog is on top: a plain
 // ButtonFind would then give the dialog's button of the same id (the level start card and the
 // result screens have fields 2 to 5 too). Buttons of other layouts (tests, tools) are found by id.
+// One walk of the list serves both: the fallback is what ButtonFind would give.
 CButton* HudFind(int buttonId) {
+  CButton* fallback = nullptr;
   for (CButton* button = ButtonsFirst(); button != nullptr; button = button->next) {
+    if (button->GetId() != buttonId) continue;
     const char* tag = button->GetLayoutTag();
-    if (button->GetId() == buttonId && tag != nullptr && std::strcmp(tag, kHudLayoutTag) == 0) {
-      return button;
-    }
+    if (tag != nullptr && std::strcmp(tag, kHudLayoutTag) == 0) return button;
+    if (fallback == nullptr && button->GetLayer() == 0) fallback = button;
   }
-  return ButtonFind(buttonId);
+  return fallback;
 }
 }  // namespace
 
