@@ -5,17 +5,9 @@
 #include <cstdio>  // FILE, fopen, rename
 #include <string>
 
+#include "platform/little_endian.h"  // PutLe16, PutLe32
+
 namespace {
-
-void Put16(std::vector<uint8_t>& out, uint32_t value) {
-  out.push_back(uint8_t(value));
-  out.push_back(uint8_t(value >> 8));
-}
-
-void Put32(std::vector<uint8_t>& out, uint32_t value) {
-  Put16(out, value & 0xFFFF);
-  Put16(out, value >> 16);
-}
 
 void PutTag(std::vector<uint8_t>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
 
@@ -29,19 +21,19 @@ std::vector<uint8_t> WaveEncode(const int16_t* samples, size_t frames, int chann
   uint32_t blockAlign = uint32_t(channels) * 2;
   out.reserve(44 + dataSize);
   PutTag(out, "RIFF");
-  Put32(out, uint32_t(36 + dataSize));
+  PutLe32(out, uint32_t(36 + dataSize));
   PutTag(out, "WAVE");
   PutTag(out, "fmt ");
-  Put32(out, 16);
-  Put16(out, 1);  // PCM
-  Put16(out, uint32_t(channels));
-  Put32(out, uint32_t(rate));
-  Put32(out, uint32_t(rate) * blockAlign);
-  Put16(out, blockAlign);
-  Put16(out, 16);
+  PutLe32(out, 16);
+  PutLe16(out, 1);  // PCM
+  PutLe16(out, uint32_t(channels));
+  PutLe32(out, uint32_t(rate));
+  PutLe32(out, uint32_t(rate) * blockAlign);
+  PutLe16(out, blockAlign);
+  PutLe16(out, 16);
   PutTag(out, "data");
-  Put32(out, uint32_t(dataSize));
-  for (size_t i = 0; i < frames * size_t(channels); ++i) Put16(out, uint16_t(samples[i]));
+  PutLe32(out, uint32_t(dataSize));
+  for (size_t i = 0; i < frames * size_t(channels); ++i) PutLe16(out, uint16_t(samples[i]));
   return out;
 }
 

@@ -9,17 +9,9 @@
 
 #include <jpeglib.h>
 
+#include "platform/little_endian.h"  // PutLe16, PutLe32
+
 namespace {
-
-void Put16(std::vector<uint8_t>& out, uint32_t value) {
-  out.push_back(uint8_t(value));
-  out.push_back(uint8_t(value >> 8));
-}
-
-void Put32(std::vector<uint8_t>& out, uint32_t value) {
-  Put16(out, value & 0xFFFF);
-  Put16(out, value >> 16);
-}
 
 bool SizeOk(int width, int height) {
   return width > 0 && height > 0 && width <= 16384 && height <= 16384;
@@ -31,20 +23,20 @@ void PutBmpHeaders(std::vector<uint8_t>& out, int width, int height, int bits, u
   uint32_t offset = 14 + 40 + paletteSize;
   out.push_back('B');
   out.push_back('M');
-  Put32(out, offset + imageSize);
-  Put32(out, 0);
-  Put32(out, offset);
-  Put32(out, 40);
-  Put32(out, uint32_t(width));
-  Put32(out, uint32_t(height));
-  Put16(out, 1);
-  Put16(out, uint32_t(bits));
-  Put32(out, 0);  // uncompressed
-  Put32(out, imageSize);
-  Put32(out, 2835);  // 72 dpi
-  Put32(out, 2835);
-  Put32(out, bits == 8 ? 256 : 0);
-  Put32(out, 0);
+  PutLe32(out, offset + imageSize);
+  PutLe32(out, 0);
+  PutLe32(out, offset);
+  PutLe32(out, 40);
+  PutLe32(out, uint32_t(width));
+  PutLe32(out, uint32_t(height));
+  PutLe16(out, 1);
+  PutLe16(out, uint32_t(bits));
+  PutLe32(out, 0);  // uncompressed
+  PutLe32(out, imageSize);
+  PutLe32(out, 2835);  // 72 dpi
+  PutLe32(out, 2835);
+  PutLe32(out, bits == 8 ? 256 : 0);
+  PutLe32(out, 0);
 }
 
 struct JpegError {
@@ -190,19 +182,19 @@ std::vector<uint8_t> ImageEncodeIco(const std::vector<ImagePixels>& sizes) {
     int n = image.width;
     uint32_t maskStride = ((uint32_t(n) + 31) / 32) * 4;
     std::vector<uint8_t> body;
-    Put32(body, 40);
-    Put32(body, uint32_t(n));
-    Put32(body, uint32_t(n * 2));
-    Put16(body, 1);
-    Put16(body, 32);
-    Put32(body, 0);
-    Put32(body, uint32_t(n * n * 4) + maskStride * uint32_t(n));
-    Put32(body, 0);
-    Put32(body, 0);
-    Put32(body, 0);
-    Put32(body, 0);
+    PutLe32(body, 40);
+    PutLe32(body, uint32_t(n));
+    PutLe32(body, uint32_t(n * 2));
+    PutLe16(body, 1);
+    PutLe16(body, 32);
+    PutLe32(body, 0);
+    PutLe32(body, uint32_t(n * n * 4) + maskStride * uint32_t(n));
+    PutLe32(body, 0);
+    PutLe32(body, 0);
+    PutLe32(body, 0);
+    PutLe32(body, 0);
     for (int y = n - 1; y >= 0; --y) {
-      for (int x = 0; x < n; ++x) Put32(body, image.pixels[size_t(y) * size_t(n) + size_t(x)]);
+      for (int x = 0; x < n; ++x) PutLe32(body, image.pixels[size_t(y) * size_t(n) + size_t(x)]);
     }
     for (int y = n - 1; y >= 0; --y) {
       std::vector<uint8_t> row(maskStride, 0);
@@ -215,19 +207,19 @@ std::vector<uint8_t> ImageEncodeIco(const std::vector<ImagePixels>& sizes) {
     }
     bodies.push_back(std::move(body));
   }
-  Put16(out, 0);
-  Put16(out, 1);  // icon
-  Put16(out, uint32_t(sizes.size()));
+  PutLe16(out, 0);
+  PutLe16(out, 1);  // icon
+  PutLe16(out, uint32_t(sizes.size()));
   uint32_t offset = 6 + 16 * uint32_t(sizes.size());
   for (size_t i = 0; i < sizes.size(); ++i) {
     out.push_back(uint8_t(sizes[i].width == 256 ? 0 : sizes[i].width));
     out.push_back(uint8_t(sizes[i].height == 256 ? 0 : sizes[i].height));
     out.push_back(0);  // no palette
     out.push_back(0);
-    Put16(out, 1);   // planes
-    Put16(out, 32);  // bits per pixel
-    Put32(out, uint32_t(bodies[i].size()));
-    Put32(out, offset);
+    PutLe16(out, 1);   // planes
+    PutLe16(out, 32);  // bits per pixel
+    PutLe32(out, uint32_t(bodies[i].size()));
+    PutLe32(out, offset);
     offset += uint32_t(bodies[i].size());
   }
   for (const std::vector<uint8_t>& body : bodies) out.insert(out.end(), body.begin(), body.end());
