@@ -761,20 +761,22 @@ void CompanionNameImage(const char* path, char* out, size_t outSize) {
   CopyName(name + "_a.bmp", out, outSize);
 }
 
-void CompanionNameSurface(const char* path, char* out, size_t outSize) {
+// The lower-cased path cut at the first `extension`, then "_a" and the extension.
+static void CompanionNameLowered(const char* path, const char* extension, char* out,
+                                 size_t outSize) {
   std::string name = path ? path : "";
   for (char& c : name) c = Lower(c);
-  size_t cut = name.find(".bmp");
+  size_t cut = name.find(extension);
   if (cut != std::string::npos) name.resize(cut);
-  CopyName(name + "_a.bmp", out, outSize);
+  CopyName(name + "_a" + extension, out, outSize);
+}
+
+void CompanionNameSurface(const char* path, char* out, size_t outSize) {
+  CompanionNameLowered(path, ".bmp", out, outSize);
 }
 
 void CompanionNameBackground(const char* path, char* out, size_t outSize) {
-  std::string name = path ? path : "";
-  for (char& c : name) c = Lower(c);
-  size_t cut = name.find(".jpg");
-  if (cut != std::string::npos) name.resize(cut);
-  CopyName(name + "_a.jpg", out, outSize);
+  CompanionNameLowered(path, ".jpg", out, outSize);
 }
 
 bool BackgroundLoad(const char* name, BackgroundPicture* out) {
