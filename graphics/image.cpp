@@ -91,13 +91,12 @@ const uint8_t* BmpRow(const uint8_t* data, const BmpHeader& header, const BmpLay
   return data + header.pixelOffset + size_t(fileRow) * layout.stride;
 }
 
+char Lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+
 bool SameIgnoringCase(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = char(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = char(y - 'A' + 'a');
-    if (x != y) return false;
+    if (Lower(a[i]) != Lower(b[i])) return false;
   }
   return true;
 }
@@ -138,7 +137,14 @@ bool ReadWholeFile(const char* path, std::vector<uint8_t>& bytes) {
   return path != nullptr && FileReadAll(ResolveCase(path).c_str(), bytes);
 }
 
-FILE* OpenFile(const char* path) { return std::fopen(ResolveCase(path).c_str(), "rb"); }
+// Reads up to `capacity` bytes from the start of a file; how many it got (0 when it cannot open it).
+size_t ReadFileStart(const char* path, uint8_t* bytes, size_t capacity) {
+  FILE* file = std::fopen(ResolveCase(path).c_str(), "rb");
+  if (file == nullptr) return 0;
+  size_t got = std::fread(bytes, 1, capacity, file);
+  std::fclose(file);
+  return got;
+}
 
 // BmpRead and its relatives append ".BMP" to a name without any ".".
 std::string BmpPath(const char* path) {
@@ -146,8 +152,6 @@ std::string BmpPath(const char* path) {
   if (name.find('.') == std::string::npos) name += ".BMP";
   return name;
 }
-
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 
 void CopyName(const std::string& name, char* out, size_t outSize) {
   if (out == nullptr || outSize == 0) return;
@@ -525,11 +529,8 @@ bool BmpReadHeaderMemory(const uint8_t* data, size_t size, int* width, int* heig
 bool BmpReadHeader(const char* path, int* width, int* height, int* bitsPerPixel) {
   if (path == nullptr) return false;
   // Only the two headers are needed.
-  FILE* file = OpenFile(path);
-  if (file == nullptr) return false;
   uint8_t bytes[54];
-  size_t got = std::fread(bytes, 1, sizeof bytes, file);
-  std::fclose(file);
+  size_t got = ReadFileStart(path, bytes, sizeof bytes);
   return BmpReadHeaderMemory(bytes, got, width, height, bitsPerPixel);
 }
 
@@ -638,11 +639,8 @@ int DdsMipCountMemory(const uint8_t* data, size_t size) {
 
 int DdsMipCount(const char* path) {
   if (path == nullptr) return 1;
-  FILE* file = OpenFile(path);
-  if (file == nullptr) return 1;
   uint8_t bytes[128];
-  size_t got = std::fread(bytes, 1, sizeof bytes, file);
-  std::fclose(file);
+  size_t got = ReadFileStart(path, bytes, sizeof bytes);
   return DdsMipCountMemory(bytes, got);
 }
 
