@@ -3,15 +3,15 @@
 // The prelude (the clicks that lead to the level's start card and start it) is copied in front of
 // the moves; the script goes to standard output. A solution that does not complete its level is
 // refused (exit 1).
+#include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "level_script.h"
 #include "level_text.h"
+#include "platform/files.h"
 
 int main(int argc, char** argv) {
   bool allClear = false;
@@ -36,14 +36,12 @@ int main(int argc, char** argv) {
   }
   std::string prelude;
   if (!preludePath.empty()) {
-    std::ifstream in(preludePath, std::ios::binary);
-    if (!in) {
+    std::vector<uint8_t> bytes;
+    if (!FileReadAll(preludePath.c_str(), bytes)) {
       std::fprintf(stderr, "%s: cannot be read\n", preludePath.c_str());
       return 1;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    prelude = text.str();
+    prelude.assign(bytes.begin(), bytes.end());
   }
   std::string script, error;
   if (!LevelScriptMake(args[0], args[1], number - 1, board == 1, allClear, prelude, script,
