@@ -478,7 +478,11 @@ void HarnessOnIdle(uint32_t blockedMs) {
   if (blockedMs > 0) RecordLine("wait " + std::to_string(blockedMs));
 }
 
-void HarnessOnFrameDelta(uint32_t deltaMs) { RecordLine("tick " + std::to_string(deltaMs)); }
+// Called every frame: the line is only built when input is being recorded.
+void HarnessOnFrameDelta(uint32_t deltaMs) {
+  if (g_harness.record == nullptr) return;
+  RecordLine("tick " + std::to_string(deltaMs));
+}
 
 bool HarnessWriteShot(const char* path) {
   const uint32_t* pixels = ServicesPresentedPixels();
