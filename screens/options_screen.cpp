@@ -47,6 +47,12 @@ void Show(int id, bool visible) {
   if (CButton* button = ButtonFind(id)) button->SetVisible(visible);
 }
 
+// A setting shown as a pair of buttons: the "on" one while it is on, the "off" one otherwise.
+void ShowPair(int onId, int offId, bool on) {
+  Show(onId, on);
+  Show(offId, !on);
+}
+
 void ShowCaption(int bonus) {
   if (CButton* caption = ButtonFind(BUTTON_CAPTION_FIRST + bonus)) {
     caption->SetText(OptionsBonusCaption(bonus, BonusSwitch(bonus) != 0));
@@ -79,26 +85,15 @@ void OptionsButtons(CButton* button, int event) {
     case BUTTON_INTRO: ScreenPush(SCREEN_INTRO); break;
     case BUTTON_CLOSE: ScreenPop(); break;
     case BUTTON_MUSIC_ON:
-      MusicStop();
-      Show(BUTTON_MUSIC_ON, false);
-      Show(BUTTON_MUSIC_OFF, true);
-      settings.music = false;
-      break;
     case BUTTON_MUSIC_OFF:
-      MusicPlay(1);
-      Show(BUTTON_MUSIC_OFF, false);
-      Show(BUTTON_MUSIC_ON, true);
-      settings.music = true;
+      settings.music = id == BUTTON_MUSIC_OFF;
+      if (settings.music) MusicPlay(1); else MusicStop();
+      ShowPair(BUTTON_MUSIC_ON, BUTTON_MUSIC_OFF, settings.music);
       break;
     case BUTTON_CURSOR_ON:
-      Show(BUTTON_CURSOR_ON, false);
-      Show(BUTTON_CURSOR_OFF, true);
-      settings.customCursor = false;
-      break;
     case BUTTON_CURSOR_OFF:
-      Show(BUTTON_CURSOR_ON, true);
-      Show(BUTTON_CURSOR_OFF, false);
-      settings.customCursor = true;
+      settings.customCursor = id == BUTTON_CURSOR_OFF;
+      ShowPair(BUTTON_CURSOR_ON, BUTTON_CURSOR_OFF, settings.customCursor);
       break;
     case BUTTON_BONUS_FIRST + BONUS_3D_TILES:
     case BUTTON_BONUS_FIRST + BONUS_GRAVITY_TILES:
@@ -129,10 +124,8 @@ COptionsScreen::COptionsScreen() {
   ServicesLayoutLoad(kOptionsLayout);
   const AppSettings& settings = AppSettingsGet();
   ShowRenderer();
-  Show(BUTTON_MUSIC_ON, settings.music);
-  Show(BUTTON_MUSIC_OFF, !settings.music);
-  Show(BUTTON_CURSOR_ON, settings.customCursor);
-  Show(BUTTON_CURSOR_OFF, !settings.customCursor);
+  ShowPair(BUTTON_MUSIC_ON, BUTTON_MUSIC_OFF, settings.music);
+  ShowPair(BUTTON_CURSOR_ON, BUTTON_CURSOR_OFF, settings.customCursor);
   ButtonHandlerSet(OptionsButtons);
   for (int bonus = 0; bonus < 3; ++bonus) {
     if (OptionsBonusEarned(bonus)) ShowCaption(bonus);
