@@ -143,12 +143,8 @@ int AppMainLoop() {
       if (message.type == MSG_QUIT) return static_cast<int>(message.value);
       HarnessOnMessage(message.type, message.x, message.y, message.value);
       WindowProcedure(message);
-    } else if (!InputGet().active) {
-      uint32_t blockedFrom = ClockNowMs();
-      MessageWait();
-      HarnessOnIdle(ClockNowMs() - blockedFrom);
-      g_app.frameClockMs = ClockNowMs();
-    } else if (WindowIsMinimised()) {
+    } else if (!InputGet().active || WindowIsMinimised()) {
+      // Inactive or minimised: no frame, the loop blocks until the next message.
       uint32_t blockedFrom = ClockNowMs();
       MessageWait();
       HarnessOnIdle(ClockNowMs() - blockedFrom);
