@@ -6,7 +6,6 @@
 #include <unistd.h>  // chdir, getcwd
 
 #include <algorithm>  // min, max
-#include <cstdio>
 #include <cstdlib>    // abs, system
 #include <string>
 
@@ -38,11 +37,7 @@ class ButtonDrawTest : public ::testing::Test {
     picture.width = 100;
     picture.height = 40;
     picture.pixels.assign(100 * 40, kGrey);
-    std::vector<uint8_t> bytes = ImageEncodeBmp24(picture);
-    FILE* file = std::fopen("panel.bmp", "wb");
-    ASSERT_NE(nullptr, file);
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
+    ASSERT_TRUE(ImageWriteFile("panel.bmp", ImageEncodeBmp24(picture)));
     ASSERT_NE(nullptr, BitmapAdd("panel.bmp"));
   }
   void TearDown() override {
