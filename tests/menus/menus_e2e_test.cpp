@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/harness_dump.h"
 #include "game/progress.h"
 #include "gui/layout.h"
 #include "platform/files.h"
@@ -64,8 +65,6 @@ std::string ButtonText(const std::string& dump, int id, const std::string& layou
   return text.substr(0, text.size() - 1);  // without the closing brace
 }
 
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
-
 class MenusRun : public testing::Test {
  protected:
   void SetUp() override {
@@ -117,16 +116,16 @@ class MenusRun : public testing::Test {
 
 TEST_F(MenusRun, TitleHintAdvancesEachRunAndWrapsAfterTheLast) {
   Run("frames 2\ndump first.json\nwait 3300\nquit\n");
-  EXPECT_EQ(ButtonText(Dump("first"), 1, "TITLE.BUT"), Quoted(TitleHint(0)));
+  EXPECT_EQ(ButtonText(Dump("first"), 1, "TITLE.BUT"), DumpQuote(TitleHint(0)));
   EXPECT_EQ(Saved().nextHint, 1);
   GameStateRecord record = Saved();
   record.nextHint = 21;
   Save(record);
   Run("frames 2\ndump last.json\nwait 3300\nquit\n");
-  EXPECT_EQ(ButtonText(Dump("last"), 1, "TITLE.BUT"), Quoted(TitleHint(21)));
+  EXPECT_EQ(ButtonText(Dump("last"), 1, "TITLE.BUT"), DumpQuote(TitleHint(21)));
   EXPECT_EQ(Saved().nextHint, 0);
   Run("frames 2\ndump wrapped.json\nwait 3300\nquit\n");
-  EXPECT_EQ(ButtonText(Dump("wrapped"), 1, "TITLE.BUT"), Quoted(TitleHint(0)));
+  EXPECT_EQ(ButtonText(Dump("wrapped"), 1, "TITLE.BUT"), DumpQuote(TitleHint(0)));
   EXPECT_EQ(DumpField(Dump("wrapped"), "screens"), "[14]");
 }
 
