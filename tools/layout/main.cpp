@@ -1,5 +1,5 @@
 // vexel_layout: compiles the text form of a button layout to a .but file, or turns any .but file
-// back into text. Depends on: tools/layout/layout_text.h.
+// back into text. Depends on: tools/layout/layout_text.h, platform/files.h.
 //   vexel_layout compile LAYOUT.layout OUT.but
 //   vexel_layout decompile IN.but [OUT.layout]  (standard output without OUT.layout)
 #include <cstdio>
@@ -7,32 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
 #include "tools/layout/layout_text.h"
 
 namespace {
-bool ReadFile(const char* path, std::vector<uint8_t>* bytes) {
-  FILE* file = std::fopen(path, "rb");
-  if (!file) return false;
-  uint8_t chunk[65536];
-  size_t got;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes->insert(bytes->end(), chunk, chunk + got);
-  bool ok = !std::ferror(file);
-  std::fclose(file);
-  return ok;
-}
-
-// Written beside the target and renamed into place, so a failed run leaves no half file.
-bool WriteFile(const std::string& path, const void* data, size_t size) {
-  std::string temporary = path + ".part";
-  FILE* file = std::fopen(temporary.c_str(), "wb");
-  if (!file) return false;
-  bool ok = size == 0 || std::fwrite(data, 1, size, file) == size;
-  ok = std::fclose(file) == 0 && ok;
-  if (ok) ok = std::rename(temporary.c_str(), path.c_str()) == 0;
-  if (!ok) std::remove(temporary.c_str());
-  return ok;
-}
-
 int Usage() {
   std::fprintf(stderr,
                "usage: vexel_layout compile LAYOUT.layout OUT.but\n"
@@ -46,7 +24,7 @@ int main(int argc, char** argv) {
   const char* mode = argv[1];
   const char* input = argv[2];
   std::vector<uint8_t> bytes;
-  if (!ReadFile(input, &bytes)) {
+  if (!FileReadAll(input, bytes)) {
     std::fprintf(stderr, "%s: cannot read the file\n", input);
     return 1;
   }
@@ -57,7 +35,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "%s\n", error.c_str());
       return 1;
     }
-    if (!WriteFile(argv[3], out.data(), out.size())) {
+    if (!FileWriteAtomic(argv[3], out.data(), out.size())) {
       std::fprintf(stderr, "%s: cannot write the file\n", argv[3]);
       return 1;
     }
@@ -69,7 +47,7 @@ int main(int argc, char** argv) {
       std::fwrite(text.data(), 1, text.size(), stdout);
       return 0;
     }
-    if (!WriteFile(argv[3], text.data(), text.size())) {
+    if (!FileWriteAtomic(argv[3], text.data(), text.size())) {
       std::fprintf(stderr, "%s: cannot write the file\n", argv[3]);
       return 1;
     }
