@@ -6,6 +6,7 @@
 #include <vorbis/vorbisenc.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "art_common.h"
+#include "platform/files.h"
 #include "synth.h"
 
 namespace {
@@ -255,13 +257,10 @@ bool Encode(const Loop& loop, const std::string& path) {
   vorbis_block_init(&dsp, &block);
   ogg_stream_state stream;
   ogg_stream_init(&stream, 0x43727973);  // a fixed serial number: the same bytes every build
-  std::string temporary = path + ".tmp";
-  FILE* file = std::fopen(temporary.c_str(), "wb");
-  if (file == nullptr) return false;
-  bool ok = true;
+  std::vector<uint8_t> bytes;
   auto writePage = [&](const ogg_page& page) {
-    ok = ok && std::fwrite(page.header, 1, size_t(page.header_len), file) == size_t(page.header_len);
-    ok = ok && std::fwrite(page.body, 1, size_t(page.body_len), file) == size_t(page.body_len);
+    bytes.insert(bytes.end(), page.header, page.header + page.header_len);
+    bytes.insert(bytes.end(), page.body, page.body + page.body_len);
   };
   ogg_packet header, headerComment, headerCode;
   vorbis_analysis_headerout(&dsp, &comment, &header, &headerComment, &headerCode);
@@ -299,10 +298,7 @@ bool Encode(const Loop& loop, const std::string& path) {
   vorbis_dsp_clear(&dsp);
   vorbis_comment_clear(&comment);
   vorbis_info_clear(&info);
-  ok = (std::fclose(file) == 0) && ok;
-  if (ok) ok = std::rename(temporary.c_str(), path.c_str()) == 0;
-  if (!ok) std::remove(temporary.c_str());
-  return ok;
+  return FileWriteAtomic(path.c_str(), bytes.data(), bytes.size());
 }
 
 }  // namespace
