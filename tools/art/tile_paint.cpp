@@ -110,6 +110,17 @@ void Eye(cairo_t* cr, double x, double y, double rx, double ry, double dx, doubl
   Dot(cr, x + dx, y + dy, std::fmin(rx, ry) * 0.55);
 }
 
+// A smile or frown: one ink curve from (x0, y0) to (x3, y3) bent by the two control points.
+void Mouth(cairo_t* cr, double x0, double y0, double x1, double y1, double x2, double y2, double x3,
+           double y3) {
+  SetColour(cr, kInk);
+  cairo_set_line_width(cr, 2.6);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_move_to(cr, x0, y0);
+  cairo_curve_to(cr, x1, y1, x2, y2, x3, y3);
+  cairo_stroke(cr);
+}
+
 void Face(cairo_t* cr, const std::string& face, Colour base) {
   SetColour(cr, kInk);
   double cy = 24;
@@ -181,12 +192,7 @@ void Face(cairo_t* cr, const std::string& face, Colour base) {
     Line(cr, 35.5, cy - 6.5, 28, cy - 9, 2.2);
     Eye(cr, 17, cy - 2, 3.2, 3.6, 0, 1.0);
     Eye(cr, 31, cy - 2, 3.2, 3.6, 0, 1.0);
-    SetColour(cr, kInk);
-    cairo_set_line_width(cr, 2.6);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_move_to(cr, 17, cy + 10);
-    cairo_curve_to(cr, 20, cy + 5.5, 28, cy + 5.5, 31, cy + 10);
-    cairo_stroke(cr);
+    Mouth(cr, 17, cy + 10, 20, cy + 5.5, 28, cy + 5.5, 31, cy + 10);
     // A tear.
     cairo_move_to(cr, 33, cy + 1.5);
     cairo_curve_to(cr, 34.5, cy + 4, 35.8, cy + 5.5, 35.8, cy + 7);
@@ -204,12 +210,7 @@ void Face(cairo_t* cr, const std::string& face, Colour base) {
     Line(cr, 27.5, cy - 8.5, 36, cy - 6.5, 2.2);
     Eye(cr, 17, cy - 0.5, 4.4, 2.8, 2.1, 0);
     Eye(cr, 31, cy - 0.5, 4.4, 2.8, 2.1, 0);
-    SetColour(cr, kInk);
-    cairo_set_line_width(cr, 2.6);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_move_to(cr, 17, cy + 9);
-    cairo_curve_to(cr, 23, cy + 11.5, 29, cy + 10, 32.5, cy + 6);
-    cairo_stroke(cr);
+    Mouth(cr, 17, cy + 9, 23, cy + 11.5, 29, cy + 10, 32.5, cy + 6);
   } else if (face == "confused") {
     // Mismatched eyes and brows, a wavy mouth.
     Line(cr, 11.5, cy - 9.5, 20, cy - 7, 2.2);
