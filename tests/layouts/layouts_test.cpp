@@ -86,22 +86,12 @@ const std::vector<Expected>& Table() {
   return table;
 }
 
-bool ReadAll(const std::string& path, std::vector<uint8_t>* bytes) {
-  FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return false;
-  uint8_t chunk[4096];
-  size_t got;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes->insert(bytes->end(), chunk, chunk + got);
-  std::fclose(file);
-  return true;
-}
-
 // Reads a compiled layout with the game's own reader; every record must come out whole.
 std::vector<ButtonRecord> ReadLayout(const std::string& name) {
   std::vector<ButtonRecord> records;
   std::vector<uint8_t> bytes;
   const std::string path = kGame + "/resources/" + name + ".but";
-  if (!ReadAll(path, &bytes)) {
+  if (!FileReadAll(path.c_str(), bytes)) {
     ADD_FAILURE() << path << " is missing";
     return records;
   }
