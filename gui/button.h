@@ -5,7 +5,7 @@
 //   ButtonsUpdate     pointer handling once per frame: states, sounds, events for the handler
 //   ButtonsDraw       draws every button whose redraw flag is set, list order (later on top)
 //   ButtonsRedrawAll, ButtonsPushLayer, ButtonsPopLayer, ButtonHandlerSet/Get, SlideOffsetSet,
-//   ButtonsDestroyAll, ButtonsFirst/ButtonNext (walk the list)
+//   ButtonsDestroyAll, ButtonsFirst/ButtonsLast (walk the list through each button's next/previous)
 // Images, fonts, drawing and sounds are reached through gui/button_services.h.
 #pragma once
 
