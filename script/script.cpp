@@ -71,7 +71,7 @@ char* ReadScriptFile(const std::string& path, uint32_t* size) {
   if (!FileReadAll(path.c_str(), bytes) || bytes.size() > 0x7FFFFFF0u) return nullptr;
   char* text = static_cast<char*>(malloc(bytes.size() + 2));
   if (text == nullptr) return nullptr;
-  memcpy(text, bytes.data(), bytes.size());
+  if (!bytes.empty()) memcpy(text, bytes.data(), bytes.size());  // an empty file has no data
   text[bytes.size()] = '\0';
   text[bytes.size() + 1] = static_cast<char>(kScanEnd);
   *size = static_cast<uint32_t>(bytes.size());
