@@ -256,7 +256,7 @@ TEST_F(MenusRun, CustomPointerDrawnOnlyUnderTheBlendingRenderer) {
 // Pictures of every menu screen, for review: build/shots/menus/<renderer>_<nn>_<screen>.png.
 // Each must exist and differ from the one before it (the screen really changed).
 TEST_F(MenusRun, ShotOfEveryScreenUnderBothRenderers) {
-  fs::path out = fs::path(VEXEL_BINARY_DIR) / "shots" / "menus";
+  fs::path out = ShotsFolder(VEXEL_BINARY_DIR) / "menus";
   fs::create_directories(out);
   for (const char* renderer : {"d3d", "ddraw"}) {
     fs::remove_all(m_root / "config");

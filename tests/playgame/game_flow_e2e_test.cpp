@@ -228,7 +228,7 @@ namespace {
 TEST_F(GameFlow, DISABLED_ShotsOfEveryScreen) {
   for (const char* renderer : {"d3d", "ddraw"}) {
     SCOPED_TRACE(renderer);
-    fs::path shots = fs::path(VEXEL_BINARY_DIR) / "shots" / renderer;
+    fs::path shots = ShotsFolder(VEXEL_BINARY_DIR) / renderer;
     fs::create_directories(shots);
     fs::remove_all(m_root / "config");
     fs::create_directories(m_root / "config");

@@ -3,7 +3,7 @@
 
 #include <sys/wait.h>  // WEXITSTATUS
 
-#include <cstdlib>  // system
+#include <cstdlib>  // getenv, system
 #include <fstream>
 #include <sstream>
 
@@ -69,6 +69,11 @@ std::string ReadText(const fs::path& path) {
 }
 
 void WriteText(const fs::path& path, const std::string& text) { std::ofstream(path) << text; }
+
+fs::path ShotsFolder(const fs::path& binaryDir) {
+  const char* folder = std::getenv("VEXEL_SHOTS_DIR");
+  return folder && *folder ? fs::path(folder) : binaryDir / "shots";
+}
 
 std::string DumpField(const std::string& dump, const std::string& key) {
   size_t at = dump.find("\"" + key + "\": ");

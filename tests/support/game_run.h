@@ -39,6 +39,10 @@ std::string GameScript(const std::filesystem::path& root, int number, const std:
 std::string ReadText(const std::filesystem::path& path);
 void WriteText(const std::filesystem::path& path, const std::string& text);
 
+// The folder that review shots go to: $VEXEL_SHOTS_DIR when set (the checksum test of the review
+// shots points it at a folder of its own), else binaryDir/shots.
+std::filesystem::path ShotsFolder(const std::filesystem::path& binaryDir);
+
 // The value of one top-level field of a dump, as text up to the end of its line (a list whole);
 // "(missing)" when the dump has no such field.
 std::string DumpField(const std::string& dump, const std::string& key);
