@@ -39,7 +39,7 @@ const char* const kVersion = "tumbrix2 2.0.0 (Vexel engine)\n";
 
 const uint32_t kLargestCount = 100000000;  // frames, milliseconds: anything sensible
 
-enum PendingKind { PENDING_NONE, PENDING_FRAMES, PENDING_WAIT, PENDING_TICK };
+enum PendingKind { PENDING_NONE, PENDING_FRAMES, PENDING_WAIT, PENDING_TICK, PENDING_DRAG };
 
 struct HarnessState {
   HarnessOptions options;
@@ -51,6 +51,8 @@ struct HarnessState {
   uint32_t waitStartMs = 0;
   uint32_t waitMs = 0;
   uint32_t tickMs = 0;
+  const ScriptCommand* drag = nullptr;  // the drag being stepped
+  uint32_t dragStep = 0;                // steps made so far
   bool quitPosted = false;
   uint32_t frames = 0;
   uint32_t maxFrames = 0;
@@ -112,6 +114,21 @@ bool ScriptSource(bool mayBlock) {
       if (!mayBlock) return false;
       ClockAdvanceVirtual(h.tickMs);
       h.pending = PENDING_NONE;
+    } else if (h.pending == PENDING_DRAG) {
+      // One step: the pointer moves, then a frame runs (dropped while the application waits).
+      if (h.pendingFrames > 0 && !mayBlock) return false;
+      h.pendingFrames = 0;
+      const ScriptCommand& drag = *h.drag;
+      if (h.dragStep < drag.value) {
+        h.dragStep += 1;
+        int64_t step = h.dragStep, steps = drag.value;
+        Post(MSG_MOUSE_MOVE, static_cast<int32_t>(drag.x + (drag.toX - drag.x) * step / steps),
+             static_cast<int32_t>(drag.y + (drag.toY - drag.y) * step / steps));
+        h.pendingFrames = 1;
+        return true;
+      }
+      h.pending = PENDING_NONE;
+      h.drag = nullptr;
     }
     if (h.next >= h.commands.size()) {
       if (h.quitPosted) return false;
@@ -134,6 +151,12 @@ bool ScriptSource(bool mayBlock) {
         h.tickMs = command.value;
         break;
       case SCRIPT_MOVE: Post(MSG_MOUSE_MOVE, command.x, command.y); return true;
+      case SCRIPT_DRAG_STEPS:
+        h.pending = PENDING_DRAG;
+        h.drag = &command;
+        h.dragStep = 0;
+        h.pendingFrames = 0;
+        break;
       case SCRIPT_DOWN: Post(MSG_LBUTTON_DOWN); return true;
       case SCRIPT_UP: Post(MSG_LBUTTON_UP); return true;
       case SCRIPT_KEY_DOWN: Post(MSG_KEY_DOWN, 0, 0, command.value); return true;
@@ -296,7 +319,7 @@ bool HarnessParseScript(const std::string& text, uint32_t frameMs,
     return false;
   };
   auto add = [&](ScriptOp op, int32_t x = 0, int32_t y = 0, uint32_t value = 0) {
-    commands->push_back({op, x, y, value, std::string(), lineNumber});
+    commands->push_back({op, x, y, value, std::string(), lineNumber, 0, 0});
   };
   while (std::getline(lines, line)) {
     ++lineNumber;
@@ -350,16 +373,18 @@ bool HarnessParseScript(const std::string& text, uint32_t frameMs,
       if (arguments == 5 && !ParseNumber(word[5], 0, kLargestCount, &durationMs)) {
         return fail("bad duration '" + word[5] + "'");
       }
+      if (durationMs > static_cast<long>(kScriptLongestDragMs)) {
+        return fail("drag duration " + word[5] + " ms is longer than the limit of " +
+                    std::to_string(kScriptLongestDragMs) + " ms");
+      }
       add(SCRIPT_MOVE, n[0], n[1]);
       add(SCRIPT_DOWN);
       add(SCRIPT_FRAMES, 0, 0, 1);
       long steps = (durationMs + frameMs - 1) / frameMs;
       if (steps < 1) steps = 1;
-      for (long step = 1; step <= steps; ++step) {
-        add(SCRIPT_MOVE, static_cast<int32_t>(n[0] + (n[2] - n[0]) * step / steps),
-            static_cast<int32_t>(n[1] + (n[3] - n[1]) * step / steps));
-        add(SCRIPT_FRAMES, 0, 0, 1);
-      }
+      add(SCRIPT_DRAG_STEPS, n[0], n[1], static_cast<uint32_t>(steps));
+      commands->back().toX = static_cast<int32_t>(n[2]);
+      commands->back().toY = static_cast<int32_t>(n[3]);
       add(SCRIPT_FRAMES, 0, 0, 1);
       add(SCRIPT_UP);
       add(SCRIPT_FRAMES, 0, 0, 1);
@@ -445,7 +470,8 @@ void HarnessBeforeFrame() {
 
 void HarnessAfterFrame() {
   g_harness.frames += 1;
-  if (g_harness.pending == PENDING_FRAMES && g_harness.pendingFrames > 0) {
+  if ((g_harness.pending == PENDING_FRAMES || g_harness.pending == PENDING_DRAG) &&
+      g_harness.pendingFrames > 0) {
     g_harness.pendingFrames -= 1;
   }
   if (g_harness.maxFrames != 0 && g_harness.frames >= g_harness.maxFrames) PostQuitOnce();

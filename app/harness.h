@@ -26,6 +26,7 @@ enum ScriptOp {
   SCRIPT_FRAMES,     // value: frames
   SCRIPT_TICK,       // value: milliseconds of one frame
   SCRIPT_MOVE,       // x, y
+  SCRIPT_DRAG_STEPS, // from (x, y) to (toX, toY) in value one-frame steps, expanded as it runs
   SCRIPT_DOWN,
   SCRIPT_UP,
   SCRIPT_KEY_DOWN,   // value: virtual-key code
@@ -45,12 +46,19 @@ struct ScriptCommand {
   uint32_t value;
   std::string path;
   int line;
+  int32_t toX = 0;   // SCRIPT_DRAG_STEPS only
+  int32_t toY = 0;
 };
+
+// The longest `drag` a script may ask for: its steps are made one frame at a time as it runs.
+constexpr uint32_t kScriptLongestDragMs = 600000;
 
 // Parses the command line. Returns -1 to go on, otherwise the exit code to end with at once
 // (0 after --help or --version, 2 after a bad option, with the message on stderr).
 int HarnessParseCommandLine(int argc, char** argv, HarnessOptions* options);
-// Parses a whole script. False with "script:LINE: what is wrong" in error.
+// Parses a whole script, every line checked before anything runs; the commands stay about as
+// many as the lines (a drag's steps are made as it runs). False with "script:LINE: what is wrong"
+// in error.
 bool HarnessParseScript(const std::string& text, uint32_t frameMs,
                         std::vector<ScriptCommand>* commands, std::string* error);
 // A key name of a script: ESC, KP0..KP9, a letter, a digit, a decimal code; 0 when unknown.

@@ -90,17 +90,57 @@ TEST(HarnessScript, CompoundCommandsRunWholeFrames) {
   EXPECT_EQ(commands[0].line, 3);
   EXPECT_EQ(commands[5].value, 27u);
 
+}
+
+// Runs parsed commands through the harness's message source without a game: every message the
+// script posts and every frame it asks for, as one line each.
+std::string RunScript(const std::vector<ScriptCommand>& commands) {
+  HarnessOptions options;
+  options.scriptPath = "script.txt";
+  options.virtualClock = true;
+  MessageClear();
+  HarnessStart(options, commands);
+  std::string trace;
+  for (int turn = 0; turn < 100000; ++turn) {
+    PlatformMessage message;
+    if (MessageTake(&message)) {
+      if (message.type == MSG_QUIT) break;
+      if (message.type == MSG_MOUSE_MOVE) {
+        trace += "move " + std::to_string(message.x) + " " + std::to_string(message.y) + "\n";
+      } else if (message.type == MSG_LBUTTON_DOWN) {
+        trace += "down\n";
+      } else if (message.type == MSG_LBUTTON_UP) {
+        trace += "up\n";
+      }
+      continue;
+    }
+    HarnessBeforeFrame();
+    HarnessAfterFrame();
+    trace += "frame\n";
+  }
+  HarnessStop();
+  return trace;
+}
+
+TEST(HarnessScript, DragStepsAreMadeAsTheyRun) {
+  std::vector<ScriptCommand> commands;
+  std::string error;
   // A drag of 100 ms at 16 ms frames moves in 7 one-frame steps and ends on its target.
   ASSERT_TRUE(HarnessParseScript("drag 0 0 70 -14 100", 16, &commands, &error)) << error;
-  int moves = 0;
-  for (const ScriptCommand& command : commands) moves += command.op == SCRIPT_MOVE;
-  EXPECT_EQ(moves, 1 + 7);
-  const ScriptCommand& last = commands[commands.size() - 5];
-  EXPECT_EQ(last.op, SCRIPT_MOVE);
-  EXPECT_EQ(last.x, 70);
-  EXPECT_EQ(last.y, -14);
-  EXPECT_EQ(commands.back().op, SCRIPT_FRAMES);
-  EXPECT_EQ(commands[commands.size() - 2].op, SCRIPT_UP);
+  EXPECT_EQ(RunScript(commands),
+            "move 0 0\ndown\nframe\n"
+            "move 10 -2\nframe\nmove 20 -4\nframe\nmove 30 -6\nframe\nmove 40 -8\nframe\n"
+            "move 50 -10\nframe\nmove 60 -12\nframe\nmove 70 -14\nframe\n"
+            "frame\nup\nframe\n");
+
+  // Long drags stay a handful of commands each however many frames they will run: 200 drags of
+  // 100 s at 1 ms frames once took gigabytes before the first line was even checked.
+  std::string text;
+  for (int i = 0; i < 200; ++i) text += "drag 0 0 799 599 100000\n";
+  ASSERT_TRUE(HarnessParseScript(text, 1, &commands, &error)) << error;
+  EXPECT_LE(commands.size(), 200u * 8);
+  EXPECT_FALSE(HarnessParseScript(text + "bogus\n", 1, &commands, &error));
+  EXPECT_EQ(error, "script:201: unknown command 'bogus'");
 }
 
 TEST(HarnessScript, BadLinesNameTheirLine) {
@@ -117,6 +157,8 @@ TEST(HarnessScript, BadLinesNameTheirLine) {
       {"shot\n", "script:1: 'shot' takes a file name"},
       {"quit now\n", "script:1: 'quit' takes no arguments"},
       {"drag 1 2 3 4 x\n", "script:1: bad duration 'x'"},
+      {"drag 0 0 799 599 100000000\nbogus\n",
+       "script:1: drag duration 100000000 ms is longer than the limit of 600000 ms"},
   };
   for (const Case& c : cases) {
     std::vector<ScriptCommand> commands;
