@@ -3,7 +3,8 @@
 // Depends on: app/frame.h, app/harness.h, app/screen.h, app/services.h, platform/*.
 #include "app/app.h"
 
-#include <unistd.h>  // chdir, readlink, getcwd
+#include <sys/stat.h>  // stat
+#include <unistd.h>    // chdir, readlink, getcwd
 #include <cerrno>    // errno
 #include <climits>   // PATH_MAX
 #include <cstdio>    // fprintf
@@ -20,6 +21,7 @@
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/message.h"
+#include "platform/user_files.h"
 #include "platform/window.h"
 
 namespace {
@@ -56,9 +58,17 @@ void GameAppDestroy() {
   g_app.gameAppCreated = false;
 }
 
-// Makes the executable's folder the working directory. The folder keeps its letter case: file
-// names are case-sensitive here.
-bool EnterExecutableFolder() {
+bool IsFolder(const std::string& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// Makes the game folder the working directory: the executable's own folder when the game data
+// is beside it (the build's game folder, a portable copy), else the installed tree's
+// <prefix>/share/tumbrix2 beside <prefix>/bin. The folder keeps its letter case: file names are
+// case-sensitive here. *installed tells which of the two it was.
+bool EnterGameFolder(bool* installed) {
+  *installed = false;
   char path[1024];
   ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
   if (length <= 0) return false;
@@ -66,7 +76,13 @@ bool EnterExecutableFolder() {
   char* slash = std::strrchr(path, '/');
   if (slash == nullptr) return false;
   if (slash == path) slash[1] = '\0'; else *slash = '\0';
-  return chdir(path) == 0;
+  std::string own = path;
+  std::string shared = own + "/../share/tumbrix2";
+  if (!IsFolder(own + "/resources") && IsFolder(shared + "/resources")) {
+    *installed = true;
+    return chdir(shared.c_str()) == 0;
+  }
+  return chdir(own.c_str()) == 0;
 }
 
 std::string Absolute(const std::string& path, const std::string& base) {
@@ -213,8 +229,11 @@ int AppMain(int argc, char** argv) {
                    options.dataFolder.c_str(), std::strerror(errno));
       return 2;
     }
-  } else if (!EnterExecutableFolder()) {
-    DebugLog("the executable's folder could not be entered");
+    UserFilesChoose(false);
+  } else {
+    bool installed = false;
+    if (!EnterGameFolder(&installed)) DebugLog("the executable's folder could not be entered");
+    UserFilesChoose(installed);
   }
   HarnessStart(options, commands);
   if (!AppStartup(options)) {

@@ -1,5 +1,6 @@
 // Saved progress, settings, high scores and level names.
-// Depends on: platform/files.h (FileReadAll, FileWriteAtomic), game/board.h (data folder).
+// Depends on: platform/files.h (FileReadAll), platform/user_files.h (where the saves live),
+// game/board.h (data folder).
 #include "game/progress.h"
 
 #include <cstdio>   // FILE, fgets, snprintf
@@ -10,6 +11,7 @@
 #include "game/board.h"
 #include "game/rules.h"
 #include "platform/files.h"
+#include "platform/user_files.h"
 
 namespace {
 struct ProgressModuleState {
@@ -26,6 +28,10 @@ ProgressModuleState& State() {
 }
 
 std::string DataPath(const char* name) { return std::string(GameDataFolder()) + name; }
+// The saves: the game folder's, or the player's own copy of an installed game.
+std::string SaveReadPath(const char* name) {
+  return UserFileReadPath(DataPath(name).c_str(), USER_FILE_SAVE);
+}
 
 // Words little-endian to and from any host's int32_t arrays.
 void DecodeWords(const uint8_t* bytes, size_t size, int32_t* words, size_t count) {
@@ -72,7 +78,7 @@ void ProgressLoadSettings(bool firstRun) {
     return;
   }
   std::vector<uint8_t> bytes;
-  if (FileReadAll(DataPath("resources/gamestate.dat").c_str(), bytes)) {
+  if (FileReadAll(SaveReadPath("resources/gamestate.dat").c_str(), bytes)) {
     ProgressRecordDecode(bytes.data(), bytes.size() < 388 ? bytes.size() : 388, s.record);
   }
   // NOTE: a furthest level outside 0..35 (a damaged file) names no level, yet the difficulty
@@ -97,7 +103,7 @@ void ProgressReadHighScores() {
     return;
   }
   std::vector<uint8_t> bytes;
-  if (!FileReadAll(DataPath("resources/hiscoreuser.dat").c_str(), bytes)) return;
+  if (!FileReadAll(SaveReadPath("resources/hiscoreuser.dat").c_str(), bytes)) return;
   size_t size = bytes.size() < 584 ? bytes.size() : 584;
   DecodeWords(bytes.data(), size, reinterpret_cast<int32_t*>(&s.highScores), 146);
 }
@@ -152,12 +158,14 @@ bool ProgressSave(bool customCursor, bool music, bool rendererD3d, bool windowed
   s.record.windowed = windowed ? 1 : 0;
   uint8_t bytes[388];
   ProgressRecordEncode(s.record, bytes);
-  bool ok = FileWriteAtomic(DataPath("resources/gamestate.dat").c_str(), bytes, sizeof bytes);
+  // NOTE: a save that cannot be written is told to the player once (UserFileSave), not skipped
+  // in silence: otherwise every later start comes up with old settings and no progress.
+  bool ok = UserFileSave(DataPath("resources/gamestate.dat").c_str(), bytes, sizeof bytes);
   if (s.highScoresChanged) {
     uint8_t scoreBytes[584];
     EncodeWords(reinterpret_cast<const int32_t*>(&s.highScores), 146, scoreBytes);
-    ok = FileWriteAtomic(DataPath("resources/hiscoreuser.dat").c_str(), scoreBytes,
-                         sizeof scoreBytes) && ok;
+    ok = UserFileSave(DataPath("resources/hiscoreuser.dat").c_str(), scoreBytes,
+                      sizeof scoreBytes) && ok;
   }
   return ok;
 }

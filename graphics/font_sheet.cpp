@@ -20,6 +20,7 @@
 #include "graphics/font_sheet_internal.h"
 #include "graphics/image.h"       // DdsReadMemory
 #include "platform/files.h"        // FileReadAll
+#include "platform/user_files.h"   // UserFileReadPath, UserFileWritePath
 
 static const int kFirstSheetSize = 128;
 static const int64_t kLargestPaintedSheet = 1 << 16;  // no sheet is ever measured beyond this
@@ -178,7 +179,9 @@ void BuildGlyphSheet(FontRecord* record) {
   const int width = static_cast<int>(table->sheetWidth);
   const int height = static_cast<int>(table->sheetHeight);
   const std::string cachePath = GlyphCachePath(record->faceName, record->size);
-  if (GlyphCacheRead(cachePath, width, height, &texels)) {
+  // An installed game keeps its caches in the player's cache folder (platform/user_files.h).
+  if (GlyphCacheRead(UserFileReadPath(cachePath.c_str(), USER_FILE_CACHE), width, height,
+                     &texels)) {
     table->fromCache = true;
   } else {
     if (!PaintGlyphSheet(record->faceName, record->size, DevMaxTextureSize(), table, &texels)) {
@@ -186,7 +189,8 @@ void BuildGlyphSheet(FontRecord* record) {
       return;
     }
     // A missing or unwritable fonts/ folder: the cache is simply not written.
-    DdsWriteArgb(cachePath.c_str(), texels.data(), width, height);
+    std::string writePath = UserFileWritePath(cachePath.c_str(), USER_FILE_CACHE);
+    if (!writePath.empty()) DdsWriteArgb(writePath.c_str(), texels.data(), width, height);
   }
   table->texture = DevCreateTexture(width, height);
   int pitch = 0;

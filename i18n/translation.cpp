@@ -1,6 +1,7 @@
 // The translation table: a text file of four-line entries read from its start on every lookup and
-// appended to for every text it does not hold. Depends on: platform/files.h, gui/layout.h and
-// gui/button.h (the gathering pass loads every layout once).
+// appended to for every text it does not hold. Depends on: platform/files.h,
+// platform/user_files.h (an installed game keeps the table in the player's folder), gui/layout.h
+// and gui/button.h (the gathering pass loads every layout once).
 #include "i18n/translation.h"
 
 #include <strings.h>  // strcasecmp
@@ -13,6 +14,7 @@
 #include "gui/button.h"
 #include "gui/layout.h"
 #include "platform/files.h"
+#include "platform/user_files.h"
 
 namespace {
 constexpr size_t kLineBuffer = 4095;   // a line holds at most 4094 characters
@@ -58,6 +60,11 @@ struct LineReader {
 // NOTE: a line feed inside a text would split its entry and put every later entry out of step,
 // so such texts are neither looked up nor added: they stay as the layout stores them.
 bool HasLineBreak(const char* text) { return text && std::strpbrk(text, "\r\n") != nullptr; }
+
+// The table to read: the player's own copy of an installed game's table when there is one.
+std::string TablePath() {
+  return UserFileReadPath(g_translation.tablePath.c_str(), USER_FILE_SAVE);
+}
 }  // namespace
 
 void TrimLineEnd(char* line) {
@@ -85,7 +92,7 @@ const char* TranslationKey(const char* text) {
 const char* TranslationLookup(const char* text, const char** extra) {
   if (!text || !*text || HasLineBreak(text)) return nullptr;
   LineReader reader;
-  if (!reader.Open(g_translation.tablePath.c_str())) return nullptr;
+  if (!reader.Open(TablePath().c_str())) return nullptr;
   const std::string key = TranslationKey(text);
   char* line = g_translation.line;
   while (reader.Read(line, kLineBuffer)) {
@@ -112,9 +119,8 @@ void TranslationAdd(const char* text, const char* replacement, const char* extra
   if (!text || !*text || HasLineBreak(text) || HasLineBreak(replacement) || HasLineBreak(extra)) {
     return;
   }
-  const char* path = g_translation.tablePath.c_str();
   std::vector<uint8_t> bytes;
-  FileReadAll(path, bytes);  // a missing table starts empty
+  FileReadAll(TablePath().c_str(), bytes);  // a missing table starts empty
   // NOTE: a table whose last line has no line feed would glue the new key onto it and put every
   // later entry out of step; the missing line end is added first.
   if (!bytes.empty() && bytes.back() != '\n') bytes.push_back('\n');
@@ -122,11 +128,11 @@ void TranslationAdd(const char* text, const char* replacement, const char* extra
                       (replacement ? replacement : "") + "\n" + (extra ? extra : "") + "\n";
   bytes.insert(bytes.end(), entry.begin(), entry.end());
   // The whole table goes to a temporary file renamed into place: a failed write loses nothing.
-  FileWriteAtomic(path, bytes.data(), bytes.size());
+  UserFileSave(g_translation.tablePath.c_str(), bytes.data(), bytes.size());
 }
 
 void TranslationGather() {
-  std::string table = FilePath(g_translation.tablePath.c_str());
+  std::string table = TablePath();
   if (FILE* file = std::fopen(table.c_str(), "r")) {
     std::fclose(file);
     return;

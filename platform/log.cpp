@@ -20,6 +20,15 @@ void MessageBoxShow(const char* caption, const char* text) {
   std::fprintf(stderr, "%s: %s\n", caption, text);
 }
 
+void NoticeShow(const char* caption, const char* text) {
+  if (caption == nullptr) caption = "";
+  if (text == nullptr) text = "";
+  std::fprintf(stderr, "%s: %s\n", caption, text);
+  if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, caption, text, nullptr);
+  }
+}
+
 void ErrorBox(const char* text) { MessageBoxShow("Error", text); }
 
 void DebugLog(const char* format, ...) {

@@ -3,9 +3,11 @@
 //   DebugLog        developer output: stderr when TUMBRIX_DEBUG=1, otherwise nothing
 //   ReportLastError shows errno's text with ErrorBox, when there is one
 //   MessageBoxShow  modal message box with its own caption (stderr when there is no display)
+//   NoticeShow      a line on stderr always, and a modal box too when there is a display
 #pragma once
 
 void ErrorBox(const char* text);
 void DebugLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void ReportLastError();
 void MessageBoxShow(const char* caption, const char* text);
+void NoticeShow(const char* caption, const char* text);

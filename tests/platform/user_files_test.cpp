@@ -1,0 +1,182 @@
+// Where the written files live: the game folder of a portable copy, the player's XDG folders for
+// an installed game (reads fall back to the game folder's copy), and the one message of a save
+// that cannot be written anywhere. The saves, the translation table and the glyph caches all go
+// through this one layer.
+#include "platform/user_files.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>  // chdir, getcwd, geteuid
+
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "game/board.h"
+#include "game/progress.h"
+#include "i18n/translation.h"
+#include "tests/support/test_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+std::string Slurp(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void Spill(const fs::path& path, const std::string& bytes) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// A game folder (resources/, fonts/) as the working directory, and the player's XDG folders.
+class UserFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = TestFolderMake("tumbrix_user_files", "game/resources");
+    fs::create_directories(root_ / "game/fonts");
+    char here[PATH_MAX];
+    ASSERT_NE(getcwd(here, sizeof here), nullptr);
+    launch_ = here;
+    ASSERT_EQ(chdir((root_ / "game").c_str()), 0);
+    setenv("XDG_DATA_HOME", (root_ / "data").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (root_ / "cache").c_str(), 1);
+    UserFilesReset();
+  }
+  void TearDown() override {
+    UserFilesReset();
+    GameSetDataFolder("");
+    TranslationSetFiles(nullptr, nullptr);
+    unsetenv("XDG_DATA_HOME");
+    unsetenv("XDG_CACHE_HOME");
+    ASSERT_EQ(chdir(launch_.c_str()), 0);
+    fs::remove_all(root_);
+  }
+  fs::path root_;
+  std::string launch_;
+};
+}  // namespace
+
+TEST_F(UserFiles, PlacesOfReadsAndWrites) {
+  struct Case {
+    bool perUser;
+    UserFileKind kind;
+    bool ownCopy;          // the player's folder already holds the file
+    const char* read;      // relative to the test's root
+    const char* write;
+  };
+  const Case cases[] = {
+      {false, USER_FILE_SAVE, true, "game/resources/gamestate.dat", "game/resources/gamestate.dat"},
+      {true, USER_FILE_SAVE, false, "game/resources/gamestate.dat", "data/tumbrix2/gamestate.dat"},
+      {true, USER_FILE_SAVE, true, "data/tumbrix2/gamestate.dat", "data/tumbrix2/gamestate.dat"},
+      {true, USER_FILE_CACHE, false, "game/fonts/arial_20.dds", "cache/tumbrix2/arial_20.dds"},
+      {true, USER_FILE_CACHE, true, "cache/tumbrix2/arial_20.dds", "cache/tumbrix2/arial_20.dds"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.read);
+    fs::remove_all(root_ / "data");
+    fs::remove_all(root_ / "cache");
+    const char* game = c.kind == USER_FILE_SAVE ? "resources/gamestate.dat" : "fonts\\arial_20.dds";
+    if (c.ownCopy) {
+      Spill(root_ / (c.kind == USER_FILE_SAVE ? "data" : "cache") / "tumbrix2" /
+                fs::path(c.write).filename(), "own");
+    }
+    UserFilesSetPerUser(c.perUser, c.perUser);
+    std::string read = UserFileReadPath(game, c.kind);
+    std::string write = UserFileWritePath(game, c.kind);
+    EXPECT_EQ(fs::path(read).is_absolute() ? fs::path(read) : root_ / "game" / read,
+              root_ / c.read);
+    EXPECT_EQ(fs::path(write).is_absolute() ? fs::path(write) : root_ / "game" / write,
+              root_ / c.write);
+    // The player's folder exists once a write place has been asked for.
+    if (c.perUser) {
+      EXPECT_TRUE(fs::is_directory(fs::path(write).parent_path()));
+    }
+  }
+}
+
+TEST_F(UserFiles, XdgDefaultsAndRelativeValues) {
+  setenv("HOME", root_.c_str(), 1);
+  struct Case { const char* data; const char* cache; const char* wantData; const char* wantCache; };
+  const Case cases[] = {
+      {nullptr, nullptr, ".local/share/tumbrix2", ".cache/tumbrix2"},
+      {"relative/data", "", ".local/share/tumbrix2", ".cache/tumbrix2"},  // not valid: ignored
+  };
+  for (const Case& c : cases) {
+    if (c.data) setenv("XDG_DATA_HOME", c.data, 1); else unsetenv("XDG_DATA_HOME");
+    if (c.cache) setenv("XDG_CACHE_HOME", c.cache, 1); else unsetenv("XDG_CACHE_HOME");
+    EXPECT_EQ(UserFilesFolder(USER_FILE_SAVE), (root_ / c.wantData).string());
+    EXPECT_EQ(UserFilesFolder(USER_FILE_CACHE), (root_ / c.wantCache).string());
+  }
+}
+
+TEST_F(UserFiles, ChoiceByInstallAndWritableFolders) {
+  UserFilesChoose(false);  // the test's own folder: writable
+  EXPECT_FALSE(UserFilesPerUser(USER_FILE_SAVE));
+  EXPECT_FALSE(UserFilesPerUser(USER_FILE_CACHE));
+  UserFilesChoose(true);   // an installed tree is never written, even when it could be
+  EXPECT_TRUE(UserFilesPerUser(USER_FILE_SAVE));
+  EXPECT_TRUE(UserFilesPerUser(USER_FILE_CACHE));
+  if (geteuid() == 0) GTEST_SKIP() << "permissions do not hold for root";
+  fs::permissions(root_ / "game/resources", fs::perms::owner_write, fs::perm_options::remove);
+  UserFilesChoose(false);
+  EXPECT_TRUE(UserFilesPerUser(USER_FILE_SAVE));
+  EXPECT_FALSE(UserFilesPerUser(USER_FILE_CACHE));
+  fs::permissions(root_ / "game/resources", fs::perms::owner_write, fs::perm_options::add);
+}
+
+// The game's own readers and writers: an installed game saves into the player's folder, reads it
+// back there, and still reads the game folder's copy while the player has none.
+TEST_F(UserFiles, ProgressAndTranslationGoThroughThePlayersFolder) {
+  GameSetDataFolder("");
+  UserFilesSetPerUser(true, true);
+  // The game folder's own translation table is read until the player has a copy.
+  Spill(root_ / "game/resources/translation.txt",
+        std::string(TranslationKey("Source")) + "\nSource\n->shipped\n10,arial\n");
+  TranslationSetFiles("resources/translation.txt", "resources");
+  EXPECT_STREQ(TranslationLookup("Source", nullptr), "shipped");
+  TranslationAdd("Hello", "Hallo", "12,arial");
+  EXPECT_TRUE(fs::exists(root_ / "data/tumbrix2/translation.txt"));
+  EXPECT_STREQ(TranslationLookup("Hello", nullptr), "Hallo");
+  // The player's copy starts from the game folder's table, which stays as it was.
+  EXPECT_STREQ(TranslationLookup("Source", nullptr), "shipped");
+  EXPECT_EQ(Slurp(root_ / "game/resources/translation.txt").find("Hello"), std::string::npos);
+
+  ProgressLoadSettings(false);
+  ProgressReadHighScores();
+  ProgressRecord().groupCompleted[1][2] = 1;
+  ProgressMarkHighScoresChanged();
+  ProgressHighScores().relaxed = 4321;
+  ASSERT_TRUE(ProgressSave(true, true, true, true));
+  EXPECT_EQ(Slurp(root_ / "data/tumbrix2/gamestate.dat").size(), 388u);
+  EXPECT_EQ(Slurp(root_ / "data/tumbrix2/hiscoreuser.dat").size(), 584u);
+  EXPECT_FALSE(fs::exists(root_ / "game/resources/gamestate.dat"));
+  ProgressLoadSettings(false);
+  ProgressReadHighScores();
+  EXPECT_EQ(ProgressRecord().groupCompleted[1][2], 1);
+  EXPECT_EQ(ProgressHighScores().relaxed, 4321);
+  EXPECT_FALSE(UserFileSaveFailureReported());
+}
+
+TEST_F(UserFiles, SaveThatCannotBeWrittenIsToldOnce) {
+  // A file where the player's folder should be: no place to save, even for root.
+  Spill(root_ / "blocked", "");
+  setenv("XDG_DATA_HOME", (root_ / "blocked").c_str(), 1);
+  UserFilesSetPerUser(true, true);
+  GameSetDataFolder("");
+  ProgressLoadSettings(false);
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(ProgressSave(true, true, true, true));
+  EXPECT_FALSE(UserFileSave("resources/hiscoreuser.dat", "x", 1));
+  std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(UserFileSaveFailureReported());
+  EXPECT_NE(said.find("cannot save"), std::string::npos) << said;
+  EXPECT_NE(said.find((root_ / "blocked").string()), std::string::npos) << said;
+  // One message for the whole run, however many saves fail.
+  EXPECT_EQ(said.find("cannot save"), said.rfind("cannot save")) << said;
+  // The game folder was not written behind the player's back.
+  EXPECT_FALSE(fs::exists(root_ / "game/resources/gamestate.dat"));
+}
