@@ -4,7 +4,7 @@ SANITIZE ?= OFF
 JOBS     ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: setup configure build run test bench clean
+.PHONY: setup configure build run test bench levels-report clean
 
 setup:
 	@bash scripts/setup
@@ -23,6 +23,10 @@ test: build
 
 bench: build
 	@cmake --build $(BUILD) --target bench
+
+# The difficulty of every prepared level: build/levels-report.txt and build/levels-report.png.
+levels-report: build
+	@cmake --build $(BUILD) --target levels_report
 
 clean:
 	rm -rf $(BUILD)

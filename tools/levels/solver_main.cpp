@@ -2,12 +2,15 @@
 // beside the level's source; with --design it first makes the level's board from the level's
 // design parameters (rising with the level number) and keeps the first board it can solve.
 //
-//   level_solver [--design [--want-clear] | --clear] [--width N] [--clear-width N] <sources> <scratch> [NN_B ...]
+//   level_solver [--design [--want-clear] [--aim SHARE] [--meter-jobs N] | --clear | --check]
+//                [--width N] [--clear-width N] <sources> <scratch> [NN_B ...]
 //
 // <scratch> receives the level files the solver plays. Without an option every level source is
 // solved again (target and all-clear solutions); --design makes the boards first and stores only
 // target solutions; --clear keeps each stored target solution and searches an all-clear one;
-// --check replays every stored solution at frame times of 15 and 16 ms.
+// --check replays every stored solution at frame times of 15 and 16 ms. --design --aim SHARE makes
+// banded boards more or less shuffled, measures each with the difficulty meter, and solves the
+// ones whose share of simulated players reaching the target lies nearest SHARE first.
 //
 // The search is a beam search over boards at rest: every line turned either way, played to rest
 // through UpdateBoard and RunRules, the children ranked by score plus how close like tiles lie.
@@ -15,19 +18,21 @@
 // only static blocks left. Prints the time spent on each level.
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <random>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "game/board.h"
 #include "game/level_file.h"
 #include "game/rules.h"
+#include "level_meter.h"
 #include "level_play.h"
+#include "level_search.h"
 #include "level_text.h"
 
 namespace {
@@ -53,6 +58,7 @@ struct Design {
   int empties;    // cells left empty at the top of the board
   bool banded;    // diagonal bands of one kind instead of a shuffle
   int maxPerKind; // at most this many tiles of a kind (0: no limit)
+  double noise = 0.0;  // share of the band cells swapped with others (banded boards)
 };
 
 // The design parameters of level n: more static blocks and arrows, fewer wildcards as n rises.
@@ -169,6 +175,12 @@ LevelSource MakeBoard(const Design& d, bool small, std::mt19937& random) {
           rows[at / w][at % w] = c;
         }
       }
+      // Band cells swapped with others: the more, the less one move sets off at once.
+      auto ordinary = [&](int at) { return rows[at / w][at % w] >= 'a' && rows[at / w][at % w] <= 'g'; };
+      for (int swaps = static_cast<int>(d.noise * cells / 2); swaps > 0; --swaps) {
+        int a = static_cast<int>(random() % cells), b = static_cast<int>(random() % cells);
+        if (ordinary(a) && ordinary(b)) std::swap(rows[a / w][a % w], rows[b / w][b % w]);
+      }
     }
     // Repair runs: swap a cell of a run with a random cell when that leaves fewer runs.
     for (int step = 0; step < 20000; ++step) {
@@ -190,190 +202,6 @@ LevelSource MakeBoard(const Design& d, bool small, std::mt19937& random) {
   return source;
 }
 
-uint64_t BoardHash() {
-  const CBoard& board = BoardGet();
-  uint64_t h = 1469598103934665603ull ^ board.gravity;
-  for (int i = 0; i < board.columns; ++i)
-    for (int j = 0; j < board.rows; ++j) {
-      h ^= static_cast<uint64_t>(BoardCellAt(i, j).kind);
-      h *= 1099511628211ull;
-    }
-  return h;
-}
-
-struct Counts {
-  int kind[kOrdinaryKindCount] = {};
-  int wildcards = 0;
-  int arrows = 0;
-};
-
-Counts CountTiles() {
-  Counts c;
-  const CBoard& board = BoardGet();
-  for (int i = 0; i < board.columns; ++i)
-    for (int j = 0; j < board.rows; ++j) {
-      int32_t k = BoardCellAt(i, j).kind;
-      if (k < kOrdinaryKindCount) ++c.kind[k];
-      if (k == Wildcard) ++c.wildcards;
-      if (k >= GravityDown && k <= GravityRight) ++c.arrows;
-    }
-  return c;
-}
-
-// How close like tiles lie: neighbours and next-but-one cells of one kind (wildcards join any).
-int Closeness() {
-  const CBoard& board = BoardGet();
-  int value = 0;
-  auto kindAt = [&](int i, int j) { return BoardCellAt(i, j).kind; };
-  auto same = [](int32_t a, int32_t b) {
-    if (a > Wildcard || b > Wildcard) return false;
-    return a == b || a == Wildcard || b == Wildcard;
-  };
-  for (int i = 0; i < board.columns; ++i)
-    for (int j = 0; j < board.rows; ++j) {
-      int32_t k = kindAt(i, j);
-      if (k > Wildcard) continue;
-      if (i + 1 < board.columns && same(k, kindAt(i + 1, j))) value += 3;
-      if (j + 1 < board.rows && same(k, kindAt(i, j + 1))) value += 3;
-      if (i + 2 < board.columns && same(k, kindAt(i + 2, j))) value += 1;
-      if (j + 2 < board.rows && same(k, kindAt(i, j + 2))) value += 1;
-    }
-  return value;
-}
-
-// How far apart the tiles that still have to meet lie: for every tile, the distance to the
-// nearest tile it could clear with (an arrow: the nearest ordinary tile). Guides the end game.
-int Spread() {
-  const CBoard& board = BoardGet();
-  struct At {
-    int i, j;
-    int32_t kind;
-  };
-  std::vector<At> tiles;
-  for (int i = 0; i < board.columns; ++i)
-    for (int j = 0; j < board.rows; ++j) {
-      int32_t k = BoardCellAt(i, j).kind;
-      if (k <= Wildcard) tiles.push_back(At{i, j, k});
-    }
-  int total = 0;
-  for (const At& a : tiles) {
-    bool arrow = a.kind >= GravityDown && a.kind <= GravityRight;
-    int best = 99;
-    for (const At& b : tiles) {
-      if (&a == &b) continue;
-      bool partner = arrow ? b.kind < kOrdinaryKindCount
-                           : (b.kind == a.kind || b.kind == Wildcard || a.kind == Wildcard);
-      if (!partner) continue;
-      int dx = std::abs(a.i - b.i), dy = std::abs(a.j - b.j);
-      dx = std::min(dx, board.columns - dx);
-      dy = std::min(dy, board.rows - dy);
-      best = std::min(best, dx + dy);
-    }
-    total += best == 99 ? 20 : best - 1;
-  }
-  return total;
-}
-
-struct Node {
-  PlaySnapshotPtr snapshot;
-  std::vector<LevelMove> moves;
-  double value;
-};
-
-struct SearchResult {
-  bool found = false;
-  std::vector<LevelMove> moves;
-  int32_t score = 0;
-  int64_t expansions = 0;
-};
-
-// How a child board is ranked: score and closeness of like tiles, less a price per tile left; the
-// all-clear search also weighs how far apart the remaining tiles lie and keeps wildcards longer.
-struct Weights {
-  double score;      // per point
-  double closeness;  // per unit of Closeness()
-  double tile;       // per tile left
-  double spread;     // per unit of Spread()
-  double wildcard;   // per wildcard left
-};
-const Weights kTargetWeights = {1.0, 40.0, 100.0, 0.0, 0.0};
-// Tried in turn until one finds an all-clear.
-const Weights kClearWeights[] = {
-    {0.2, 40.0, 1000.0, 400.0, 600.0},
-    {0.2, 40.0, 1000.0, 1000.0, 600.0},
-    {0.2, 40.0, 1000.0, 400.0, 0.0},
-};
-
-// allClear: the level must end with only static blocks left; otherwise with the target reached.
-SearchResult Search(bool small, bool allClear, int width, int maxDepth, const Weights& w) {
-  SearchResult result;
-  std::vector<LevelMove> all;
-  for (int row = 1; row >= 0; --row) {
-    int lines = row ? LevelBoardRows(small) : LevelBoardColumns(small);
-    for (int line = 0; line < lines; ++line)
-      for (int direction = -1; direction <= 1; direction += 2)
-        all.push_back(LevelMove{row != 0, line, direction});
-  }
-  std::vector<Node> beam;
-  beam.push_back(Node{PlaySave(), {}, 0.0});
-  for (int depth = 0; depth < maxDepth && !beam.empty(); ++depth) {
-    std::vector<Node> children;
-    std::unordered_set<uint64_t> seen;
-    for (const Node& node : beam) {
-      ++result.expansions;
-      for (const LevelMove& move : all) {
-        PlayRestore(*node.snapshot);
-        PlayMove(move);
-        const PlayStatus& status = PlayGetStatus();
-        if (status.ended) {
-          if (status.completed && (!allClear || status.allClear)) {
-            result.found = true;
-            result.moves = node.moves;
-            result.moves.push_back(move);
-            result.score = status.score;
-            return result;
-          }
-          continue;
-        }
-        if (!seen.insert(BoardHash()).second) continue;
-        Counts c = CountTiles();
-        bool dead = false;
-        int tiles = c.arrows + c.wildcards;
-        for (int n : c.kind) {
-          tiles += n;
-          // A kind that can no longer make a group can never leave the board.
-          if (allClear && n > 0 && n + c.wildcards < 3) dead = true;
-        }
-        if (dead) continue;
-        double value = w.score * status.score + w.closeness * Closeness() - w.tile * tiles +
-                       w.wildcard * c.wildcards;
-        if (w.spread != 0.0) value -= w.spread * Spread();
-        // Once the target is reached only ending the level counts.
-        if (!allClear && status.score >= status.target) value += 1e6 - 200.0 * tiles;
-        children.push_back(Node{nullptr, node.moves, value});
-        children.back().moves.push_back(move);
-        children.back().snapshot = PlaySave();
-      }
-    }
-    std::stable_sort(children.begin(), children.end(),
-                     [](const Node& a, const Node& b) { return a.value > b.value; });
-    if (static_cast<int>(children.size()) > width) children.resize(width);
-    beam = std::move(children);
-  }
-  return result;
-}
-
-SearchResult SearchAllClear(bool small, int width) {
-  PlaySnapshotPtr start = PlaySave();
-  SearchResult result;
-  for (const Weights& w : kClearWeights) {
-    PlayRestore(*start);
-    result = Search(small, true, width, small ? 160 : 110, w);
-    if (result.found) break;
-  }
-  return result;
-}
-
 bool Begin(const std::string& scratch, int level, bool small) {
   if (!PlayBegin(scratch.c_str(), level, small)) {
     std::fprintf(stderr, "level %s: no level file in %s\n", LevelStem(level, small).c_str(),
@@ -388,6 +216,54 @@ bool WriteDat(const std::string& scratch, const LevelSource& source, int level, 
   LevelSourceToCells(source, cells);
   std::string path = scratch + "/" + LevelFileName(level, small);
   return LevelFileWrite(path.c_str(), cells);
+}
+
+struct Candidate {
+  double share;
+  Design design;
+  LevelSource source;
+};
+
+// Banded boards of the level's design with their bands shuffled more or less, each measured by
+// the difficulty meter; the shuffle is bisected towards the aimed share of simulated players who
+// reach the target. The boards are returned nearest the aim first.
+std::vector<Candidate> AimedBoards(const std::string& scratch, int level, bool small, double aim,
+                                   int meterJobs) {
+  MeterOptions options;
+  options.players = 300;
+  options.jobs = meterJobs;
+  options.searchEffort = false;
+  std::vector<Candidate> candidates;
+  double low = 0.0, high = 1.0, noise = 0.3;
+  for (int probe = 0; probe < 10; ++probe) {
+    std::mt19937 random(static_cast<uint32_t>(50000 + 1000 * level + 100 * small + probe));
+    Design d = DesignOf(level, small, 0);
+    d.banded = true;
+    d.noise = noise;
+    Candidate c{0.0, d, MakeBoard(d, small, random)};
+    c.source.name = kNames[small][level];
+    if (!WriteDat(scratch, c.source, level, small) || !Begin(scratch, level, small)) break;
+    std::string error;
+    MeterResult measured;
+    if (PlayGetStatus().score == 0 &&
+        MeterLevel(scratch.c_str(), level, small, options, measured, error)) {
+      c.share = measured.Share();
+      candidates.push_back(c);
+      std::printf("%s  probe %d: noise %.3f share %.3f\n", LevelStem(level, small).c_str(), probe,
+                  noise, c.share);
+      std::fflush(stdout);
+      if (std::fabs(c.share - aim) < 0.025) break;
+      if (c.share > aim) low = noise;
+      else high = noise;
+    }
+    noise = (low + high) / 2.0;
+  }
+  std::stable_sort(candidates.begin(), candidates.end(), [aim](const Candidate& a, const Candidate& b) {
+    return std::fabs(a.share - aim) < std::fabs(b.share - aim);
+  });
+  // Only boards near the aim are worth solving.
+  while (candidates.size() > 1 && std::fabs(candidates.back().share - aim) > 0.08) candidates.pop_back();
+  return candidates;
 }
 
 std::string SourceComment(int level, bool small, const LevelSource& source) {
@@ -416,7 +292,8 @@ std::string SourceComment(int level, bool small, const LevelSource& source) {
 
 int main(int argc, char** argv) {
   bool design = false, clearOnly = false, wantClear = false, check = false;
-  int width = 24, clearWidth = 100;
+  int width = 24, clearWidth = 100, meterJobs = 2;
+  double aim = -1.0;
   std::vector<std::string> args;
   for (int a = 1; a < argc; ++a) {
     std::string arg = argv[a];
@@ -430,6 +307,10 @@ int main(int argc, char** argv) {
       wantClear = true;
     } else if (arg == "--width" && a + 1 < argc) {
       width = std::atoi(argv[++a]);
+    } else if (arg == "--aim" && a + 1 < argc) {
+      aim = std::atof(argv[++a]);
+    } else if (arg == "--meter-jobs" && a + 1 < argc) {
+      meterJobs = std::atoi(argv[++a]);
     } else if (arg == "--clear-width" && a + 1 < argc) {
       clearWidth = std::atoi(argv[++a]);
     } else {
@@ -438,7 +319,8 @@ int main(int argc, char** argv) {
   }
   if (args.size() < 2) {
     std::fprintf(stderr,
-                 "usage: level_solver [--design | --clear | --check] [--width N] [--clear-width N] "
+                 "usage: level_solver [--design [--want-clear] [--aim SHARE] | --clear | --check] "
+                 "[--width N] [--clear-width N] "
                  "<sources> <scratch> [NN_B ...]\n");
     return 2;
   }
@@ -472,7 +354,7 @@ int main(int argc, char** argv) {
         continue;
       }
       if (!WriteDat(scratch, source, level, small)) return 1;
-      std::string verdict;
+      std::string verdict, scores;
       for (uint32_t frameMs : {15u, 16u}) {
         for (int clear = 0; clear < (solution.hasAllClear ? 2 : 1); ++clear) {
           PlayBegin(scratch.c_str(), level, small, frameMs);
@@ -483,9 +365,14 @@ int main(int argc, char** argv) {
             verdict += " " + std::string(clear ? "allclear" : "target") + "@" +
                        std::to_string(frameMs) + " fails";
           }
+          if (frameMs == 15u) {
+            scores += std::string(clear ? "  allclear " : "target ") + std::to_string(status.target) +
+                      " score " + std::to_string(status.score);
+          }
         }
       }
-      std::printf("%s %s\n", stem.c_str(), verdict.empty() ? "ok" : verdict.c_str());
+      std::printf("%s %s  %s\n", stem.c_str(), verdict.empty() ? "ok" : verdict.c_str(),
+                  scores.c_str());
       failures += verdict.empty() ? 0 : 1;
     }
     return failures == 0 ? 0 : 1;
@@ -502,8 +389,24 @@ int main(int argc, char** argv) {
     Design fallbackDesign{};
     SearchResult fallbackTarget;
     int tries = design ? (wantClear ? 12 : 36) : 1;
+    std::vector<Candidate> aimed;
+    if (design && aim >= 0.0) {
+      aimed = AimedBoards(scratch, level, small, aim, meterJobs);
+      if (aimed.empty()) {
+        std::printf("%s  no board for the aim\n", stem.c_str());
+        ++failures;
+        continue;
+      }
+      tries = static_cast<int>(aimed.size());
+    }
     for (int attempt = 0; attempt < tries && !solved; ++attempt) {
-      if (design) {
+      if (!aimed.empty()) {
+        d = aimed[attempt].design;
+        source = aimed[attempt].source;
+        std::printf("%s  trying a board of share %.3f (noise %.2f)\n", stem.c_str(),
+                    aimed[attempt].share, d.noise);
+        std::fflush(stdout);
+      } else if (design) {
         std::mt19937 random(static_cast<uint32_t>(1000 * level + 100 * small + attempt + 1));
         d = DesignOf(level, small, attempt);
         source = MakeBoard(d, small, random);
@@ -533,8 +436,7 @@ int main(int argc, char** argv) {
       }
       if (PlayGetStatus().score != 0) continue;  // the board must not clear at the start
       PlaySnapshotPtr start = PlaySave();
-      const int maxDepth = small ? 120 : 80;
-      target = Search(small, false, width, maxDepth, kTargetWeights);
+      target = Search(small, false, width, SearchTargetDepth(small), kTargetWeights);
       if (!target.found) continue;
       // A design run makes solvable boards; the all-clear search follows with --clear, unless
       // --want-clear asks for a board with both solutions (the first solvable one otherwise).

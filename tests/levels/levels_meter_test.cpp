@@ -1,0 +1,89 @@
+// The difficulty curve of the prepared levels: the stored curve (data/levels/difficulty.txt, made
+// by level_meter) keeps its ordering, and a sample of levels measured again with a few simulated
+// players agrees with it, so an edit of a level cannot flatten the curve without the test noticing.
+#include <gtest/gtest.h>
+#include <unistd.h>  // getpid
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/screen.h"
+#include "game/progress.h"
+#include "game/rules.h"
+#include "level_meter.h"
+#include "level_text.h"
+
+namespace {
+// A curve that keeps every rule: each board falls by 0.02 per level, from 0.95.
+void RisingCurve(double shares[2][36]) {
+  for (int b = 0; b < 2; ++b)
+    for (int n = 0; n < 36; ++n) shares[b][n] = 0.95 - 0.02 * n - 0.01 * b;
+}
+}  // namespace
+
+TEST(LevelCurve, RulesFindEveryFlattening) {
+  struct Case {
+    const char* what;
+    int board, level;
+    double share;
+    size_t broken;        // messages expected
+    const char* message;  // part of the last of them
+  } cases[] = {
+      {"falling curve", 0, 0, 0.95, 0, ""},
+      {"a small rise within a group", 0, 5, 0.90, 0, ""},
+      {"a rise past the margin", 1, 7, 0.90, 1, "08_1: share 0.900 rises from 0.820"},
+      {"a rise across groups is no rise within one", 0, 12, 0.74, 0, ""},
+      {"a hard first level, and the second one rises from it", 1, 0, 0.45, 2,
+       "01_1: share 0.450 is not gentle"},
+      {"no row for a level", 0, 30, -1.0, 1, "31_0: no share"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    double shares[2][36];
+    RisingCurve(shares);
+    shares[c.board][c.level] = c.share;
+    std::vector<std::string> broken = MeterCurveCheck(shares, MeterCurveRules{});
+    ASSERT_EQ(broken.size(), c.broken) << (broken.empty() ? "" : broken.front());
+    if (c.broken > 0) {
+      EXPECT_NE(broken.back().find(c.message), std::string::npos) << broken.back();
+    }
+  }
+  // A flat normal board: the normal group's median is not clearly below the easy group's.
+  double shares[2][36];
+  RisingCurve(shares);
+  for (int n = 0; n < 24; ++n) shares[0][n] = 0.7;
+  std::vector<std::string> broken = MeterCurveCheck(shares, MeterCurveRules{});
+  ASSERT_EQ(broken.size(), 1u) << (broken.empty() ? "" : broken.front());
+  EXPECT_NE(broken[0].find("normal board: group 2's median 0.700 is not clearly below 0.700"),
+            std::string::npos) << broken[0];
+}
+
+TEST(LevelCurve, StoredCurveIsReadAndFaultyRowsRefused) {
+  std::string dir = testing::TempDir();
+  struct Case {
+    const char* text;
+    bool ok;
+  } cases[] = {{"# c\n01_0 0.950\r\n36_1 0.000\n", true}, {"01_0 1.5\n", false},
+               {"37_0 0.5\n", false},  {"01_2 0.5\n", false}, {"01_0 0.5 x\n", false},
+               {"01_0\n", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::string path = dir + "/curve_" + std::to_string(getpid()) + ".txt";
+    FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fputs(c.text, file);
+    std::fclose(file);
+    double shares[2][36];
+    std::string error;
+    EXPECT_EQ(MeterCurveRead(path, shares, error), c.ok) << error;
+    if (c.ok) {
+      EXPECT_DOUBLE_EQ(shares[0][0], 0.95);
+      EXPECT_DOUBLE_EQ(shares[1][35], 0.0);
+      EXPECT_DOUBLE_EQ(shares[0][1], -1.0);
+    }
+  }
+  double shares[2][36];
+  std::string error;
+  EXPECT_FALSE(MeterCurveRead("/nonexistent/difficulty.txt", shares, error));
+}

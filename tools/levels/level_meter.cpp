@@ -1,0 +1,289 @@
+// The difficulty meter; see level_meter.h.
+// Depends on: game/ (board, match, moves), the level player and the level search.
+#include "level_meter.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <random>
+#include <set>
+#include <sstream>
+
+#include <sys/wait.h>  // waitpid
+#include <unistd.h>    // fork, pipe
+
+#include "game/board.h"
+#include "game/match.h"
+#include "game/moves.h"
+#include "level_play.h"
+#include "level_search.h"
+#include "level_text.h"
+
+namespace {
+// What one simulated player did; written by the workers through a pipe as it stands.
+struct PlayerOutcome {
+  int32_t player;
+  int32_t won;
+  int32_t firstMove;  // index into the move list, -1 when no move was made
+  int32_t moves;
+};
+
+std::vector<LevelMove> AllMoves(bool small) {
+  std::vector<LevelMove> all;
+  for (int row = 1; row >= 0; --row) {
+    int lines = row ? LevelBoardRows(small) : LevelBoardColumns(small);
+    for (int line = 0; line < lines; ++line)
+      for (int direction = -1; direction <= 1; direction += 2)
+        all.push_back(LevelMove{row != 0, line, direction});
+  }
+  return all;
+}
+
+// Whether turning the line makes a run on the board at rest: the drag preview's test, the line
+// turned on the cells and the match pass run without recording combos, then the cells put back.
+bool MoveClearsAtOnce(const LevelMove& move) {
+  static BoardCell backup[kBoardCells];
+  CBoard& board = BoardGet();
+  MatchState& match = MatchGet();
+  std::memcpy(backup, board.cells, sizeof backup);
+  const bool recording = match.comboRecording;
+  match.comboRecording = false;
+  for (int i = 0; i < board.columns; ++i)
+    for (int j = 0; j < board.rows; ++j) BoardCellAt(i, j).mark = 2;
+  int32_t& offset = move.row ? board.rowOffsets[move.line] : board.columnOffsets[move.line];
+  offset = move.direction * (board.moveThreshold + 1);
+  ApplyMove(false);
+  offset = 0;
+  bool clears = false;
+  for (int i = 0; i < board.columns && !clears; ++i)
+    for (int j = 0; j < board.rows && !clears; ++j) clears = BoardCellAt(i, j).mark == 1;
+  std::memcpy(board.cells, backup, sizeof backup);
+  match.comboRecording = recording;
+  return clears;
+}
+
+PlayerOutcome PlayOne(const PlaySnapshot& start, const std::vector<LevelMove>& all,
+                      const MeterOptions& options, int player) {
+  // NOTE: the raw generator output is taken modulo the total weight (no library distribution),
+  // so the players are the same on every standard library.
+  std::mt19937 random(options.seed * 7919u + static_cast<uint32_t>(player));
+  PlayRestore(start);
+  PlayerOutcome outcome{player, 0, -1, 0};
+  std::vector<int> weights(all.size());
+  for (int step = 0; step < options.budget; ++step) {
+    const PlayStatus& status = PlayGetStatus();
+    if (status.ended || status.score >= status.target) break;
+    uint32_t total = 0;
+    for (size_t m = 0; m < all.size(); ++m) {
+      weights[m] = MoveClearsAtOnce(all[m]) ? options.scoringWeight : 1;
+      total += static_cast<uint32_t>(weights[m]);
+    }
+    uint32_t pick = random() % total;
+    size_t chosen = 0;
+    while (pick >= static_cast<uint32_t>(weights[chosen])) pick -= weights[chosen++];
+    if (outcome.firstMove < 0) outcome.firstMove = static_cast<int32_t>(chosen);
+    PlayMove(all[chosen]);
+    ++outcome.moves;
+  }
+  const PlayStatus& status = PlayGetStatus();
+  outcome.won = status.score >= status.target ? 1 : 0;
+  return outcome;
+}
+
+bool WriteAll(int fd, const void* data, size_t size) {
+  const char* bytes = static_cast<const char*>(data);
+  while (size > 0) {
+    ssize_t n = write(fd, bytes, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// The players of a level, shared out over worker processes (the game's state is process-wide):
+// worker w plays the players p with p % jobs == w from the same start.
+std::vector<PlayerOutcome> PlayPlayers(const PlaySnapshot& start, const std::vector<LevelMove>& all,
+                                       const MeterOptions& options) {
+  std::vector<PlayerOutcome> outcomes;
+  const int jobs = std::max(1, std::min(options.jobs, 16));
+  if (jobs == 1) {
+    for (int p = 0; p < options.players; ++p) outcomes.push_back(PlayOne(start, all, options, p));
+    return outcomes;
+  }
+  std::vector<int> reads;
+  std::vector<pid_t> workers;
+  for (int w = 0; w < jobs; ++w) {
+    int fds[2];
+    if (pipe(fds) != 0) break;
+    std::fflush(nullptr);
+    pid_t pid = fork();
+    if (pid < 0) {
+      close(fds[0]);
+      close(fds[1]);
+      break;
+    }
+    if (pid == 0) {
+      close(fds[0]);
+      for (int r : reads) close(r);
+      for (int p = w; p < options.players; p += jobs) {
+        PlayerOutcome outcome = PlayOne(start, all, options, p);
+        if (!WriteAll(fds[1], &outcome, sizeof outcome)) _exit(1);
+      }
+      close(fds[1]);
+      _exit(0);
+    }
+    close(fds[1]);
+    reads.push_back(fds[0]);
+    workers.push_back(pid);
+  }
+  for (int fd : reads) {
+    PlayerOutcome outcome;
+    size_t have = 0;
+    for (;;) {
+      ssize_t n = read(fd, reinterpret_cast<char*>(&outcome) + have, sizeof outcome - have);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      have += static_cast<size_t>(n);
+      if (have == sizeof outcome) {
+        outcomes.push_back(outcome);
+        have = 0;
+      }
+    }
+    close(fd);
+  }
+  for (pid_t pid : workers) waitpid(pid, nullptr, 0);
+  // A worker that could not be started (or died) leaves its players to this process.
+  std::vector<bool> done(options.players, false);
+  for (const PlayerOutcome& o : outcomes)
+    if (o.player >= 0 && o.player < options.players) done[o.player] = true;
+  for (int p = 0; p < options.players; ++p)
+    if (!done[p]) outcomes.push_back(PlayOne(start, all, options, p));
+  std::sort(outcomes.begin(), outcomes.end(),
+            [](const PlayerOutcome& a, const PlayerOutcome& b) { return a.player < b.player; });
+  return outcomes;
+}
+}  // namespace
+
+bool MeterLevel(const char* gameFolder, int level, bool small, const MeterOptions& options,
+                MeterResult& result, std::string& error) {
+  result = MeterResult{};
+  result.level = level;
+  result.small = small;
+  if (!PlayBegin(gameFolder, level, small)) {
+    error = "level " + LevelStem(level, small) + ": no level file in " + gameFolder;
+    return false;
+  }
+  PlaySnapshotPtr start = PlaySave();
+  const std::vector<LevelMove> all = AllMoves(small);
+  std::vector<PlayerOutcome> outcomes = PlayPlayers(*start, all, options);
+  std::set<int> firstMoves;
+  int64_t winMoves = 0;
+  for (const PlayerOutcome& o : outcomes) {
+    ++result.players;
+    if (!o.won) continue;
+    ++result.wins;
+    winMoves += o.moves;
+    if (o.firstMove >= 0) firstMoves.insert(o.firstMove);
+  }
+  result.winningFirstMoves = static_cast<int>(firstMoves.size());
+  result.winMoves = result.wins > 0 ? static_cast<double>(winMoves) / result.wins : 0.0;
+  if (options.searchEffort) {
+    PlayRestore(*start);
+    SearchResult search =
+        Search(small, false, options.searchWidth, SearchTargetDepth(small), kTargetWeights);
+    result.searchFound = search.found;
+    result.searchMoves = static_cast<int>(search.moves.size());
+    result.searchPlayed = search.played;
+  }
+  return true;
+}
+
+std::string MeterCurveText(const std::vector<MeterResult>& results, const std::string& comment) {
+  std::string text;
+  std::istringstream lines(comment);
+  for (std::string line; std::getline(lines, line);) text += "# " + line + "\n";
+  for (const MeterResult& r : results) {
+    char row[64];
+    std::snprintf(row, sizeof row, "%s %.3f\n", LevelStem(r.level, r.small).c_str(), r.Share());
+    text += row;
+  }
+  return text;
+}
+
+bool MeterCurveRead(const std::string& path, double shares[2][36], std::string& error) {
+  for (int b = 0; b < 2; ++b)
+    for (int n = 0; n < 36; ++n) shares[b][n] = -1.0;
+  std::ifstream in(path);
+  if (!in) {
+    error = path + ": cannot be read";
+    return false;
+  }
+  int lineNumber = 0;
+  for (std::string line; std::getline(in, line);) {
+    ++lineNumber;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line[0] == '#') continue;
+    int number = 0, board = 0;
+    double share = 0.0;
+    char tail = 0;
+    if (std::sscanf(line.c_str(), "%d_%d %lf %c", &number, &board, &share, &tail) != 3 ||
+        number < 1 || number > 36 || board < 0 || board > 1 || !(share >= 0.0 && share <= 1.0)) {
+      error = path + ":" + std::to_string(lineNumber) + ": not a row \"NN_B share\"";
+      return false;
+    }
+    shares[board][number - 1] = share;
+  }
+  return true;
+}
+
+double MeterMedian(std::vector<double> values) {
+  if (values.empty()) return 0.0;
+  std::sort(values.begin(), values.end());
+  size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
+}
+
+std::vector<std::string> MeterCurveCheck(const double shares[2][36], const MeterCurveRules& rules) {
+  std::vector<std::string> broken;
+  char text[160];
+  for (int b = 0; b < 2; ++b) {
+    const char* board = b ? "small" : "normal";
+    double medians[3];
+    for (int g = 0; g < 3; ++g) {
+      std::vector<double> group;
+      for (int n = 12 * g; n < 12 * g + 12; ++n) {
+        if (shares[b][n] < 0.0) {
+          std::snprintf(text, sizeof text, "%s: no share", LevelStem(n, b == 1).c_str());
+          broken.push_back(text);
+          continue;
+        }
+        group.push_back(shares[b][n]);
+        if (n > 12 * g && shares[b][n - 1] >= 0.0 &&
+            shares[b][n] > shares[b][n - 1] + rules.riseMargin + 1e-9) {
+          std::snprintf(text, sizeof text, "%s: share %.3f rises from %.3f of the level before",
+                        LevelStem(n, b == 1).c_str(), shares[b][n], shares[b][n - 1]);
+          broken.push_back(text);
+        }
+      }
+      medians[g] = MeterMedian(group);
+      if (g > 0 && medians[g] > medians[g - 1] - rules.groupDrop + 1e-9) {
+        std::snprintf(text, sizeof text,
+                      "%s board: group %d's median %.3f is not clearly below %.3f of group %d",
+                      board, g + 1, medians[g], medians[g - 1], g);
+        broken.push_back(text);
+      }
+    }
+    for (int n = 0; n < rules.gentleLevels && n < 12; ++n) {
+      if (shares[b][n] >= 0.0 && shares[b][n] <= rules.gentleShare) {
+        std::snprintf(text, sizeof text, "%s: share %.3f is not gentle (above %.2f)",
+                      LevelStem(n, b == 1).c_str(), shares[b][n], rules.gentleShare);
+        broken.push_back(text);
+      }
+    }
+  }
+  return broken;
+}
