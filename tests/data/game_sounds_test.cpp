@@ -50,7 +50,7 @@ TEST(GameSounds, EveryEffectDecodesAndIsClean) {
     int peak = 0;
     for (int16_t s : samples) peak = std::max(peak, std::abs(int(s)));
     EXPECT_LT(peak, 32000) << "peak at full scale";
-    EXPECT_GT(peak, 3000) << "practically silent";
+    EXPECT_GT(peak, 1000) << "practically silent";
     // No click: both ends start and stop at silence and rise gently over the first samples.
     EXPECT_EQ(samples.front(), 0);
     EXPECT_EQ(samples.back(), 0);

@@ -20,6 +20,11 @@
 namespace {
 
 const int kRate = 44100;
+// Integrated loudness of the track (LUFS), the level its peaks never reach (of full scale, about
+// -8 dBFS, which leaves the effects room over it) and the corner of the master low pass.
+const double kMusicLufs = -20.0;
+const float kMusicCeiling = 0.4f;
+const double kMasterLowPassHz = 9500;
 
 struct Bar {
   int root = 0;        // pitch class, 0 = C
@@ -243,6 +248,29 @@ void Effects(const Loop& send, Loop& out, double beat) {
   }
 }
 
+// The master: a gentle low pass (the game mixes at 22050 Hz, so little should lie above its
+// 11 kHz), the loudness set to the game's reference and a soft ceiling over the few peaks. The
+// low pass runs over the loop twice so that its state at the start is its state at the end.
+void Master(Loop& mix) {
+  for (int side = 0; side < 2; ++side) {
+    std::vector<float>& samples = side ? mix.right : mix.left;
+    Biquad first, second;
+    first.Set(Biquad::LowPass, kMasterLowPassHz, 0.54, kRate);
+    second.Set(Biquad::LowPass, kMasterLowPassHz, 1.31, kRate);
+    std::vector<float> out(samples.size());
+    for (int pass = 0; pass < 2; ++pass) {
+      for (size_t i = 0; i < samples.size(); ++i) out[i] = second.Run(first.Run(samples[i]));
+    }
+    samples.swap(out);
+  }
+  double gain = std::pow(10.0, (kMusicLufs - Loudness(mix.left, mix.right, kRate)) / 20);
+  const float knee = kMusicCeiling * 0.6f;
+  for (size_t i = 0; i < mix.length; ++i) {
+    mix.left[i] = SoftCeiling(float(mix.left[i] * gain), knee, kMusicCeiling);
+    mix.right[i] = SoftCeiling(float(mix.right[i] * gain), knee, kMusicCeiling);
+  }
+}
+
 bool Encode(const Loop& loop, const std::string& path) {
   vorbis_info info;
   vorbis_info_init(&info);
@@ -374,16 +402,7 @@ int main(int argc, char** argv) {
     }
   }
   Effects(send, mix, beat);
-  // Scale the peak just below full scale.
-  float top = 0;
-  for (size_t i = 0; i < mix.length; ++i) {
-    top = std::fmax(top, std::fmax(std::fabs(mix.left[i]), std::fabs(mix.right[i])));
-  }
-  float scale = top > 0 ? 0.85f / top : 1.0f;
-  for (size_t i = 0; i < mix.length; ++i) {
-    mix.left[i] *= scale;
-    mix.right[i] *= scale;
-  }
+  Master(mix);
   if (!Encode(mix, argv[2])) {
     std::fprintf(stderr, "art: cannot write %s\n", argv[2]);
     return 1;

@@ -1,4 +1,4 @@
-// Sound effect generator: every line of data/art/sounds.txt ("name recipe seconds peak") is
+// Sound effect generator: every line of data/art/sounds.txt ("name recipe seconds peak [drive]") is
 // synthesised by its recipe and written as sound/autosounds/NAME.wav, 22050 Hz 16-bit mono.
 // Usage: art_sounds SOUNDS.txt OUTFOLDER [SHEET.png]
 // The optional sheet draws every effect's waveform on one time scale, for review.
@@ -284,10 +284,13 @@ int main(int argc, char** argv) {
   uint32_t seed = 1;
   std::vector<std::pair<std::string, std::vector<float>>> made;
   for (const std::vector<std::string>& row : rows) {
-    double seconds = row.size() == 4 ? std::atof(row[2].c_str()) : 0;
-    double peak = row.size() == 4 ? std::atof(row[3].c_str()) : 0;
-    auto recipe = row.size() == 4 ? Recipes().find(row[1]) : Recipes().end();
-    if (recipe == Recipes().end() || seconds <= 0 || seconds > 4 || peak <= 0 || peak >= 1) {
+    bool shaped = row.size() == 4 || row.size() == 5;
+    double seconds = shaped ? std::atof(row[2].c_str()) : 0;
+    double peak = shaped ? std::atof(row[3].c_str()) : 0;
+    double drive = row.size() == 5 ? std::atof(row[4].c_str()) : 0;
+    auto recipe = shaped ? Recipes().find(row[1]) : Recipes().end();
+    if (recipe == Recipes().end() || seconds <= 0 || seconds > 4 || peak <= 0 || peak >= 1 ||
+        drive < 0 || drive > 8) {
       std::fprintf(stderr, "art: %s: bad sound line starting '%s'\n", argv[1], row[0].c_str());
       return 1;
     }
@@ -295,7 +298,7 @@ int main(int argc, char** argv) {
     sound.noise.state = seed++ * 2654435761u;  // each sound its own fixed noise
     sound.samples.assign(size_t(seconds * kRate), 0.0f);
     recipe->second(sound);
-    Finish(sound.samples, kRate, float(peak));
+    Finish(sound.samples, kRate, float(peak), drive);
     made.emplace_back(row[0], sound.samples);
     std::vector<int16_t> pcm = WaveFromFloat(sound.samples);
     std::string path = std::string(argv[2]) + "/" + row[0] + ".wav";

@@ -1,0 +1,157 @@
+// Listening by measurement: the music's level, loudness, brightness, width and loop seam; every
+// effect's level, start and DC; and a capture of busy play through the real executable that
+// must never reach full scale. The capture is kept as build/sound_check/busy_play.wav.
+#include <gtest/gtest.h>
+#include <unistd.h>  // getpid
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "game/progress.h"
+#include "level_script.h"
+#include "tests/data/sound_measure.h"
+#include "tests/support/game_run.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kMusic = std::string(VEXEL_GAME_DIR) + "/sound/music/crystal.ogg";
+const std::string kEffects = std::string(VEXEL_GAME_DIR) + "/sound/autosounds/";
+
+// Every effect the game plays.
+const char* const kEffectNames[] = {
+    "click",     "land",           "gravity",        "combo",        "cascade",
+    "explosionsmall", "explosionmedium", "explosionbig", "goodcombo", "allclear",
+    "cheercrowd", "ahhhcrowd",     "5secs",          "completedskill", "completedhiscore",
+    "over",      "select",         "selected",       "normal",
+};
+
+double Db(double linear) { return 20 * std::log10(std::max(linear, 1e-9)); }
+
+const Pcm& Music() {
+  static Pcm music;
+  static bool read = false;
+  if (!read) {
+    std::string error;
+    EXPECT_TRUE(PcmRead(kMusic, music, &error)) << error;
+    read = true;
+  }
+  return music;
+}
+
+Pcm Effect(const std::string& name) {
+  Pcm pcm;
+  std::string error;
+  EXPECT_TRUE(PcmRead(kEffects + name + ".wav", pcm, &error)) << error;
+  return pcm;
+}
+
+TEST(SoundLevels, MusicPeaksLowAndLoopsWithoutASeam) {
+  const Pcm& music = Music();
+  ASSERT_EQ(music.channels, 2);
+  ASSERT_GT(music.Frames(), size_t(music.rate) * 4);
+  EXPECT_LE(Db(PcmPeak(music)), -6.0) << "the music leaves the effects no headroom";
+  // The loop: the step from the last frame to the first is no larger than the music's own.
+  Seam seam = PcmSeam(music);
+  EXPECT_LE(seam.step, seam.step99) << "step at the loop point";
+}
+
+TEST(SoundLevels, MusicLoudnessByTheR128Meter) {
+  Loudness loudness;
+  std::string error;
+  if (!FfmpegAvailable()) GTEST_SKIP() << "ffmpeg is not installed (scripts/setup installs it)";
+  ASSERT_TRUE(LoudnessMeasure(kMusic, loudness, &error)) << error;
+  EXPECT_NEAR(loudness.integrated, -20.0, 2.0) << "integrated loudness, LUFS";
+  EXPECT_LE(loudness.truePeak, -6.0) << "true peak, dBFS";
+}
+
+TEST(SoundLevels, FourEffectsOverTheMusicStayUnderFullScale) {
+  std::vector<double> peaks;
+  for (const char* name : kEffectNames) {
+    SCOPED_TRACE(name);
+    Pcm pcm = Effect(name);
+    ASSERT_GT(pcm.Frames(), 0u);
+    peaks.push_back(PcmPeak(pcm));
+    EXPECT_GT(Db(peaks.back()), -30.0) << "practically silent";
+    EXPECT_LT(PcmDcOffset(pcm), 0.001) << "DC offset";
+    EXPECT_LT(PcmLeadingSilence(pcm, 0.001), 0.003) << "starts late (leading silence)";
+  }
+  std::sort(peaks.rbegin(), peaks.rend());
+  double worst = PcmPeak(Music()) + peaks[0] + peaks[1] + peaks[2] + peaks[3];
+  EXPECT_LT(worst, 32767.0 / 32768.0) << "the music's peak and the four loudest effects' together";
+}
+
+// The capture of busy play: a first run, then a returning player with the small board unlocked
+// plays the first small-board target level from the menus through its level start card to the
+// completion with the level's stored solution (cascades, combos, explosions, falling tiles).
+class BusyPlay : public testing::Test {
+ protected:
+  void SetUp() override {
+    m_root = fs::path(testing::TempDir()) / ("tumbrix2_busy_" + std::to_string(getpid()));
+    RunFolderMake(m_root, RUN_FOLDER_FRESH_SAVES);
+    fs::create_directories(m_root / "maker" / "resources");
+  }
+  void TearDown() override {
+    if (!HasFailure()) fs::remove_all(m_root);
+  }
+  int Run(const std::string& scriptText, const std::string& options = "") {
+    return GameRun(m_root, options + " " + GameScript(m_root, ++m_runs, scriptText), &m_errors);
+  }
+  fs::path m_root;
+  std::string m_errors;
+  int m_runs = 0;
+};
+
+std::string Click(int x, int y) {
+  std::string at = std::to_string(x) + " " + std::to_string(y);
+  return "move " + at + "\nframes 2\nclick " + at + "\nframes 20\n";
+}
+
+TEST_F(BusyPlay, SixtySecondsOfPlayNeverReachFullScale) {
+  ASSERT_EQ(Run("wait 3300\nquit\n"), 0) << m_errors;
+  std::string bytes = ReadText(m_root / "game/resources/gamestate.dat");
+  GameStateRecord record{};
+  ProgressRecordDecode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), record);
+  record.music = 1;
+  record.bonusSmall = 1;
+  uint8_t encoded[388];
+  ProgressRecordEncode(record, encoded);
+  std::ofstream(m_root / "game/resources/gamestate.dat", std::ios::binary)
+      .write(reinterpret_cast<const char*>(encoded), sizeof encoded);
+  // The script maker plays the level in this process and saves there: a folder of its own.
+  for (const fs::directory_entry& file : fs::directory_iterator(m_root / "game" / "resources")) {
+    fs::copy_file(file.path(), m_root / "maker" / "resources" / file.path().filename());
+  }
+  // New game, small board target levels, easy, start.
+  const std::string prelude =
+      "wait 3300\n" + Click(54, 92) + Click(514, 286) + Click(400, 174) + Click(400, 376);
+  std::string script, error;
+  ASSERT_TRUE(LevelScriptMake(std::string(VEXEL_SOURCE_DIR) + "/data/levels",
+                              (m_root / "maker").string(), 0, true, false, prelude, script, error))
+      << error;
+  fs::path capture = fs::path(VEXEL_BINARY_DIR) / "sound_check" / "busy_play.wav";
+  fs::create_directories(capture.parent_path());
+  // 3750 frames of 16 ms: one minute, ending on the completion screen.
+  ASSERT_EQ(Run(script + "dump played.json\nwait 60000\n",
+                "--max-frames 3750 --audio-capture '" + capture.string() + "'"),
+            0)
+      << m_errors;
+  std::string played = DumpField(ReadText(m_root / "played.json"), "sounds");
+  for (const char* name : {"\"cascade\"", "\"combo\"", "\"explosionbig\"", "\"land\"",
+                           "\"cheercrowd\""}) {
+    EXPECT_NE(played.find(name), std::string::npos) << name << " was not played: " << played;
+  }
+  EXPECT_EQ(DumpField(ReadText(m_root / "played.json"), "screens"), "[1, 9]") << "completed";
+  Pcm pcm;
+  ASSERT_TRUE(PcmRead(capture.string(), pcm, &error)) << error;
+  EXPECT_NEAR(double(pcm.Frames()) / pcm.rate, 60.0, 0.5);
+  EXPECT_EQ(PcmFullScale(pcm), 0u) << "samples at full scale in " << capture;
+  EXPECT_GT(Db(PcmPeak(pcm)), -20.0) << "the capture is practically silent";
+}
+
+}  // namespace
