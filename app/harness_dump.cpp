@@ -35,7 +35,8 @@ namespace {
 // Fields not in the table follow in registration order.
 const char* const kFieldOrder[] = {
     "frame", "clock_ms", "frame_ms", "first_run", "renderer", "windowed", "screens", "game",
-    "board", "buttons", "sounds", "music", "console", "progress",
+    "board", "buttons", "sounds", "music", "console", "progress", "cursor", "board_cursor",
+    "focus", "volume",
 };
 
 size_t FieldRank(const std::string& key) {

@@ -2,12 +2,14 @@
 // owns the service, so that the frame itself names no module but this one.
 // Depends on: graphics/ (facade, bitmaps, fonts), audio/ (sounds, music, device), gui/ (buttons,
 // layouts), console/ (timers, console), script/ (script host), i18n/ (translation table),
-// game/ (settings and progress, image tables), platform/ (first-run marker, window).
+// game/ (settings and progress, image tables), platform/ (first-run marker, per-user settings,
+// window).
 #include "app/services.h"
 
 #include "audio/audio_device.h"
 #include "audio/music.h"
 #include "audio/sound.h"
+#include "audio/volume.h"
 #include "console/console.h"
 #include "console/timers.h"
 #include "game/images.h"
@@ -21,6 +23,7 @@
 #include "gui/layout.h"
 #include "i18n/translation.h"
 #include "platform/first_run.h"
+#include "platform/user_settings.h"
 #include "platform/window.h"
 #include "screens/menu_background.h"
 #include "screens/title_screen.h"
@@ -54,6 +57,9 @@ void ServicesLoadSettings() {
   settings.windowed = ProgressWindowed();
   settings.music = ProgressMusicOn();
   settings.customCursor = ProgressCustomCursorOn();
+  // The per-user settings file: what the game state record does not hold.
+  UserSettingsLoad();
+  VolumeLoad();
 }
 
 void ServicesSetRenderer(bool direct3d) {

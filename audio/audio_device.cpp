@@ -34,6 +34,7 @@ struct AudioBuffer {
   bool locked;
   int32_t volume;     // hundredths of a decibel
   int32_t gain;       // 16.16 fixed point, 65536 at full volume
+  int group;          // AudioGroup: whose volume setting scales this buffer
 };
 
 namespace {
@@ -59,6 +60,8 @@ struct DeviceState {
   std::vector<int32_t> accumulator;   // mixer scratch, L and R per frame
   int duplicateLimit = -1;
   bool muted = false;  // the program is in the background
+  // The player's volume of each group, 16.16 fixed point; kept across device openings.
+  int32_t groupGain[kAudioGroupCount] = {65536, 65536};
   // Null device pace: milliseconds seen and frames mixed since the device opened.
   uint32_t lastPumpMs = 0;
   uint64_t pumpedMs = 0;
@@ -168,11 +171,10 @@ inline void ReadFrame(const uint8_t* memory, uint32_t frame, int32_t* left, int3
 
 // Adds one buffer's next `frames` device frames to the accumulator, resampling linearly.
 template <int kChannels, int kBits>
-void MixBuffer(AudioBuffer* buffer, int32_t* accumulator, int frames) {
+void MixBuffer(AudioBuffer* buffer, int32_t* accumulator, int frames, int64_t gain) {
   const uint8_t* memory = buffer->memory->data();
   const uint32_t count = buffer->frames;
   const uint64_t end = static_cast<uint64_t>(count) << 32;
-  const int64_t gain = buffer->gain;
   uint64_t position = buffer->position;
   for (int i = 0; i < frames; ++i) {
     uint32_t frame = static_cast<uint32_t>(position >> 32);
@@ -201,12 +203,16 @@ void MixBuffer(AudioBuffer* buffer, int32_t* accumulator, int frames) {
   buffer->position = position;
 }
 
-void MixAny(AudioBuffer* buffer, int32_t* accumulator, int frames) {
+void MixAny(AudioBuffer* buffer, int32_t* accumulator, int frames, int32_t groupGain) {
+  // The buffer's own volume times its group's, both 16.16.
+  const int64_t gain = (static_cast<int64_t>(buffer->gain) * groupGain) >> 16;
   bool stereo = buffer->format.channels == 2;
   if (buffer->format.bitsPerSample == 16) {
-    stereo ? MixBuffer<2, 16>(buffer, accumulator, frames) : MixBuffer<1, 16>(buffer, accumulator, frames);
+    stereo ? MixBuffer<2, 16>(buffer, accumulator, frames, gain)
+           : MixBuffer<1, 16>(buffer, accumulator, frames, gain);
   } else {
-    stereo ? MixBuffer<2, 8>(buffer, accumulator, frames) : MixBuffer<1, 8>(buffer, accumulator, frames);
+    stereo ? MixBuffer<2, 8>(buffer, accumulator, frames, gain)
+           : MixBuffer<1, 8>(buffer, accumulator, frames, gain);
   }
 }
 
@@ -230,8 +236,9 @@ void MixLocked(int16_t* out, int frames) {
   if (accumulator.size() < static_cast<size_t>(frames) * 2) accumulator.resize(static_cast<size_t>(frames) * 2);
   std::fill(accumulator.begin(), accumulator.begin() + frames * 2, 0);
   for (AudioBuffer* buffer : g_device.buffers) {
-    if (buffer->playing && buffer->gain > 0 && !g_device.muted) {
-      MixAny(buffer, accumulator.data(), frames);
+    const int32_t groupGain = g_device.groupGain[buffer->group];
+    if (buffer->playing && buffer->gain > 0 && groupGain > 0 && !g_device.muted) {
+      MixAny(buffer, accumulator.data(), frames, groupGain);
     } else if (buffer->playing) {
       AdvanceSilent(buffer, frames);
     }
@@ -375,6 +382,28 @@ void AudioDeviceSetMuted(bool muted) {
   g_device.muted = muted;
 }
 
+void AudioDeviceSetGroupVolume(int group, int percent) {
+  if (group < 0 || group >= kAudioGroupCount) return;
+  percent = std::max(0, std::min(100, percent));
+  // NOTE: the square of the fraction: equal steps of the control sound like roughly equal steps
+  // of loudness; 0 is silence, 100 the buffer's own volume.
+  const int32_t gain = static_cast<int32_t>(percent * percent * 65536 / 10000);
+  DeviceLock lock;
+  g_device.groupGain[group] = gain;
+}
+
+int32_t AudioDeviceGroupGain(int group) {
+  if (group < 0 || group >= kAudioGroupCount) return 0;
+  return g_device.groupGain[group];
+}
+
+bool AudioBufferSetGroup(AudioBuffer* buffer, int group) {
+  if (!IsLive(buffer) || group < 0 || group >= kAudioGroupCount) return false;
+  DeviceLock lock;
+  buffer->group = group;
+  return true;
+}
+
 // ---- buffers ----------------------------------------------------------------------------------
 
 AudioBuffer* AudioBufferCreate(const AudioFormat& format, uint32_t bytes, uint32_t flags) {
@@ -397,6 +426,7 @@ AudioBuffer* AudioBufferCreate(const AudioFormat& format, uint32_t bytes, uint32
   buffer->locked = false;
   buffer->volume = 0;
   buffer->gain = GainFor(0);
+  buffer->group = kAudioGroupEffects;
   DeviceLock lock;
   g_device.buffers.push_back(buffer);
   return buffer;

@@ -79,6 +79,13 @@ void AudioDeviceAdvanceFrames(int frames);
 // program without focus; buffers go on playing unheard. The frame calls this on focus changes.
 void AudioDeviceSetMuted(bool muted);
 
+// Two volume groups, each scaled by the player's setting: the music stream and every effect.
+// A buffer starts in the effects group; duplicates keep the group of their source.
+enum AudioGroup { kAudioGroupEffects = 0, kAudioGroupMusic = 1, kAudioGroupCount = 2 };
+void AudioDeviceSetGroupVolume(int group, int percent);  // 0 (silent) to 100 (as the buffer is)
+int32_t AudioDeviceGroupGain(int group);                 // 16.16, 65536 at 100 %
+bool AudioBufferSetGroup(AudioBuffer* buffer, int group);
+
 // Writes everything the device mixes (device rate, 16-bit stereo) to a WAV file from now, or
 // from the opening of the device when it is not open yet; the header is finished at close.
 void AudioCaptureStart(const char* path);

@@ -102,6 +102,7 @@ int MusicOpen(const char* path) {
     format.blockAlign = static_cast<uint16_t>(format.channels * 2);
     format.avgBytesPerSec = format.samplesPerSec * format.blockAlign;
     g_music.buffer = AudioBufferCreate(format, kStreamBytes, kAudioBufferVolume | kAudioBufferSoftware);
+    AudioBufferSetGroup(g_music.buffer, kAudioGroupMusic);  // scaled by the music volume
   }
   if (g_music.buffer == nullptr) {
     g_music.currentHalf = g_music.lastHalf = 0;

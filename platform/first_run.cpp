@@ -14,7 +14,7 @@ struct FirstRunState {
 };
 FirstRunState g_firstRun;
 
-std::string ConfigFolder() {
+std::string ConfigFolderOf() {
   const char* config = std::getenv("XDG_CONFIG_HOME");
   if (config != nullptr && config[0] == '/') return std::string(config) + "/tumbrix2";
   const char* home = std::getenv("HOME");
@@ -33,14 +33,21 @@ bool MakeFolders(const std::string& folder) {
 }
 }  // namespace
 
+std::string ConfigFolderPath() { return ConfigFolderOf(); }
+
+bool ConfigFolderMake() {
+  std::string folder = ConfigFolderOf();
+  return !folder.empty() && MakeFolders(folder);
+}
+
 const char* FirstRunMarkerPath() {
-  std::string folder = ConfigFolder();
+  std::string folder = ConfigFolderOf();
   g_firstRun.path = folder.empty() ? std::string() : folder + "/first_run_done";
   return g_firstRun.path.c_str();
 }
 
 FirstRunResult FirstRunMarkerOpenOrCreate() {
-  std::string folder = ConfigFolder();
+  std::string folder = ConfigFolderOf();
   if (folder.empty() || !MakeFolders(folder)) return FIRST_RUN_FAILED;
   std::string path = FirstRunMarkerPath();
   // O_EXCL tells apart "made now" from "was there": the marker holds no data.

@@ -2,6 +2,8 @@
 // ~/.config/tumbrix2/) in place of a registry key. Its creation marks the first run.
 #pragma once
 
+#include <string>
+
 enum FirstRunResult {
   FIRST_RUN_FAILED = -1,  // neither opened nor created: counts as a later run
   FIRST_RUN_LATER = 0,    // the marker was already there
@@ -10,3 +12,8 @@ enum FirstRunResult {
 
 FirstRunResult FirstRunMarkerOpenOrCreate();
 const char* FirstRunMarkerPath(); // for messages and tests
+
+// The per-user configuration folder, $XDG_CONFIG_HOME/tumbrix2 or ~/.config/tumbrix2 ("" when
+// neither variable names a place), and the making of it with every missing parent.
+std::string ConfigFolderPath();
+bool ConfigFolderMake();

@@ -1,12 +1,15 @@
 // The options screen. Settings that the frame reads (music, pointer, renderer) live in the
 // application's settings and are saved with the game state at exit; the bonus switches live in
 // the game state record itself.
-// Depends on: app/services.h, audio/music.h, game/progress.h, graphics/gfx.h, gui/button.h,
+// The music and effects volume live in the per-user settings file (audio/volume.h), written at
+// each change.
+// Depends on: app/services.h, audio/music.h, audio/volume.h, game/progress.h, graphics/gfx.h, gui/button.h,
 // platform/window.h.
 #include "screens/options_screen.h"
 
 #include "app/services.h"
 #include "audio/music.h"
+#include "audio/volume.h"
 #include "game/progress.h"
 #include "graphics/gfx.h"
 #include "gui/button.h"
@@ -26,6 +29,12 @@ enum {
   BUTTON_MUSIC_OFF = 10,
   BUTTON_CURSOR_ON = 11,
   BUTTON_CURSOR_OFF = 12,
+  BUTTON_MUSIC_VOLUME_DOWN = 13,
+  BUTTON_MUSIC_VOLUME_UP = 14,
+  BUTTON_MUSIC_VOLUME = 15,
+  BUTTON_EFFECTS_VOLUME_DOWN = 16,
+  BUTTON_EFFECTS_VOLUME_UP = 17,
+  BUTTON_EFFECTS_VOLUME = 18,
   BUTTON_BONUS_FIRST = 30,
   BUTTON_CAPTION_FIRST = 40,
 };
@@ -56,6 +65,15 @@ void ShowPair(int onId, int offId, bool on) {
 void ShowCaption(int bonus) {
   if (CButton* caption = ButtonFind(BUTTON_CAPTION_FIRST + bonus)) {
     caption->SetText(OptionsBonusCaption(bonus, BonusSwitch(bonus) != 0));
+  }
+}
+
+void ShowVolumes() {
+  if (CButton* music = ButtonFind(BUTTON_MUSIC_VOLUME)) {
+    music->SetText(OptionsVolumeCaption(VOLUME_MUSIC, VolumeMusic()).c_str());
+  }
+  if (CButton* effects = ButtonFind(BUTTON_EFFECTS_VOLUME)) {
+    effects->SetText(OptionsVolumeCaption(VOLUME_EFFECTS, VolumeEffects()).c_str());
   }
 }
 
@@ -95,6 +113,16 @@ void OptionsButtons(CButton* button, int event) {
       settings.customCursor = id == BUTTON_CURSOR_OFF;
       ShowPair(BUTTON_CURSOR_ON, BUTTON_CURSOR_OFF, settings.customCursor);
       break;
+    case BUTTON_MUSIC_VOLUME_DOWN:
+    case BUTTON_MUSIC_VOLUME_UP:
+      VolumeStep(VOLUME_MUSIC, id == BUTTON_MUSIC_VOLUME_UP ? 1 : -1);
+      ShowVolumes();
+      break;
+    case BUTTON_EFFECTS_VOLUME_DOWN:
+    case BUTTON_EFFECTS_VOLUME_UP:
+      VolumeStep(VOLUME_EFFECTS, id == BUTTON_EFFECTS_VOLUME_UP ? 1 : -1);
+      ShowVolumes();
+      break;
     case BUTTON_BONUS_FIRST + BONUS_3D_TILES:
     case BUTTON_BONUS_FIRST + BONUS_GRAVITY_TILES:
     case BUTTON_BONUS_FIRST + BONUS_SMALL_TILES: {
@@ -115,6 +143,10 @@ bool OptionsBonusEarned(int bonus) {
   return ProgressRecord().groupCompleted[0][bonus] != 0;
 }
 
+std::string OptionsVolumeCaption(int kind, int percent) {
+  return std::string(kind == VOLUME_MUSIC ? "Music: " : "Effects: ") + std::to_string(percent) + "%";
+}
+
 const char* OptionsBonusCaption(int bonus, bool on) {
   if (bonus < 0 || bonus > 2) return "";
   return kCaptions[bonus][on ? 1 : 0];
@@ -126,6 +158,7 @@ COptionsScreen::COptionsScreen() {
   ShowRenderer();
   ShowPair(BUTTON_MUSIC_ON, BUTTON_MUSIC_OFF, settings.music);
   ShowPair(BUTTON_CURSOR_ON, BUTTON_CURSOR_OFF, settings.customCursor);
+  ShowVolumes();
   ButtonHandlerSet(OptionsButtons);
   for (int bonus = 0; bonus < 3; ++bonus) {
     if (OptionsBonusEarned(bonus)) ShowCaption(bonus);

@@ -1,6 +1,8 @@
-// The options (screen 2): display mode, renderer, music, the game's own pointer, credits, the
-// introduction, and the three bonus switches once their group of levels has been completed.
+// The options (screen 2): display mode, renderer, music, the music and effects volume, the game's
+// own pointer, credits, the introduction, and the three bonus switches once their group of levels has been completed.
 #pragma once
+
+#include <string>
 
 #include "app/screen.h"
 
@@ -15,3 +17,5 @@ enum OptionsBonus { BONUS_3D_TILES = 0, BONUS_GRAVITY_TILES = 1, BONUS_SMALL_TIL
 // Earned when the normal untimed board's group of that difficulty (easy, normal, hard) is done.
 bool OptionsBonusEarned(int bonus);
 const char* OptionsBonusCaption(int bonus, bool on);
+// The caption of a volume (audio/volume.h kind): "Music: 70%", "Effects: 100%".
+std::string OptionsVolumeCaption(int kind, int percent);

@@ -316,3 +316,32 @@ TEST_F(SoundRegistry, HarnessFieldsListPlayedNamesOnce) {
 }
 
 }  // namespace
+
+// The player's volumes scale two groups: effects (every buffer, duplicates too) and the music
+// stream's buffer; 0 is silence, 100 the buffer as it is, and the square of the fraction between.
+TEST_F(SoundRegistry, GroupVolumesScaleEffectsAndMusicApart) {
+  Put("sound/autosounds/hum.wav", WaveConstant(8000, 300, 2, 22050));
+  ASSERT_EQ(1, SoundInit(nullptr, 16, 22050));
+  struct Row {
+    int effects, music;
+    int16_t expected;  // left channel of one effect voice and one "music" voice together
+  } rows[] = {
+      {100, 100, 16000}, {50, 100, 10000}, {100, 0, 8000}, {0, 100, 8000}, {0, 0, 0}, {10, 0, 79},  // 1 % of 8000, rounded down
+      {150, -5, 8000},  // clamped to 100 and 0
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::to_string(row.effects) + " / " + std::to_string(row.music));
+    AudioDeviceSetGroupVolume(kAudioGroupEffects, row.effects);
+    AudioDeviceSetGroupVolume(kAudioGroupMusic, row.music);
+    AudioBuffer* effect = SoundPlay("hum", nullptr, 0);
+    AudioBuffer* music = AudioBufferDuplicate(effect);
+    ASSERT_TRUE(AudioBufferSetGroup(music, kAudioGroupMusic));
+    ASSERT_TRUE(AudioBufferPlay(music, 0));
+    EXPECT_EQ(row.expected, MixLeft(10)[5]);
+    AudioBufferRelease(music);
+    MixLeft(400);  // the effect plays out
+  }
+  EXPECT_FALSE(AudioBufferSetGroup(nullptr, kAudioGroupMusic));
+  AudioDeviceSetGroupVolume(kAudioGroupEffects, 100);
+  AudioDeviceSetGroupVolume(kAudioGroupMusic, 100);
+}

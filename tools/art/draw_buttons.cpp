@@ -3,7 +3,7 @@
 // only name.bmp, a recessed HUD field that never changes state.
 // Styles: blue, green, red, gold, purple, grey, each optionally "-round" (a circle or stadium)
 // or "-square" (small corner radius); "field". Symbols: play, pause, close, back, next, music,
-// nomusic, check, question, gear, none.
+// nomusic, check, question, gear, minus, plus, none.
 // Usage: art_buttons BUTTONS.txt OUTFOLDER SHEET.png
 #include <cmath>
 #include <cstdio>
@@ -37,6 +37,14 @@ void Symbol(cairo_t* cr, const std::string& symbol, double cx, double cy, double
     cairo_line_to(cr, -9, 0);
     cairo_line_to(cr, 6, 9);
     cairo_close_path(cr);
+  } else if (symbol == "minus" || symbol == "plus") {
+    fill = false;
+    cairo_move_to(cr, -8, 0);
+    cairo_line_to(cr, 8, 0);
+    if (symbol == "plus") {
+      cairo_move_to(cr, 0, -8);
+      cairo_line_to(cr, 0, 8);
+    }
   } else if (symbol == "pause") {
     cairo_rectangle(cr, -7, -9, 5, 18);
     cairo_rectangle(cr, 2, -9, 5, 18);
