@@ -198,7 +198,9 @@ TEST(HarnessDump, FieldsKeepTheDocumentedOrder) {
   EXPECT_LT(firstRun, screens);
   EXPECT_LT(screens, progress);
   EXPECT_LT(progress, extra);
-  EXPECT_EQ(dump.find("\"music\""), std::string::npos);
+  // Left out as a field (other fields may hold a key of that name inside their own value).
+  EXPECT_EQ(dump.find("\n \"music\""), std::string::npos);
+  EXPECT_NE(dump.rfind("{\"music\"", 0), 0u);
 }
 }  // namespace
 
