@@ -22,6 +22,7 @@
 #include "platform/log.h"
 #include "platform/message.h"
 #include "platform/user_files.h"
+#include "platform/signals.h"
 #include "platform/window.h"
 
 namespace {
@@ -199,6 +200,7 @@ void AppShutdown() {
 }
 
 int AppMain(int argc, char** argv) {
+  SignalsInstall();  // before SDL starts: SIGTERM and SIGINT quit the normal way
   HarnessOptions options;
   int early = HarnessParseCommandLine(argc, argv, &options);
   if (early >= 0) return early;

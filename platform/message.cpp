@@ -1,8 +1,10 @@
-// The message queue. Depends on: platform/window.h (SDL events of the window).
+// The message queue. Depends on: platform/window.h (SDL events of the window),
+// platform/signals.h (a termination signal becomes the quit message).
 #include "platform/message.h"
 
 #include <deque>
 
+#include "platform/signals.h"
 #include "platform/window.h"
 
 
@@ -22,6 +24,7 @@ void MessagePostQuit(int exitCode) {
 }
 
 bool MessagePeek() {
+  if (SignalsTakeQuitRequest()) MessagePostQuit(0);
   if (!g_queue.messages.empty()) return true;
   WindowPumpEvents(false);
   if (g_queue.messages.empty() && g_queue.source != nullptr) g_queue.source(false);
@@ -37,6 +40,10 @@ bool MessageTake(PlatformMessage* message) {
 
 void MessageWait() {
   while (g_queue.messages.empty()) {
+    if (SignalsTakeQuitRequest()) {
+      MessagePostQuit(0);
+      break;
+    }
     if (g_queue.source != nullptr) {
       if (g_queue.source(true)) continue;
     }

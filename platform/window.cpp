@@ -13,6 +13,7 @@
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/message.h"
+#include "platform/signals.h"
 
 
 namespace {
@@ -334,7 +335,11 @@ bool WindowPumpEvents(bool wait) {
   SDL_Event event;
   bool any = false;
   if (wait) {
-    if (SDL_WaitEvent(&event) == 0) return false;
+    // NOTE: a signal does not wake SDL's wait, so the wait looks up every quarter of a second
+    // whether one has come (the queue then posts the quit message).
+    while (SDL_WaitEventTimeout(&event, 250) == 0) {
+      if (SignalsQuitRequested()) return false;
+    }
     TranslateEvent(event);
     any = true;
   }
