@@ -3,8 +3,10 @@ BUILD    ?= build
 SANITIZE ?= OFF
 JOBS     ?= $(shell nproc)
 CMAKE_FLAGS ?=
+PREFIX   ?= /usr/local
+DESTDIR  ?=
 
-.PHONY: setup configure build run test bench levels-report clean
+.PHONY: setup configure build run test bench levels-report install deb clean
 
 setup:
 	@bash scripts/setup
@@ -27,6 +29,15 @@ bench: build
 # The difficulty of every prepared level: build/levels-report.txt and build/levels-report.png.
 levels-report: build
 	@cmake --build $(BUILD) --target levels_report
+
+# The executable, the game data, menu entry, software centre data, icons and manual page under
+# $(DESTDIR)$(PREFIX); the installed game finds its data without --data.
+install: build
+	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix $(PREFIX)
+
+# A Debian package of the installed tree (prefix /usr), in $(BUILD)/deb/.
+deb: build
+	@bash scripts/make-deb $(BUILD)
 
 clean:
 	rm -rf $(BUILD)

@@ -1,14 +1,49 @@
-// Window icon generator: icon.ico with the happy tile at 16, 32 and 48 pixels.
-// Usage: art_icon TILES.txt ICON.ico
+// Icon generator: icon.ico (the window icon) with the happy tile at 16, 32 and 48 pixels, and,
+// when a folder and an application id are given, the same tile as the desktop's icon theme files
+// FOLDER/<N>x<N>/apps/ID.png for N = 16, 24, 32, 48, 64, 128, 256 and 512.
+// Usage: art_icon TILES.txt ICON.ico [HICOLOR_FOLDER ID]
+#include <sys/stat.h>  // mkdir
+
+#include <cerrno>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "art_common.h"
 #include "tile_paint.h"
 
+namespace {
+bool MakeFolders(const std::string& folder) {
+  for (size_t slash = 1; slash <= folder.size(); ++slash) {
+    if (slash != folder.size() && folder[slash] != '/') continue;
+    if (mkdir(folder.substr(0, slash).c_str(), 0755) != 0 && errno != EEXIST) return false;
+  }
+  return true;
+}
+
+// Each size is painted at its own size (not scaled down from a big one), so the small ones stay
+// sharp.
+bool WriteThemeIcons(const TileStyle& style, const std::string& folder, const std::string& id) {
+  for (int size : {16, 24, 32, 48, 64, 128, 256, 512}) {
+    std::string apps = folder + "/" + std::to_string(size) + "x" + std::to_string(size) + "/apps";
+    if (!MakeFolders(apps)) return false;
+    Canvas canvas = CanvasCreate(size, size);
+    TilePaint(canvas.cr, style, size);
+    std::string path = apps + "/" + id + ".png";
+    bool ok = cairo_surface_write_to_png(canvas.surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+    CanvasFree(canvas);
+    if (!ok) {
+      std::fprintf(stderr, "art: cannot write %s\n", path.c_str());
+      return false;
+    }
+  }
+  return true;
+}
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: art_icon TILES.txt ICON.ico\n");
+  if (argc != 3 && argc != 5) {
+    std::fprintf(stderr, "usage: art_icon TILES.txt ICON.ico [HICOLOR_FOLDER ID]\n");
     return 2;
   }
   std::vector<TileStyle> styles;
@@ -23,5 +58,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "art: cannot write %s\n", argv[2]);
     return 1;
   }
+  if (argc == 5 && !WriteThemeIcons(styles[6], argv[3], argv[4])) return 1;
   return 0;
 }

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# The desktop files and the Debian package, checked by the desktop's own validators.
+# Usage: desktop_check.sh files BUILD EXE SOURCE   menu entry, software centre data, icons, manual
+#        desktop_check.sh deb BUILD SOURCE         make-deb from the built tree, then lintian
+set -euo pipefail
+mode=$1
+build=$2
+id=io.github.tumbrix.Tumbrix2
+fail() { echo "desktop_check: $*" >&2; exit 1; }
+
+if [ "$mode" = files ]; then
+  exe=$3
+  source_dir=$4
+  desktop-file-validate "$build/desktop/$id.desktop"
+  appstreamcli validate --no-net --explain "$build/desktop/$id.metainfo.xml"
+  for size in 16 24 32 48 64 128 256 512; do
+    icon="$build/icons/hicolor/${size}x${size}/apps/$id.png"
+    [ -f "$icon" ] || fail "missing $icon"
+    # The PNG header's width and height (bytes 16-23, big-endian).
+    read -r width height < <(od -An -tu1 -j16 -N8 "$icon" |
+      awk '{print $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8}')
+    [ "$width" = "$size" ] && [ "$height" = "$size" ] || fail "$icon is ${width}x${height}"
+  done
+  # Every option of the usage text is in the manual page, which man reads without a warning.
+  man_page="$source_dir/data/desktop/tumbrix2.6"
+  for option in $("$exe" --help | grep -o -- '--[a-z-]*' | sort -u); do
+    grep -q -- "$(echo "$option" | sed 's/-/\\\\-/g')" "$man_page" || fail "$option not in the manual page"
+  done
+  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$man_page" 2>&1 >/dev/null || true)
+  [ -z "$warnings" ] || fail "man: $warnings"
+  exit 0
+fi
+
+if [ "$mode" = deb ]; then
+  source_dir=$3
+  package=$(bash "$source_dir/scripts/make-deb" "$build")
+  [ -f "$package" ] || fail "no package"
+  lintian --fail-on error "$package" 2>&1 | grep -v 'running with root privileges' >&2 &&
+    status=${PIPESTATUS[0]} || status=${PIPESTATUS[0]}
+  [ "$status" = 0 ] || fail "lintian reports errors"
+  depends=$(dpkg-deb -f "$package" Depends)
+  for library in libsdl2 libfreetype6 libfontconfig1 libjpeg62-turbo libvorbisfile3 liblua5.1-0; do
+    [[ "$depends" == *"$library"* ]] || fail "Depends lacks $library: $depends"
+  done
+  contents=$(dpkg-deb -c "$package")
+  for path in ./usr/games/tumbrix2 ./usr/share/tumbrix2/resources/01_0.dat \
+              ./usr/share/applications/$id.desktop ./usr/share/metainfo/$id.metainfo.xml \
+              ./usr/share/icons/hicolor/512x512/apps/$id.png ./usr/share/man/man6/tumbrix2.6.gz; do
+    [[ "$contents" == *" $path"* ]] || fail "the package lacks $path"
+  done
+  exit 0
+fi
+fail "unknown mode $mode"
