@@ -93,14 +93,6 @@ const uint8_t* BmpRow(const uint8_t* data, const BmpHeader& header, const BmpLay
 
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 
-bool SameIgnoringCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (Lower(a[i]) != Lower(b[i])) return false;
-  }
-  return true;
-}
-
 // The game names its files without regard to letter case (the registry lower-cases extensions,
 // companions are formed in lower case); here the file system tells cases apart, so a name that
 // does not exist as written is looked up folder by folder ignoring case.
@@ -118,15 +110,11 @@ std::string ResolveCase(const char* path) {
     if (part.empty()) continue;
     std::string candidate = resolved + part;
     if (stat(candidate.c_str(), &info) != 0) {
-      bool found = false;
-      for (const FolderEntry& entry : FolderList(resolved.empty() ? "." : resolved.c_str())) {
-        if (SameIgnoringCase(entry.name, part)) {
-          candidate = resolved + entry.name;
-          found = true;
-          break;
-        }
+      std::string name;
+      if (!FolderFindIgnoringCase(resolved.empty() ? "." : resolved.c_str(), part, &name)) {
+        return fixed;
       }
-      if (!found) return fixed;
+      candidate = resolved + name;
     }
     resolved = candidate + (end < fixed.size() ? "/" : "");
   }

@@ -2,7 +2,9 @@
 //   FilePath        a path as the program writes it (backslashes allowed) made usable here
 //   FileReadAll     whole file into memory (false when missing or unreadable)
 //   FileWriteAtomic writes a temporary file beside the target and renames it into place
-//   FolderList      the entries of one folder in name order (byte order), without "." and ".."
+//   FolderList      the entries of one folder in name order (byte order), without "." and "..";
+//                   a folder is read once and its listing kept until the folder changes
+//   FolderFindIgnoringCase  one entry by its name ignoring letter case
 #pragma once
 
 #include <cstdint>
@@ -18,3 +20,9 @@ std::string FilePath(const char* path);
 bool FileReadAll(const char* path, std::vector<uint8_t>& out);
 bool FileWriteAtomic(const char* path, const void* data, size_t size);
 std::vector<FolderEntry> FolderList(const char* path);
+// The first entry of a folder (in name order) whose name equals name when the letters A to Z
+// are taken as lower case; false when there is none or no such folder.
+bool FolderFindIgnoringCase(const char* path, const std::string& name, std::string* found);
+// Drops every kept listing; how many times a folder was read from the file system (tests).
+void FolderListForgetAll();
+int FolderReadCount();
