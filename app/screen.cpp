@@ -105,6 +105,14 @@ int ScreenIdAt(int level) {
   return g_stack.ids[level];
 }
 
+bool ScreenIsTop(const CScreen* screen) {
+  return screen != nullptr && g_stack.count > 0 && g_stack.screens[g_stack.count - 1] == screen;
+}
+
+void ScreenRecordTopHandler() {
+  if (g_stack.count > 0) g_stack.handlers[g_stack.count - 1] = ButtonHandlerGet();
+}
+
 void ScreenQuit() { MessagePostQuit(0); }
 
 void ScreenShowMessage(const char* layoutName, int followUpScreenId, MessageAction action) {

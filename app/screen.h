@@ -48,6 +48,10 @@ void ScreenDestroyAll();
 int ScreenCurrentId();
 int ScreenCount();
 int ScreenIdAt(int level);              // 0 when the level is empty
+bool ScreenIsTop(const CScreen* screen); // the screen is the top level (its buttons take clicks)
+// For a screen that installs its handler after its construction (the level start card): the
+// handler current now becomes the one its level gets back when a screen above it is popped.
+void ScreenRecordTopHandler();
 void ScreenQuit();                      // posts the quit message (code 0)
 void ScreenShowMessage(const char* layoutName, int followUpScreenId, MessageAction action);
 MessageRequest* ScreenMessageRequest();

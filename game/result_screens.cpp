@@ -64,9 +64,11 @@ void CompletedButtons(CButton* button, int event) {
     return;
   }
   if (game.level == 36) {
+    // NOTE: an award won with the last level is shown after the group's message, as after the
+    // other groups, instead of being passed over.
     ScreenShowMessage(normalBoard ? "resources/skillcompleted_bsmall.but"
                                   : "resources/seniorcompleted.but",
-                      0, nullptr);
+                      0, game.newAward ? ResultShowAward : nullptr);
     EnterIdleBoard();
     return;
   }

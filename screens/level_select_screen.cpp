@@ -1,5 +1,5 @@
 // The level select. Depends on: app/services.h, game/board.h, game/progress.h, game/rules.h,
-// gui/button.h.
+// gui/button.h, platform/input.h (Escape), screens/simple_start_screen.h (the Back id).
 #include "screens/level_select_screen.h"
 
 #include <cstdio>  // snprintf
@@ -9,6 +9,8 @@
 #include "game/progress.h"
 #include "game/rules.h"
 #include "gui/button.h"
+#include "platform/input.h"
+#include "screens/simple_start_screen.h"
 
 namespace {
 const char* const kLevelSelectLayout = "resources/levelselect.but";
@@ -27,6 +29,10 @@ int Difficulty() {
 
 void LevelSelectButtons(CButton* button, int event) {
   if (event != BUTTON_CLICK || button == nullptr) return;
+  if (button->GetId() == kSetupBackButton) {
+    LevelSelectBack();
+    return;
+  }
   int row = button->GetId() - kScoreButtonFirst;
   // NOTE: only the score buttons start a level: a click on a name or the heading would name a
   // level outside the difficulty's twelve.
@@ -39,6 +45,11 @@ void LevelSelectButtons(CButton* button, int event) {
   if (GameHasTarget()) ScreenPush(SCREEN_LEVEL_START);
 }
 }  // namespace
+
+void LevelSelectBack() {
+  ScreenPop();  // destroys this screen
+  ScreenPush(SCREEN_SIMPLE_START);
+}
 
 CLevelSelectScreen::CLevelSelectScreen() {
   ServicesLayoutLoad(kLevelSelectLayout);
@@ -67,3 +78,8 @@ CLevelSelectScreen::CLevelSelectScreen() {
 }
 
 CLevelSelectScreen::~CLevelSelectScreen() { ServicesLayoutUnload(kLevelSelectLayout); }
+
+void CLevelSelectScreen::Update(uint32_t frameMs) {
+  (void)frameMs;
+  if (ScreenIsTop(this) && WasKeyPressed(VK_CODE_ESCAPE)) LevelSelectBack();  // destroys this
+}

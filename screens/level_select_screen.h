@@ -1,6 +1,6 @@
 // The level select (screen 12): the twelve levels of the chosen difficulty with their names and
 // untimed high scores, white when the level was cleared completely and red otherwise; buttons
-// 31 to 42 start a level.
+// 31 to 42 start a level. Button 20 (Back) and Escape go back to the difficulty.
 #pragma once
 
 #include "app/screen.h"
@@ -9,7 +9,11 @@ class CLevelSelectScreen : public CScreen {
  public:
   CLevelSelectScreen();
   ~CLevelSelectScreen() override;
+  void Update(uint32_t frameMs) override;  // Escape while on top: back
 };
+
+// Back one step: the level select closes and the difficulty screen opens again.
+void LevelSelectBack();
 
 // Text colours (red in the lowest byte) of a level's name and score.
 constexpr uint32_t kLevelClearedColour = 0xFFFFFFFFu;

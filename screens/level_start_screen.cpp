@@ -1,5 +1,7 @@
 // The level start card. Until its layout is loaded it installs no handler, so the handler of the
-// screen below stays current while the buttons below are out of reach.
+// screen below stays current while the buttons below are out of reach. The layout is loaded only
+// while the card is the top screen: a message shown over the card before the board has filled
+// (the award after a group's last level) keeps the pointer until it is answered.
 // Depends on: app/services.h, game/board.h, game/match.h, game/rules.h, gui/button.h.
 #include "screens/level_start_screen.h"
 
@@ -37,7 +39,10 @@ CLevelStartScreen::~CLevelStartScreen() { ServicesLayoutUnload(kLevelStartLayout
 
 void CLevelStartScreen::Update(uint32_t frameMs) {
   (void)frameMs;
-  if (m_shown || BoardGet().fillCount != 0) return;
+  // NOTE: loading under another screen would put the card's buttons on the top layer beside that
+  // screen's, and its handler in place of that screen's; popping that screen would then lower
+  // the card's buttons out of reach for good.
+  if (m_shown || BoardGet().fillCount != 0 || !ScreenIsTop(this)) return;
   const GameState& game = GameGet();
   ServicesLayoutLoad(kLevelStartLayout);
   SetNumber(4, "%08lld", game.target);
@@ -47,5 +52,6 @@ void CLevelStartScreen::Update(uint32_t frameMs) {
     if (CButton* name = ButtonFind(6)) name->SetText(game.levelName);
   }
   ButtonHandlerSet(LevelStartButtons);
+  ScreenRecordTopHandler();
   m_shown = true;
 }

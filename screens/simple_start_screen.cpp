@@ -1,5 +1,5 @@
 // The difficulty screen. Depends on: app/services.h, game/board.h, game/progress.h,
-// game/rules.h, gui/button.h.
+// game/rules.h, gui/button.h, platform/input.h (Escape).
 #include "screens/simple_start_screen.h"
 
 #include "app/services.h"
@@ -7,6 +7,7 @@
 #include "game/progress.h"
 #include "game/rules.h"
 #include "gui/button.h"
+#include "platform/input.h"
 
 namespace {
 const char* const kSimpleStartLayout = "resources/startsimple.but";
@@ -17,6 +18,10 @@ const char* const kNeedsEasierGroup[3] = {nullptr, "resources/completenovice.but
 
 void SimpleStartButtons(CButton* button, int event) {
   if (event != BUTTON_CLICK || button == nullptr) return;
+  if (button->GetId() == kSetupBackButton) {
+    SimpleStartBack();
+    return;
+  }
   SimpleStartChoose(button->GetId());
 }
 }  // namespace
@@ -54,9 +59,20 @@ void SimpleStartChoose(int buttonId) {
   }
 }
 
+void SimpleStartBack() {
+  ScreenPop();  // destroys this screen
+  EnterIdleBoard();
+  ScreenPush(SCREEN_NEW_GAME);
+}
+
 CSimpleStartScreen::CSimpleStartScreen() {
   ServicesLayoutLoad(kSimpleStartLayout);
   ButtonHandlerSet(SimpleStartButtons);
 }
 
 CSimpleStartScreen::~CSimpleStartScreen() { ServicesLayoutUnload(kSimpleStartLayout); }
+
+void CSimpleStartScreen::Update(uint32_t frameMs) {
+  (void)frameMs;
+  if (ScreenIsTop(this) && WasKeyPressed(VK_CODE_ESCAPE)) SimpleStartBack();  // destroys this
+}

@@ -73,6 +73,35 @@ TEST_F(ScreenStackTest, FourthPushAndLastPopAreIgnored) {
   EXPECT_EQ(Ids(), (std::vector<int>{1}));
 }
 
+TEST_F(ScreenStackTest, OnlyTheTopScreenIsTopAndALateHandlerCanBeRecorded) {
+  std::vector<CScreen*> made;
+  static std::vector<CScreen*>* s_made;
+  s_made = &made;
+  ScreenSetFactory([](int id) -> CScreen* {
+    CScreen* screen = LoggedFactory(id);
+    s_made->push_back(screen);
+    return screen;
+  });
+  ScreenReplace(1);
+  ScreenPush(200);
+  ScreenPush(3);
+  ASSERT_EQ(made.size(), 3u);
+  EXPECT_FALSE(ScreenIsTop(nullptr));
+  EXPECT_FALSE(ScreenIsTop(made[0]));
+  EXPECT_FALSE(ScreenIsTop(made[1]));
+  EXPECT_TRUE(ScreenIsTop(made[2]));
+  ScreenPop();
+  EXPECT_TRUE(ScreenIsTop(made[1]));
+  // The screen at level 1 installs a handler after its construction and records it: a screen
+  // pushed over it and popped again gives that handler back.
+  ButtonHandlerSet(HandlerLater);
+  ScreenRecordTopHandler();
+  ScreenPush(4);
+  EXPECT_EQ(ButtonHandlerGet(), HandlerA);
+  ScreenPop();
+  EXPECT_EQ(ButtonHandlerGet(), HandlerLater);
+}
+
 TEST_F(ScreenStackTest, PopGivesBackTheHandlerRecordedAtConstruction) {
   ScreenReplace(200);             // installs HandlerB
   ButtonHandlerSet(HandlerLater); // the lower screen changes its handler later

@@ -60,8 +60,8 @@ const std::vector<Expected>& Table() {
       // Only the normal board's types (index = id - 1 with bit 0 clear) without the small bonus.
       {"newgame", {1, 3, 5, 7, 9}, {2, 4, 6, 8}, false},
       {"newgame_bonus", Range(1, 9), {}, false},
-      {"startsimple", {1, 2, 3}, {}, false},
-      {"levelselect", Join({Range(1, 12), Range(31, 42), {50}}), {}, false},
+      {"startsimple", {1, 2, 3, 20}, {}, false},
+      {"levelselect", Join({Range(1, 12), Range(31, 42), {20, 50}}), {}, false},
       {"start", {1, 4, 5, 6, 7}, {}, false},
       {"paused", {}, {}, true},
       {"completedsimple", kCompletion, {}, false},

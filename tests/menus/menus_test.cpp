@@ -362,6 +362,32 @@ TEST_F(MenusTest, SimpleStartMessageClosesBackToTheDifficulties) {
   EXPECT_NE(ButtonFind(3), nullptr);  // the difficulty buttons are back within reach
 }
 
+TEST_F(MenusTest, BackFromTheDifficultyAndTheLevelSelectGoesOneStep) {
+  Layout("startsimple", {1, 2, 3, 20});
+  Layout("newgame", {1, 2, 3, 4, 5, 6, 7, 8, 9});
+  Layout("levelselect", {20, 31});
+  // The difficulty of a new game that was never started: the idle board and the game types.
+  GameGet().type = 4;
+  GameGet().idle = false;
+  ScreenPush(SCREEN_SIMPLE_START);
+  Click(20);
+  EXPECT_EQ(Stack(), (std::vector<int>{1, 5}));
+  EXPECT_TRUE(GameGet().idle);
+  ASSERT_NE(ButtonFind(9), nullptr);
+  Click(9);
+  EXPECT_EQ(ButtonsCount(), 0) << "buttons left behind";
+  // The level select goes back to the difficulty of the same game.
+  GameGet().type = 6;
+  GameGet().idle = false;
+  ScreenPush(SCREEN_LEVEL_SELECT);
+  Click(20);
+  EXPECT_EQ(Stack(), (std::vector<int>{1, 6}));
+  EXPECT_EQ(GameGet().type, 6u);
+  EXPECT_FALSE(GameGet().idle);
+  ASSERT_NE(ButtonFind(20), nullptr);
+  EXPECT_STREQ(ButtonFind(20)->GetLayoutTag(), "RESOURCES/STARTSIMPLE.BUT");
+}
+
 // ---- level select ----------------------------------------------------------------------------
 
 class LevelSelectTest : public MenusTest {
@@ -452,6 +478,34 @@ TEST_F(MenusTest, LevelStartCardAppearsOnceTheFillIsDone) {
   ScreenUpdateAll(16);
   EXPECT_EQ(ButtonsCount(), 5) << "loaded once";
   Click(1);
+  EXPECT_EQ(Stack(), std::vector<int>{1});
+  EXPECT_EQ(ButtonsCount(), 0);
+}
+
+// A message shown over the card before its board has filled (the award after a group's last
+// level) keeps the pointer: the card loads its layout only once it is the top screen again, and
+// gets its own handler back after any later message over it.
+TEST_F(MenusTest, LevelStartCardUnderAMessageWaitsUntilItIsOnTop) {
+  Layout("start", {1, 4, 5, 6, 7});
+  Layout("wonaward", {1});
+  GameGet().type = 4;
+  GameGet().level = 12;
+  BoardGet().fillCount = 3;
+  ScreenPush(SCREEN_LEVEL_START);
+  ScreenShowMessage("resources/wonaward.but", 0, nullptr);
+  BoardGet().fillCount = 0;
+  ScreenUpdateAll(16);
+  EXPECT_EQ(ButtonsCount(), 1) << "only the message's layout";
+  Click(1);
+  ASSERT_EQ(Stack(), (std::vector<int>{1, 10}));
+  ScreenUpdateAll(16);
+  ASSERT_NE(ButtonFind(1), nullptr);
+  EXPECT_STREQ(ButtonFind(1)->GetLayoutTag(), "RESOURCES/START.BUT");
+  EXPECT_EQ(Text(7), "13");
+  ScreenShowMessage("resources/wonaward.but", 0, nullptr);
+  Click(1);
+  ASSERT_EQ(Stack(), (std::vector<int>{1, 10}));
+  Click(1);  // the card's start
   EXPECT_EQ(Stack(), std::vector<int>{1});
   EXPECT_EQ(ButtonsCount(), 0);
 }
