@@ -1,5 +1,5 @@
 // The generators give the same bytes on every run: two runs of a generator into fresh folders
-// match each other and the files the build put into the game folder.
+// match each other and the files the build put into the game folder (the music: one run).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -51,6 +51,19 @@ TEST(ArtDeterminism, TwoRunsAndTheGameFolderHoldTheSameBytes) {
     }
     EXPECT_GT(compared, 10u);
   }
+}
+
+// The music is the longest job: one run, compared with the build's.
+TEST(ArtDeterminism, TheMusicRunsToTheBuildsBytes) {
+  std::string folder = std::string(VEXEL_BINARY_DIR) + "/tests/data/determinism_music";
+  std::string command = "rm -rf '" + folder + "' && mkdir -p '" + folder + "' && '" +
+                        ART_MUSIC_TOOL + "' '" + VEXEL_SOURCE_DIR + "/data/art/crystal.txt' '" +
+                        folder + "/crystal.ogg'";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  std::vector<uint8_t> made, game;
+  ASSERT_TRUE(FileReadAll((folder + "/crystal.ogg").c_str(), made));
+  ASSERT_TRUE(FileReadAll((std::string(VEXEL_GAME_DIR) + "/sound/music/crystal.ogg").c_str(), game));
+  EXPECT_TRUE(made == game) << "crystal.ogg differs from the game folder's";
 }
 
 }  // namespace

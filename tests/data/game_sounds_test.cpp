@@ -67,8 +67,8 @@ TEST(GameSounds, MusicIsASeamlessStereoLoop) {
   EXPECT_EQ(info->channels, 2);
   EXPECT_EQ(info->rate, 44100);
   ogg_int64_t frames = ov_pcm_total(&file, -1);
-  EXPECT_GE(frames, 60 * 44100);
-  EXPECT_LE(frames, 120 * 44100);
+  EXPECT_GE(frames, 180 * 44100) << "three minutes before it repeats";
+  EXPECT_LE(frames, 240 * 44100);
   std::vector<int16_t> pcm;
   pcm.reserve(size_t(frames) * 2);
   char buffer[16384];

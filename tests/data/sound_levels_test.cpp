@@ -51,13 +51,19 @@ Pcm Effect(const std::string& name) {
   return pcm;
 }
 
-TEST(SoundLevels, MusicPeaksLowAndLoopsWithoutASeam) {
+TEST(SoundLevels, MusicIsLongBrightWideAndLoopsWithoutASeam) {
   const Pcm& music = Music();
   ASSERT_EQ(music.channels, 2);
   ASSERT_GT(music.Frames(), size_t(music.rate) * 4);
+  EXPECT_GE(double(music.Frames()) / music.rate, 180.0) << "three minutes before it repeats";
   EXPECT_LE(Db(PcmPeak(music)), -6.0) << "the music leaves the effects no headroom";
-  // The loop: the step from the last frame to the first is no larger than the music's own.
+  // Bright enough to sound clear, and a real stereo image rather than mono in two channels.
+  EXPECT_GE(PcmShareAbove(music, 2000), 0.05) << "energy above 2 kHz";
+  EXPECT_GE(PcmWidth(music), 0.03) << "side share of the energy";
+  // The loop: the last second and the first are heard at the same level, and the step from
+  // the last frame to the first is no larger than the music's own steps.
   Seam seam = PcmSeam(music);
+  EXPECT_LE(std::fabs(seam.levelDb), 1.5) << "level jump at the loop point";
   EXPECT_LE(seam.step, seam.step99) << "step at the loop point";
 }
 

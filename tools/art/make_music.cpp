@@ -1,10 +1,15 @@
-// Music generator: renders the score of data/art/crystal.txt (chords, energy and melody per bar)
-// into a seamless stereo loop at 44.1 kHz and encodes it with libvorbisenc.
+// Music generator: renders the score of data/art/crystal.txt (sections, chords, energy and melody
+// per bar) into a seamless stereo loop at 44.1 kHz and encodes it with libvorbisenc.
 // Seamless: every note, echo and reverb tail that runs past the end wraps round to the start,
-// and the effects run over the loop twice so their state at the start is the state at the end.
+// and the effects and the master filter run over the loop twice so that their state at the
+// start is the state at the end.
+// Voices: a bass, three detuned pads, the lead of each section (glass, pluck or flute), a bell
+// arpeggio, and drums (kick, snare, hats, shaker, crash). Oscillators read one sine table and
+// envelopes step by multiplication, so three minutes render in a few seconds.
 // Usage: art_music SCORE.txt OUT.ogg
 #include <vorbis/vorbisenc.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -25,11 +30,18 @@ const int kRate = 44100;
 const double kMusicLufs = -20.0;
 const float kMusicCeiling = 0.4f;
 const double kMasterLowPassHz = 9500;
+// The presence lift: the high-passed mix added back at this gain (about +3 dB above the corner).
+const double kPresenceHz = 2500;
+const float kPresenceGain = 0.4f;
+
+enum LeadVoice { LeadNone, LeadGlass, LeadPluck, LeadFlute };
 
 struct Bar {
   int root = 0;        // pitch class, 0 = C
   bool minor = false;
-  int energy = 1;
+  int energy = 1;      // 0 intro and outro, 1 light, 2 with the bell arpeggio, 3 full
+  LeadVoice lead = LeadGlass;
+  bool sectionStart = false;
   std::vector<int> melody;  // eight eighths: midi note, -1 hold, -2 rest
 };
 
@@ -47,9 +59,21 @@ int PitchClass(const std::string& name, size_t* used) {
 bool ReadScore(const std::string& path, double* tempo, std::vector<Bar>* bars) {
   std::vector<std::vector<std::string>> rows;
   if (!ReadTable(path, rows)) return false;
+  LeadVoice lead = LeadGlass;
+  bool sectionStart = true;
   for (const std::vector<std::string>& row : rows) {
     if (row[0] == "tempo" && row.size() == 2) {
       *tempo = std::atof(row[1].c_str());
+      continue;
+    }
+    if (row[0] == "section" && row.size() == 3) {
+      const std::string& voice = row[2];
+      if (voice == "none") lead = LeadNone;
+      else if (voice == "glass") lead = LeadGlass;
+      else if (voice == "pluck") lead = LeadPluck;
+      else if (voice == "flute") lead = LeadFlute;
+      else return false;
+      sectionStart = true;
       continue;
     }
     Bar bar;
@@ -58,7 +82,10 @@ bool ReadScore(const std::string& path, double* tempo, std::vector<Bar>* bars) {
     bar.root = PitchClass(row[1], &used);
     bar.minor = used < row[1].size() && row[1][used] == 'm';
     bar.energy = std::atoi(row[2].c_str());
-    if (bar.root < 0 || bar.energy < 1 || bar.energy > 3) return false;
+    bar.lead = lead;
+    bar.sectionStart = sectionStart;
+    sectionStart = false;
+    if (bar.root < 0 || row[2].size() != 1 || bar.energy < 0 || bar.energy > 3) return false;
     for (size_t i = 3; i < 11; ++i) {
       const std::string& token = row[i];
       if (token == "-") { bar.melody.push_back(-1); continue; }
@@ -73,138 +100,247 @@ bool ReadScore(const std::string& path, double* tempo, std::vector<Bar>* bars) {
   return *tempo >= 40 && *tempo <= 240 && !bars->empty();
 }
 
+// One sine table, read with linear interpolation; phases are in cycles.
+struct SineTable {
+  static const size_t kSize = 8192;
+  std::vector<float> table;
+  SineTable() : table(kSize + 1) {
+    for (size_t i = 0; i <= kSize; ++i) table[i] = float(std::sin(2 * kSynthPi * double(i) / kSize));
+  }
+  float At(double phase) const {
+    double p = (phase - std::floor(phase)) * double(kSize);
+    size_t i = size_t(p);
+    float f = float(p - double(i));
+    return table[i] + (table[i + 1] - table[i]) * f;
+  }
+};
+const SineTable& Sine() {
+  static const SineTable sine;
+  return sine;
+}
+
 // The loop: two channels of float samples; Add wraps positions round the end.
 struct Loop {
   std::vector<float> left, right;
   size_t length = 0;
-  void Add(size_t at, float l, float r) {
-    at %= length;
-    left[at] += l;
-    right[at] += r;
+  void Clear(size_t frames) {
+    length = frames;
+    left.assign(frames, 0);
+    right.assign(frames, 0);
   }
 };
 
-// Renders `seconds` of a voice at `start` (seconds), panned (0 left, 1 right); `voice` gives
-// the sample at time t and may return a negative value past its end to stop early.
-template <typename Voice>
-void Render(Loop& out, double start, double seconds, double pan, Voice voice) {
-  size_t first = size_t(std::lround(start * kRate));
-  size_t count = size_t(seconds * kRate);
-  float l = float(std::cos(pan * kSynthPi / 2)), r = float(std::sin(pan * kSynthPi / 2));
-  for (size_t i = 0; i < count; ++i) {
-    float v = voice(double(i) / kRate);
-    out.Add(first + i, v * l, v * r);
-  }
-}
-
-// Band-limited saw table for the pads (eight harmonics).
-struct SawTable {
-  std::vector<float> table;
-  SawTable() : table(4096) {
-    for (size_t i = 0; i < table.size(); ++i) {
-      double phase = 2 * kSynthPi * double(i) / double(table.size()), v = 0;
-      for (int h = 1; h <= 8; ++h) v += std::sin(phase * h) / h * (1.0 - h / 10.0);
-      table[i] = float(v * 0.6);
+// Renders `seconds` of a voice starting at `start` (seconds) into the dry mix and, scaled by
+// `send`, into the effects send; pan 0 is left, 1 right. `voice` gives sample after sample.
+struct Mixer {
+  Loop dry, wet;
+  std::vector<float> scratch;
+  template <typename Voice>
+  void Render(double start, double seconds, double pan, double send, Voice voice) {
+    size_t first = size_t(std::lround(start * kRate)), count = size_t(seconds * kRate);
+    scratch.resize(count);
+    for (size_t i = 0; i < count; ++i) scratch[i] = voice(i);
+    float l = float(std::cos(pan * kSynthPi / 2)), r = float(std::sin(pan * kSynthPi / 2));
+    float sl = float(send) * l, sr = float(send) * r;
+    size_t n = dry.length;
+    for (size_t i = 0, at = first % n; i < count; ++i, at = at + 1 == n ? 0 : at + 1) {
+      float v = scratch[i];
+      dry.left[at] += v * l;
+      dry.right[at] += v * r;
+      wet.left[at] += v * sl;
+      wet.right[at] += v * sr;
     }
   }
-  float At(double phase) const {  // phase in cycles
-    double p = (phase - std::floor(phase)) * double(table.size());
-    size_t i = size_t(p) % table.size();
-    double f = p - std::floor(p);
-    return float(table[i] * (1 - f) + table[(i + 1) % table.size()] * f);
+};
+
+// Envelope pieces stepped per sample: a raised-cosine attack, then an exponential decay.
+struct Decay {
+  double level = 1, factor = 1;
+  Decay(double seconds) : factor(std::exp(-1.0 / (seconds * kRate))) {}
+  float Next() {
+    float v = float(level);
+    level *= factor;
+    return v;
   }
 };
+inline float Attack(size_t i, double seconds) {
+  double t = double(i) / kRate;
+  return t >= seconds ? 1.0f : float(0.5 - 0.5 * std::cos(kSynthPi * t / seconds));
+}
+// 1 until `hold` seconds, then a raised-cosine fall over `fall` seconds, then 0.
+inline float Release(size_t i, double hold, double fall) {
+  double t = double(i) / kRate;
+  if (t < hold) return 1;
+  if (t > hold + fall) return 0;
+  return float(0.5 + 0.5 * std::cos(kSynthPi * (t - hold) / fall));
+}
 
 std::vector<int> Triad(const Bar& bar, int low) {
   // The chord's three tones placed from `low` upwards (close voicing).
   int tones[3] = {bar.root, (bar.root + (bar.minor ? 3 : 4)) % 12, (bar.root + 7) % 12};
   std::vector<int> notes;
-  for (int pc : tones) {
-    int n = low + ((pc - low % 12) + 12) % 12;
-    notes.push_back(n);
-  }
+  for (int pc : tones) notes.push_back(low + ((pc - low % 12) + 12) % 12);
   return notes;
 }
 
-void Lead(Loop& out, Loop& send, double start, double seconds, int note) {
-  double hz = NoteHz(note);
-  auto voice = [hz, seconds](double t) {
-    double env = Gate(t, 0.012, seconds, 0.18) * (0.75 + 0.25 * std::exp(-t / 0.25));
-    double vibrato = 1 + 0.0035 * std::sin(2 * kSynthPi * 5.2 * t) * std::fmin(1.0, t / 0.3);
-    double p = 2 * kSynthPi * hz * vibrato * t;
-    // A little brightness at the attack, like a struck glass.
-    double shimmer = 0.3 * std::exp(-t / 0.06) * std::sin(3 * p);
-    return float(env * (std::sin(p) + 0.22 * std::sin(2 * p) + 0.08 * std::sin(3 * p) + shimmer));
-  };
-  Render(out, start, seconds + 0.2, 0.5, [&](double t) { return 0.19f * voice(t); });
-  Render(send, start, seconds + 0.2, 0.5, [&](double t) { return 0.10f * voice(t); });
+// ---- voices -------------------------------------------------------------------------------------
+
+// The glass lead: a sine with a little second and third harmonic, a bright struck attack and a
+// slow vibrato.
+void Glass(Mixer& mix, double start, double seconds, int note, double gain, double pan) {
+  const SineTable& sine = Sine();
+  double hz = NoteHz(note), phase = 0, vibrato = 0;
+  Decay body(0.25), shimmer(0.06);
+  mix.Render(start, seconds + 0.2, pan, 0.55, [&](size_t i) {
+    double depth = std::fmin(1.0, double(i) / (0.3 * kRate)) * 0.0035;
+    vibrato += 5.2 / kRate;
+    phase += hz * (1 + depth * sine.At(vibrato)) / kRate;
+    float env = Attack(i, 0.012) * Release(i, seconds, 0.18) * (0.75f + 0.25f * body.Next());
+    float v = sine.At(phase) + 0.3f * sine.At(2 * phase) + 0.15f * sine.At(3 * phase) +
+              0.4f * shimmer.Next() * sine.At(5 * phase) + 0.12f * sine.At(4 * phase) +
+              0.08f * sine.At(6 * phase);
+    return float(gain) * env * v;
+  });
 }
 
-void Bell(Loop& out, Loop& send, double start, int note, double gain, double pan) {
-  double hz = NoteHz(note);
-  auto voice = [hz](double t) {
-    double p = 2 * kSynthPi * hz * t;
-    return float(std::sin(p) * Pluck(t, 0.002, 0.35) + 0.35 * std::sin(2 * p) * Pluck(t, 0.002, 0.15) +
-                 0.15 * std::sin(3.01 * p) * Pluck(t, 0.002, 0.08));
-  };
-  Render(out, start, 1.4, pan, [&](double t) { return float(gain) * voice(t); });
-  Render(send, start, 1.4, pan, [&](double t) { return float(gain * 0.8) * voice(t); });
+// The pluck lead: a bright string-like tone whose upper harmonics die away faster.
+void Pluck(Mixer& mix, double start, double seconds, int note, double gain, double pan) {
+  const SineTable& sine = Sine();
+  double hz = NoteHz(note), phase = 0;
+  const int harmonics = 9;
+  std::vector<Decay> decays;
+  for (int h = 1; h <= harmonics; ++h) decays.emplace_back(0.7 / (0.6 + 0.5 * h));
+  mix.Render(start, seconds + 0.35, pan, 0.6, [&](size_t i) {
+    phase += hz / kRate;
+    float v = 0;
+    for (int h = 1; h <= harmonics; ++h) {
+      v += decays[size_t(h - 1)].Next() * sine.At(phase * h) / float(h);
+    }
+    return float(gain) * Attack(i, 0.003) * Release(i, seconds, 0.3) * v;
+  });
 }
 
-void Pad(Loop& out, Loop& send, const SawTable& saw, double start, double seconds, int note) {
+// The flute lead: a soft sine with breath noise and a slow vibrato.
+void Flute(Mixer& mix, Noise& noise, double start, double seconds, int note, double gain, double pan) {
+  const SineTable& sine = Sine();
+  double hz = NoteHz(note), phase = 0, vibrato = 0;
+  Biquad breath;
+  breath.Set(Biquad::BandPass, std::fmin(hz * 4, 6000), 1.2, kRate);
+  mix.Render(start, seconds + 0.2, pan, 0.7, [&](size_t i) {
+    double depth = std::fmin(1.0, double(i) / (0.4 * kRate)) * 0.005;
+    vibrato += 4.8 / kRate;
+    phase += hz * (1 + depth * sine.At(vibrato)) / kRate;
+    float env = Attack(i, 0.06) * Release(i, seconds, 0.15);
+    float v = sine.At(phase) + 0.18f * sine.At(2 * phase) + 0.06f * sine.At(3 * phase) +
+              0.5f * breath.Run(noise.Next()) * (0.4f + 0.6f * Attack(i, 0.02));
+    return float(gain) * env * v;
+  });
+}
+
+void Bell(Mixer& mix, double start, int note, double gain, double pan) {
+  const SineTable& sine = Sine();
+  double hz = NoteHz(note), phase = 0;
+  Decay first(0.35), second(0.15), third(0.08), fourth(0.04);
+  mix.Render(start, 1.2, pan, 0.8, [&](size_t i) {
+    phase += hz / kRate;
+    float v = sine.At(phase) * first.Next() + 0.5f * sine.At(2 * phase) * second.Next() +
+              0.35f * sine.At(3.01 * phase) * third.Next() + 0.3f * sine.At(5.43 * phase) * fourth.Next();
+    return float(gain) * Attack(i, 0.002) * v;
+  });
+}
+
+// Band-limited saw table for the pads: sixteen harmonics, gently rolled off.
+struct SawTable {
+  static const size_t kSize = 4096;
+  std::vector<float> table;
+  SawTable() : table(kSize + 1) {
+    for (size_t i = 0; i <= kSize; ++i) {
+      double phase = 2 * kSynthPi * double(i) / double(kSize), v = 0;
+      for (int h = 1; h <= 16; ++h) v += std::sin(phase * h) / std::pow(h, 0.8) * (1.0 - h / 20.0);
+      table[i] = float(v * 0.6);
+    }
+  }
+  float At(double phase) const {
+    double p = (phase - std::floor(phase)) * double(kSize);
+    size_t i = size_t(p);
+    float f = float(p - double(i));
+    return table[i] + (table[i + 1] - table[i]) * f;
+  }
+};
+
+// Pads: three detuned saws spread over the stereo field.
+void Pad(Mixer& mix, double start, double seconds, int note, double gain) {
+  static const SawTable saw;
   double hz = NoteHz(note);
   const double detune[3] = {-0.006, 0.0, 0.0065};
-  const double pans[3] = {0.15, 0.5, 0.85};
+  const double pans[3] = {0.1, 0.5, 0.9};
   for (int v = 0; v < 3; ++v) {
-    double f = hz * (1 + detune[v]);
-    auto voice = [&saw, f, seconds, v](double t) {
-      return float(0.05 * Gate(t, 0.35, seconds, 0.6) * saw.At(f * t + v * 0.31));
-    };
-    Render(out, start, seconds + 0.6, pans[v], voice);
-    Render(send, start, seconds + 0.6, pans[v], voice);
+    double f = hz * (1 + detune[v]), phase = v * 0.31;
+    mix.Render(start, seconds + 0.6, pans[v], 0.9, [&](size_t i) {
+      phase += f / kRate;
+      return float(gain) * Attack(i, 0.35) * Release(i, seconds, 0.6) * saw.At(phase);
+    });
   }
 }
 
-void Bass(Loop& out, double start, double seconds, int note) {
-  double hz = NoteHz(note);
-  Render(out, start, seconds + 0.08, 0.5, [hz, seconds](double t) {
-    double p = 2 * kSynthPi * hz * t;
-    double env = Pluck(t, 0.006, 0.45) * Gate(t, 0.001, seconds, 0.07);
-    return float(0.24 * env * (std::sin(p) + 0.3 * std::sin(2 * p) + 0.08 * std::sin(3 * p)));
+void Bass(Mixer& mix, double start, double seconds, int note, double gain, double decay = 0.45) {
+  const SineTable& sine = Sine();
+  double hz = NoteHz(note), phase = 0;
+  Decay body(decay), click(0.02);
+  mix.Render(start, seconds + 0.08, 0.5, 0.05, [&](size_t i) {
+    phase += hz / kRate;
+    float env = Attack(i, 0.006) * Release(i, seconds, 0.07) * body.Next();
+    float v = sine.At(phase) + 0.35f * sine.At(2 * phase) + 0.15f * sine.At(3 * phase) +
+              0.1f * click.Next() * sine.At(5 * phase);
+    return float(gain) * env * v;
   });
 }
 
-void Kick(Loop& out, double start, float gain) {
-  Render(out, start, 0.35, 0.5, [gain](double t) {
-    double phase = 2 * kSynthPi * (45 * t + (110 - 45) * 0.035 * (1 - std::exp(-t / 0.035)));
-    return float(gain * std::sin(phase) * Pluck(t, 0.001, 0.16));
+void Kick(Mixer& mix, double start, double gain) {
+  const SineTable& sine = Sine();
+  double phase = 0;
+  Decay body(0.16), sweep(0.035);
+  mix.Render(start, 0.35, 0.5, 0.0, [&](size_t i) {
+    phase += (45 + 65 * sweep.Next()) / kRate;
+    return float(gain) * Attack(i, 0.001) * body.Next() * sine.At(phase);
   });
 }
 
-void NoiseDrum(Loop& out, Noise& noise, double start, double seconds, Biquad::Kind kind,
-               double hz, double q, double decay, float gain, double pan, double toneHz = 0) {
+// Filtered noise under a decay, with an optional tone (the body of a snare).
+void NoiseDrum(Mixer& mix, Noise& noise, double start, double seconds, Biquad::Kind kind, double hz,
+               double q, double decay, double gain, double pan, double send, double toneHz = 0) {
+  const SineTable& sine = Sine();
   Biquad filter;
   filter.Set(kind, hz, q, kRate);
-  Render(out, start, seconds, pan, [&](double t) {
-    double tone = toneHz > 0 ? 0.5 * std::sin(2 * kSynthPi * toneHz * t) * Pluck(t, 0.001, 0.05) : 0;
-    return float(gain * (filter.Run(noise.Next()) + tone) * Pluck(t, 0.0008, decay));
+  Decay env(decay), tone(0.05);
+  double phase = 0;
+  mix.Render(start, seconds, pan, send, [&](size_t i) {
+    phase += toneHz / kRate;
+    float body = toneHz > 0 ? 0.5f * tone.Next() * sine.At(phase) : 0.0f;
+    return float(gain) * Attack(i, 0.0008) * env.Next() * (filter.Run(noise.Next()) + body);
   });
 }
 
-// Echo (a dotted eighth, ping-pong) and a small room, run over the loop twice so that their
-// state where the loop starts is their state where it ends.
+// Where a warm-up pass over the end of the loop starts: `seconds` before the end.
+size_t WarmUpStart(size_t frames, double seconds) {
+  size_t warm = size_t(seconds * kRate);
+  return frames > warm ? frames - warm : 0;
+}
+
+// Echo (a dotted eighth, ping-pong) and a small room over the send, run over the loop twice so
+// that their state where the loop starts is their state where it ends.
 void Effects(const Loop& send, Loop& out, double beat) {
   size_t n = send.length;
   size_t delay = size_t(beat * 0.75 * kRate);
   std::vector<float> echoL(n, 0), echoR(n, 0);
+  // NOTE: the first pass only has to fill the echo's memory: the last twelve seconds of the
+  // loop, after which its repeats have died away under hearing.
   for (int pass = 0; pass < 2; ++pass) {
-    for (size_t i = 0; i < n; ++i) {
-      size_t j = (i + n - delay) % n;
+    size_t from = pass == 0 ? WarmUpStart(n, 12) : 0;
+    for (size_t i = from, j = (from + n - delay) % n; i < n; ++i, j = j + 1 == n ? 0 : j + 1) {
       // Ping-pong: each side feeds the other.
-      float l = send.left[j] * 0.5f + echoR[j] * 0.45f;
-      float r = send.right[j] * 0.5f + echoL[j] * 0.45f;
-      echoL[i] = l;
-      echoR[i] = r;
+      echoL[i] = send.left[j] * 0.5f + echoR[j] * 0.42f;
+      echoR[i] = send.right[j] * 0.5f + echoL[j] * 0.42f;
     }
   }
   const size_t combs[4] = {1557, 1617, 1491, 1422};
@@ -218,48 +354,53 @@ void Effects(const Loop& send, Loop& out, double beat) {
       float damp = 0;
       size_t at = 0;
       for (int pass = 0; pass < 2; ++pass) {
-        for (size_t i = 0; i < n; ++i) {
+        size_t from = pass == 0 ? WarmUpStart(n, 4) : 0;
+        for (size_t i = from; i < n; ++i) {
           float y = buffer[at];
           damp = y * 0.7f + damp * 0.3f;
           buffer[at] = in[i] * 0.25f + damp * 0.82f;
-          at = (at + 1) % d;
+          at = at + 1 == d ? 0 : at + 1;
           if (pass == 1) wet[i] += y;
         }
       }
     }
     for (size_t a : allpasses) {
-      std::vector<float> buffer(a, 0);
+      std::vector<float> buffer(a, 0), result(n);
       size_t at = 0;
-      std::vector<float> result(n);
       for (int pass = 0; pass < 2; ++pass) {
-        for (size_t i = 0; i < n; ++i) {
+        size_t from = pass == 0 ? WarmUpStart(n, 4) : 0;
+        for (size_t i = from; i < n; ++i) {
           float b = buffer[at];
-          float y = -wet[i] + b;
+          result[i] = -wet[i] + b;
           buffer[at] = wet[i] + b * 0.5f;
-          at = (at + 1) % a;
-          result[i] = y;
+          at = at + 1 == a ? 0 : at + 1;
         }
       }
       wet.swap(result);
     }
     std::vector<float>& target = side ? out.right : out.left;
     const std::vector<float>& echo = side ? echoR : echoL;
-    for (size_t i = 0; i < n; ++i) target[i] += echo[i] * 0.55f + wet[i] * 0.22f;
+    for (size_t i = 0; i < n; ++i) target[i] += echo[i] * 0.5f + wet[i] * 0.2f;
   }
 }
 
-// The master: a gentle low pass (the game mixes at 22050 Hz, so little should lie above its
+// The master: a lift of the presence band above 2.5 kHz, a gentle low pass (the game mixes at 22050 Hz, so little should lie above its
 // 11 kHz), the loudness set to the game's reference and a soft ceiling over the few peaks. The
 // low pass runs over the loop twice so that its state at the start is its state at the end.
 void Master(Loop& mix) {
   for (int side = 0; side < 2; ++side) {
     std::vector<float>& samples = side ? mix.right : mix.left;
-    Biquad first, second;
+    Biquad presence, first, second;
+    presence.Set(Biquad::HighPass, kPresenceHz, 0.7, kRate);
     first.Set(Biquad::LowPass, kMasterLowPassHz, 0.54, kRate);
     second.Set(Biquad::LowPass, kMasterLowPassHz, 1.31, kRate);
     std::vector<float> out(samples.size());
     for (int pass = 0; pass < 2; ++pass) {
-      for (size_t i = 0; i < samples.size(); ++i) out[i] = second.Run(first.Run(samples[i]));
+      size_t from = pass == 0 ? WarmUpStart(samples.size(), 1) : 0;
+      for (size_t i = from; i < samples.size(); ++i) {
+        float x = samples[i] + kPresenceGain * presence.Run(samples[i]);
+        out[i] = second.Run(first.Run(x));
+      }
     }
     samples.swap(out);
   }
@@ -274,7 +415,7 @@ void Master(Loop& mix) {
 bool Encode(const Loop& loop, const std::string& path) {
   vorbis_info info;
   vorbis_info_init(&info);
-  if (vorbis_encode_init_vbr(&info, 2, kRate, 0.45f) != 0) return false;
+  if (vorbis_encode_init_vbr(&info, 2, kRate, 0.4f) != 0) return false;
   vorbis_comment comment;
   vorbis_comment_init(&comment);
   vorbis_comment_add_tag(&comment, "TITLE", "Crystal");
@@ -329,6 +470,79 @@ bool Encode(const Loop& loop, const std::string& path) {
   return FileWriteAtomic(path.c_str(), bytes.data(), bytes.size());
 }
 
+// One bar of the score, every voice.
+void PlayBar(Mixer& mix, Noise& noise, const std::vector<Bar>& bars, size_t b, double beat) {
+  const Bar& bar = bars[b];
+  const double eighth = beat / 2, barLength = beat * 4, t0 = double(b) * barLength;
+  const int energy = bar.energy;
+  // Lead: a note lasts until the next note or rest; the full sections add a soft octave above.
+  for (size_t i = 0; i < 8 && bar.lead != LeadNone; ++i) {
+    int note = bar.melody[i];
+    if (note < 0) continue;
+    size_t length = 1;
+    while (i + length < 8 && bar.melody[i + length] == -1) ++length;
+    double at = t0 + double(i) * eighth, seconds = double(length) * eighth * 0.95;
+    if (bar.lead == LeadGlass) Glass(mix, at, seconds, note, 0.2, 0.5);
+    if (bar.lead == LeadPluck) Pluck(mix, at, seconds, note, 0.3, 0.42);
+    if (bar.lead == LeadFlute) Flute(mix, noise, at, seconds, note, 0.2, 0.58);
+    if (energy == 3) Glass(mix, at + 0.01, seconds, note + 12, 0.05, 0.7);
+  }
+  for (int note : Triad(bar, 57)) Pad(mix, t0, barLength, note, energy == 0 ? 0.05 : 0.04);
+  // Bass: root, root, fifth, octave on the eighths; held notes in the intro and outro.
+  int root = 38 + (bar.root - 2 + 12) % 12;  // D2 to C#3
+  if (energy == 0) {
+    Bass(mix, t0, barLength * 0.5, root, 0.13, 3.0);
+    Bass(mix, t0 + 2 * beat, barLength * 0.45, root + 7, 0.11, 3.0);
+  } else {
+    const int pattern[8] = {0, -1, -1, 0, 7, -1, 12, -1};
+    for (int i = 0; i < 8; ++i) {
+      if (pattern[i] < 0) continue;
+      Bass(mix, t0 + i * eighth, (i == 0 ? 3 : 1) * eighth * 0.9, root + pattern[i], 0.16);
+    }
+  }
+  // Bell arpeggio in sixteenths over two octaves of the chord (sparser in the intro).
+  if (energy == 0 || energy >= 2) {
+    std::vector<int> tones = Triad(bar, 74);
+    const int order[16] = {0, 1, 2, 3, 4, 5, 3, 2, 0, 1, 2, 3, 4, 5, 4, 2};
+    for (int i = 0; i < 16; ++i) {
+      if (energy == 0 && i % 2 == 1) continue;
+      int k = order[i];
+      int note = tones[size_t(k % 3)] + 12 * (k / 3);
+      Bell(mix, t0 + i * eighth / 2, note, energy == 3 ? 0.1 : 0.085, (i % 4 < 2) ? 0.2 : 0.8);
+    }
+  }
+  // Drums.
+  if (energy >= 1) {
+    for (int beatIndex = 0; beatIndex < 4; ++beatIndex) {
+      double at = t0 + beatIndex * beat;
+      if (beatIndex % 2 == 0) Kick(mix, at, energy == 1 ? 0.28 : 0.32);
+      if (beatIndex % 2 == 1) {
+        NoiseDrum(mix, noise, at, 0.25, Biquad::HighPass, 1600, 0.7, 0.09,
+                  energy == 1 ? 0.18 : 0.28, 0.55, 0.3, 185);
+      }
+    }
+    if (energy >= 2) Kick(mix, t0 + 2.5 * beat, 0.25);
+  }
+  for (int i = 0; i < 8; ++i) {
+    bool open = energy >= 2 && i == 7 && b % 2 == 1;
+    float gain = (i % 2 ? 0.15f : 0.22f) * (energy <= 1 ? 0.75f : 1.0f);
+    NoiseDrum(mix, noise, t0 + i * eighth, open ? 0.3 : 0.06, Biquad::HighPass, 7000, 0.7,
+              open ? 0.12 : 0.025, gain, 0.68, 0.1);
+  }
+  // Shaker in sixteenths, on the other side from the hats.
+  if (energy != 1) {
+    for (int i = 0; i < 16; ++i) {
+      float gain = (i % 2 ? 0.06f : 0.09f) * (energy == 2 ? 0.7f : 1.0f);
+      NoiseDrum(mix, noise, t0 + i * eighth / 2, 0.07, Biquad::BandPass, 5200, 1.1, 0.018, gain,
+                0.3, 0.15);
+    }
+  }
+  // A crash where a section begins (not at the very start: the loop's seam stays level).
+  if (bar.sectionStart && b > 0 && energy >= 1) {
+    NoiseDrum(mix, noise, t0, 2.0, Biquad::HighPass, 4500, 0.6, 0.6, 0.1, 0.6, 0.4);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -342,68 +556,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "art: %s: bad score\n", argv[1]);
     return 1;
   }
-  const double beat = 60.0 / tempo, eighth = beat / 2, barLength = beat * 4;
-  Loop mix, send;
-  mix.length = send.length = size_t(std::lround(barLength * double(bars.size()) * kRate));
-  mix.left.assign(mix.length, 0);
-  mix.right.assign(mix.length, 0);
-  send.left = mix.left;
-  send.right = mix.right;
-  SawTable saw;
+  const double beat = 60.0 / tempo;
+  Mixer mix;
+  size_t frames = size_t(std::lround(beat * 4 * double(bars.size()) * kRate));
+  mix.dry.Clear(frames);
+  mix.wet.Clear(frames);
   Noise noise;
-  for (size_t b = 0; b < bars.size(); ++b) {
-    const Bar& bar = bars[b];
-    double t0 = double(b) * barLength;
-    // Melody: a note lasts until the next note or rest.
-    for (size_t i = 0; i < 8; ++i) {
-      int note = bar.melody[i];
-      if (note < 0) continue;
-      size_t length = 1;
-      while (i + length < 8 && bar.melody[i + length] == -1) ++length;
-      Lead(mix, send, t0 + double(i) * eighth, double(length) * eighth * 0.95, note);
-    }
-    for (int note : Triad(bar, 57)) Pad(mix, send, saw, t0, barLength, note);
-    // Bass: root, root, fifth, octave on the eighths of a gentle pattern.
-    int root = 38 + (bar.root - 2 + 12) % 12;  // D2 to C#3
-    const int pattern[8] = {0, -1, -1, 0, 7, -1, 12, -1};
-    for (int i = 0; i < 8; ++i) {
-      if (pattern[i] < 0) continue;
-      Bass(mix, t0 + i * eighth, (i == 0 ? 3 : 1) * eighth * 0.9, root + pattern[i]);
-    }
-    if (bar.energy >= 2) {
-      // Bell arpeggio in sixteenths over two octaves of the chord.
-      std::vector<int> tones = Triad(bar, 74);
-      const int order[16] = {0, 1, 2, 3, 4, 5, 3, 2, 0, 1, 2, 3, 4, 5, 4, 2};
-      for (int i = 0; i < 16; ++i) {
-        int k = order[i];
-        int note = tones[size_t(k % 3)] + 12 * (k / 3);
-        Bell(mix, send, t0 + i * eighth / 2, note, bar.energy == 3 ? 0.07 : 0.055,
-             (i % 2) ? 0.3 : 0.7);
-      }
-    }
-    // Drums.
-    for (int beatIndex = 0; beatIndex < 4; ++beatIndex) {
-      double at = t0 + beatIndex * beat;
-      if (beatIndex % 2 == 0) Kick(mix, at, 0.45f);
-      if (beatIndex % 2 == 1) {
-        NoiseDrum(mix, noise, at, 0.25, Biquad::BandPass, 1900, 0.8, 0.09,
-                  bar.energy == 1 ? 0.16f : 0.26f, 0.55, 185);
-      }
-    }
-    if (bar.energy >= 2) Kick(mix, t0 + 2.5 * beat, 0.32f);
-    for (int i = 0; i < 8; ++i) {
-      bool open = bar.energy >= 2 && i == 7 && b % 2 == 1;
-      float gain = (i % 2 ? 0.05f : 0.08f) * (bar.energy == 1 ? 0.8f : 1.0f);
-      NoiseDrum(mix, noise, t0 + i * eighth, open ? 0.3 : 0.06, Biquad::HighPass, 7500, 0.7,
-                open ? 0.12 : 0.025, gain, 0.35);
-    }
-    if (b == 0 || bar.energy != bars[b - 1].energy) {
-      NoiseDrum(mix, noise, t0, 2.0, Biquad::HighPass, 4500, 0.6, 0.7, 0.08f, 0.6);
-    }
-  }
-  Effects(send, mix, beat);
-  Master(mix);
-  if (!Encode(mix, argv[2])) {
+  for (size_t b = 0; b < bars.size(); ++b) PlayBar(mix, noise, bars, b, beat);
+  Effects(mix.wet, mix.dry, beat);
+  Master(mix.dry);
+  if (!Encode(mix.dry, argv[2])) {
     std::fprintf(stderr, "art: cannot write %s\n", argv[2]);
     return 1;
   }
