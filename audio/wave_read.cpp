@@ -16,6 +16,24 @@ uint32_t Le32(const uint8_t* at) {
          (static_cast<uint32_t>(at[2]) << 16) | (static_cast<uint32_t>(at[3]) << 24);
 }
 
+// A chunk id is four printable ASCII characters.
+bool LooksLikeChunkId(const uint8_t* data, size_t size, uint64_t position) {
+  if (position + 4 > size) return false;
+  for (int i = 0; i < 4; ++i) {
+    if (data[position + i] < 0x20 || data[position + i] > 0x7E) return false;
+  }
+  return true;
+}
+
+// Where the chunk whose body starts at `body` and holds `bytes` ends. A chunk of odd size is
+// followed by one pad byte (a zero); files written without it exist too, so the pad is skipped
+// when no chunk id follows the unpadded end and one follows the pad.
+uint64_t ChunkEnd(const uint8_t* data, size_t size, uint64_t body, uint32_t bytes) {
+  uint64_t plain = body + bytes;
+  if ((bytes & 1) == 0 || LooksLikeChunkId(data, size, plain)) return plain;
+  return LooksLikeChunkId(data, size, plain + 1) ? plain + 1 : plain;
+}
+
 // Walks chunk headers from `position` until `id`; on success `position` is the body's start.
 // NOTE: positions are 64-bit so that a size near 2^32 runs past the end instead of wrapping.
 bool FindChunk(const uint8_t* data, size_t size, uint64_t* position, const char* id,
@@ -28,7 +46,7 @@ bool FindChunk(const uint8_t* data, size_t size, uint64_t* position, const char*
       *chunkBytes = bytes;
       return true;
     }
-    *position += bytes;  // no pad byte
+    *position = ChunkEnd(data, size, *position, bytes);
   }
   return false;
 }
@@ -56,7 +74,7 @@ bool WaveParse(const uint8_t* data, size_t size, WaveInfo* info) {
   // NOTE: the file's own alignment and byte rate are not trusted: both are worked out again.
   format.blockAlign = static_cast<uint16_t>((format.bitsPerSample / 8) * format.channels);
   format.avgBytesPerSec = static_cast<uint32_t>(format.blockAlign) * format.samplesPerSec;
-  position += formatBytes;
+  position = ChunkEnd(data, size, position, formatBytes);
 
   uint32_t dataBytes = 0;
   if (!FindChunk(data, size, &position, "data", &dataBytes)) return false;

@@ -1,7 +1,8 @@
 // WAV reader over a memory buffer (the registry reads the whole file first; fuzzers call it
 // directly). The chunk walk: the first 12 bytes are skipped unseen; chunk headers (4-byte id,
-// 32-bit little-endian size) are read until "fmt ", every other chunk skipped by exactly its size
-// (no pad byte); the format record is filled from the start of the body (at most 18 bytes, the
+// 32-bit little-endian size) are read until "fmt ", every other chunk skipped by its size (a
+// chunk of odd size also by its pad byte when the chunk id follows the pad; files that leave the
+// pad out read too); the format record is filled from the start of the body (at most 18 bytes, the
 // rest of a longer body ignored); then block alignment is set to bits / 8 * channels and the
 // average rate to block alignment * rate; then chunks are walked again until "data".
 #pragma once

@@ -193,6 +193,24 @@ TEST_F(SoundRegistry, VoiceEndsIdleAndLoopsWhenAsked) {
   EXPECT_NE(0u, AudioBufferStatus(voice));
 }
 
+// A file whose odd-sized INFO list before "fmt " is padded, as RIFF writers do, is registered
+// and plays its samples.
+TEST_F(SoundRegistry, PaddedOddChunkBeforeFormatPlays) {
+  std::vector<uint8_t> data;
+  for (int i = 0; i < 100 * 2; ++i) {
+    data.push_back(static_cast<uint8_t>(1234 & 0xFF));
+    data.push_back(static_cast<uint8_t>(1234 >> 8));
+  }
+  std::vector<uint8_t> info = {'I', 'N', 'F', 'O', 'I', 'N', 'A', 'M', 5, 0, 0, 0, 'b', 'e', 'e', 'p', 0, 0};
+  Put("sound/autosounds/padded.wav",
+      WaveBuild({{"LIST", info, 17}, {"fmt ", WaveFormatBody(1, 2, 22050, 16)}, {"data", data}}));
+  ASSERT_EQ(1, SoundInit(nullptr, 16, 22050));
+  ASSERT_NE(nullptr, SoundPlay("padded", nullptr, 0));
+  std::vector<int16_t> heard = MixLeft(150);
+  EXPECT_EQ(1234, heard[50]);
+  EXPECT_EQ(0, heard[100]);
+}
+
 // Muted (the program in the background), voices go on unheard and end on time.
 TEST_F(SoundRegistry, MutedOutputIsSilentButVoicesGoOn) {
   Put("sound/autosounds/hum.wav", WaveConstant(500, 300, 2, 22050));

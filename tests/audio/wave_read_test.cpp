@@ -28,6 +28,23 @@ std::vector<ParseCase> Cases() {
       {"list and fact skipped",
        WaveBuild({{"LIST", std::vector<uint8_t>(5, 'x')}, {"fmt ", fmt}, {"fact", {9, 9, 9, 9}}, {"data", kSamples}}),
        true, 12 + 13 + 24 + 12 + 8, 8},
+      // A chunk of odd size is followed by a pad byte; files that leave it out read as well.
+      {"odd LIST padded",
+       WaveBuild({{"LIST", {'I', 'N', 'F', 'O', 'x', 0}, 5}, {"fmt ", fmt}, {"data", kSamples}}), true,
+       12 + 14 + 24 + 8, 8},
+      {"odd LIST and fact padded",
+       WaveBuild({{"LIST", {'a', 'b', 'c', 0}, 3}, {"fmt ", fmt}, {"fact", {9, 9, 9, 0}, 3}, {"data", kSamples}}),
+       true, 12 + 12 + 24 + 12 + 8, 8},
+      {"odd LIST unpadded before data with a printable size",
+       WaveBuild({{"fmt ", fmt}, {"LIST", {'a', 'b', 'c'}}, {"data", std::vector<uint8_t>(0x41, 1)}}), true,
+       12 + 24 + 11 + 8, 0x41},
+      {"odd format body padded",
+       WaveBuild({{"fmt ", [&] { std::vector<uint8_t> body = WaveFormatBody(1, 2, 22050, 16, 17);
+                                 body.push_back(0);
+                                 return body; }(), 17},
+                  {"data", kSamples}}),
+       true, 12 + 26 + 8, 8},
+      {"odd chunk at the end of the file", WaveBuild({{"fmt ", fmt}, {"LIST", {1, 2, 3}}}), false, 0, 0},
       // A format body longer than the 18-byte record: the rest is skipped, not read into it.
       {"format body of 40 bytes", WaveBuild({{"fmt ", WaveFormatBody(1, 2, 22050, 16, 40)}, {"data", kSamples}}), true,
        12 + 48 + 8, 8},
