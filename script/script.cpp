@@ -9,6 +9,7 @@
 #include <lua5.1/lua.hpp>
 
 #include <cstdint>   // INT32_MAX
+#include <cstdio>    // fopen, fread (the file loaders)
 #include <cstdlib>   // malloc, free, atof, atoi
 #include <cstring>   // memcpy, memset, strlen, strchr
 #include <strings.h> // strcasecmp
@@ -34,6 +35,8 @@ const int kIncludeLoadLimit = 4096;
 const uint32_t kCombinedSizeLimit = 16u << 20;
 const uint8_t kScanEnd = 0xFF;
 const uint8_t kPrecompiledMark = 0x1B;  // first byte of every Lua binary chunk
+const char* const kPrecompiledRefused =
+    "Precompiled scripts are refused; the file must be source text";
 
 struct ScriptHostState {
   lua_State* main;
@@ -219,6 +222,159 @@ void ScriptDoBuffer(lua_State* L, const uint8_t* code, size_t size, const char* 
     return;
   }
   if (lua_pcall(L, 0, 0, 0) != 0) ReportLuaError(L, "run", name);
+}
+
+// ---- loading source text only -------------------------------------------------------------
+// NOTE: Lua 5.1 runs any chunk that starts with the bytecode signature without verifying it, and
+// a crafted chunk can crash the interpreter or worse. Every way a script can load code (the
+// script files, loadstring, load, loadfile, dofile and require) takes source text only.
+
+bool IsPrecompiled(const char* bytes, size_t size) {
+  return size > 0 && static_cast<uint8_t>(bytes[0]) == kPrecompiledMark;
+}
+
+// luaL_loadbuffer for source text; a precompiled chunk leaves the refusal on the stack.
+int LoadSourceBuffer(lua_State* L, const char* bytes, size_t size, const char* chunkName) {
+  if (IsPrecompiled(bytes, size)) {
+    lua_pushstring(L, kPrecompiledRefused);
+    return LUA_ERRSYNTAX;
+  }
+  return luaL_loadbuffer(L, bytes, size, chunkName);
+}
+
+// luaL_loadfile for source text (no path: standard input). The file is read once, so what is
+// checked is what is loaded. A first line starting with '#' is left out but still counted.
+int LoadSourceFile(lua_State* L, const char* path) {
+  std::vector<uint8_t> bytes;
+  if (path == nullptr) {
+    char block[4096];
+    size_t got;
+    while ((got = std::fread(block, 1, sizeof block, stdin)) > 0) bytes.insert(bytes.end(), block, block + got);
+  } else if (!FileReadAll(path, bytes)) {
+    lua_pushfstring(L, "cannot open %s", path);
+    return LUA_ERRFILE;
+  }
+  std::string chunkName = path != nullptr ? std::string("@") + path : std::string("=stdin");
+  std::string text(bytes.begin(), bytes.end());
+  if (!text.empty() && text[0] == '#') {
+    size_t end = text.find('\n');
+    text = end == std::string::npos ? std::string() : text.substr(end + 1);
+    if (IsPrecompiled(text.data(), text.size())) {
+      lua_pushstring(L, kPrecompiledRefused);
+      return LUA_ERRSYNTAX;
+    }
+    text.insert(0, "\n");
+  }
+  return LoadSourceBuffer(L, text.data(), text.size(), chunkName.c_str());
+}
+
+// The results of a load function: the chunk, or nil and the message.
+int LoadResults(lua_State* L, int status) {
+  if (status == 0) return 1;
+  lua_pushnil(L);
+  lua_insert(L, -2);
+  return 2;
+}
+
+int LuaLoadString(lua_State* L) {
+  size_t size;
+  const char* text = luaL_checklstring(L, 1, &size);
+  const char* chunkName = luaL_optstring(L, 2, text);
+  return LoadResults(L, LoadSourceBuffer(L, text, size, chunkName));
+}
+
+// load(reader [, chunkname]): the pieces are gathered first (on the Lua stack), then checked.
+int LuaLoad(lua_State* L) {
+  luaL_checktype(L, 1, LUA_TFUNCTION);
+  const char* chunkName = luaL_optstring(L, 2, "=(load)");
+  lua_settop(L, 2);
+  lua_pushliteral(L, "");  // slot 3: the text so far
+  for (;;) {
+    lua_pushvalue(L, 1);
+    if (lua_pcall(L, 0, 1, 0) != 0) return LoadResults(L, LUA_ERRSYNTAX);
+    if (lua_isnil(L, -1)) {
+      lua_pop(L, 1);
+      break;
+    }
+    if (!lua_isstring(L, -1)) {
+      lua_pop(L, 1);
+      lua_pushliteral(L, "reader function must return a string");
+      return LoadResults(L, LUA_ERRSYNTAX);
+    }
+    if (lua_objlen(L, -1) == 0) {
+      lua_pop(L, 1);
+      break;
+    }
+    lua_concat(L, 2);
+  }
+  size_t size;
+  const char* text = lua_tolstring(L, 3, &size);
+  return LoadResults(L, LoadSourceBuffer(L, text, size, chunkName));
+}
+
+int LuaLoadFile(lua_State* L) {
+  const char* path = luaL_optstring(L, 1, nullptr);
+  return LoadResults(L, LoadSourceFile(L, path));
+}
+
+int LuaDoFile(lua_State* L) {
+  const char* path = luaL_optstring(L, 1, nullptr);
+  int base = lua_gettop(L);
+  if (LoadSourceFile(L, path) != 0) return lua_error(L);
+  lua_call(L, 0, LUA_MULTRET);
+  return lua_gettop(L) - base;
+}
+
+// The Lua-file searcher of require, over package.path (the package table is the upvalue).
+int LuaSearchSource(lua_State* L) {
+  const char* name = luaL_checkstring(L, 1);
+  lua_getfield(L, lua_upvalueindex(1), "path");
+  const char* path = lua_tostring(L, -1);
+  if (path == nullptr) return luaL_error(L, "'package.path' must be a string");
+  name = luaL_gsub(L, name, ".", "/");
+  lua_pushliteral(L, "");  // what was tried
+  for (const char* at = path; *at != '\0';) {
+    while (*at == ';') ++at;
+    if (*at == '\0') break;
+    const char* end = std::strchr(at, ';');
+    if (end == nullptr) end = at + std::strlen(at);
+    lua_pushlstring(L, at, static_cast<size_t>(end - at));
+    const char* file = luaL_gsub(L, lua_tostring(L, -1), "?", name);
+    lua_remove(L, -2);
+    at = end;
+    FILE* probe = std::fopen(file, "r");
+    if (probe == nullptr) {
+      lua_pushfstring(L, "\n\tno file '%s'", file);
+      lua_remove(L, -2);
+      lua_concat(L, 2);
+      continue;
+    }
+    std::fclose(probe);
+    if (LoadSourceFile(L, file) != 0) {
+      return luaL_error(L, "error loading module '%s' from file '%s':\n\t%s", lua_tostring(L, 1),
+                        file, lua_tostring(L, -1));
+    }
+    return 1;
+  }
+  return 1;  // the list of files tried
+}
+
+void InstallSourceOnlyLoaders(lua_State* L) {
+  lua_register(L, "loadstring", LuaLoadString);
+  lua_register(L, "load", LuaLoad);
+  lua_register(L, "loadfile", LuaLoadFile);
+  lua_register(L, "dofile", LuaDoFile);
+  lua_getglobal(L, "package");
+  if (lua_istable(L, -1)) {
+    lua_getfield(L, -1, "loaders");
+    if (lua_istable(L, -1)) {
+      lua_pushvalue(L, -2);
+      lua_pushcclosure(L, LuaSearchSource, 1);
+      lua_rawseti(L, -2, 2);  // the Lua-file searcher; 1 is preload, 3 and 4 search C modules
+    }
+    lua_pop(L, 1);
+  }
+  lua_pop(L, 1);
 }
 
 // NOTE (5.1): lua_setgcthreshold(L, 100) is gone. Setting the 5.0 threshold to 100 KB collected
@@ -509,6 +665,7 @@ void ScriptHostInit() {
     lua_pop(L, 1);
     lua_pushstring(L, kRequirePath);
     lua_setglobal(L, "LUA_PATH");
+    InstallSourceOnlyLoaders(L);
     ScriptCollectThreshold(L);
   }
   AddCommand("run", "scriptname entrypoint number data debug", 5, CommandRunScript);
@@ -575,11 +732,10 @@ void ScriptInstanceLoad(ScriptInstance* instance) {
   char* text = LoadScriptText(instance->name, &size);
   instance->code = reinterpret_cast<uint8_t*>(text);
   if (text == nullptr) return;
-  // NOTE: Lua 5.1 does not verify bytecode and a crafted chunk can crash it: a script file must
-  // be source text. The host's own dumped chunks are the only bytecode it runs.
-  if (size > 0 && static_cast<uint8_t>(text[0]) == kPrecompiledMark) {
-    ScriptMessage("Precompiled scripts are refused; the file must be source text",
-                  instance->name);
+  // A script file must be source text: the host's own dumped chunks are the only bytecode it
+  // runs (see "loading source text only").
+  if (IsPrecompiled(text, size)) {
+    ScriptMessage(kPrecompiledRefused, instance->name);
     free(text);
     instance->code = nullptr;
     return;

@@ -200,6 +200,58 @@ TEST_F(ScriptTest, PrecompiledFilesAreRefused) {
   EXPECT_EQ(Text("ran"), "(nil)");
 }
 
+// Every way a script loads code takes source text and refuses a chunk made by string.dump with
+// the script files' own message (a file with a "#!" first line too); source still loads.
+TEST_F(ScriptTest, EveryLoadPathRefusesBytecode) {
+  ASSERT_EQ(luaL_dostring(L(), ("package.path = '" + folder_ + "/?.lua'").c_str()), 0);
+  struct Door {
+    const char* name;
+    const char* call;  // Lua expression given `code` (the chunk's bytes) and `file` (a path
+                       // holding them); it runs the chunk when it loads
+  };
+  const Door doors[] = {
+      {"loadstring", "assert(loadstring(code))()"},
+      {"load", "local done = false; assert(load(function() if done then return nil end; done = true; "
+               "return code end))()"},
+      {"loadfile", "assert(loadfile(file))()"},
+      {"loadfile after #!", "writeFile(file, '#!/usr/bin/lua\\n' .. code); assert(loadfile(file))()"},
+      {"dofile", "dofile(file)"},
+      {"require", "package.loaded.mod = nil; require('mod')"},
+  };
+  for (const Door& door : doors) {
+    SCOPED_TRACE(door.name);
+    for (bool bytecode : {true, false}) {
+      Write("try", std::string("function writeFile(path, bytes) local f = assert(io.open(path, 'wb')); "
+                               "f:write(bytes); f:close() end\n"
+                               "function main()\n"
+                               "  ran = nil; refused = nil\n"
+                               "  code = 'ran = 1'\n") +
+                       (bytecode ? "  code = string.dump(assert(loadstring(code)))\n" : "") +
+                       "  file = '" + folder_ + "/mod.lua'\n"
+                       "  writeFile(file, code)\n"
+                       "  local ok, message = pcall(function() " + door.call + " end)\n"
+                       "  refused = not ok and tostring(message) or 'no'\n"
+                       "end\n");
+      RunOnce("try", "main");
+      if (bytecode) {
+        EXPECT_EQ(Text("ran"), "(nil)");
+        EXPECT_NE(Text("refused").find("Precompiled scripts are refused; the file must be source text"),
+                  std::string::npos)
+            << Text("refused");
+      } else {
+        EXPECT_EQ(Number("ran"), 1);
+        EXPECT_EQ(Text("refused"), "no");
+      }
+    }
+  }
+  // What the loaders said before still holds: a missing file, a syntax error, a missing module.
+  ASSERT_EQ(luaL_dostring(L(), "a, b = loadfile('/nonexistent/x.lua'); c, d = loadstring('x = ', 'chunk'); "
+                               "e, f = pcall(require, 'nothere')"), 0);
+  EXPECT_EQ(Text("b"), "cannot open /nonexistent/x.lua");
+  EXPECT_NE(Text("d").find("[string \"chunk\"]:1:"), std::string::npos) << Text("d");
+  EXPECT_NE(Text("f").find("no file '" + folder_ + "/nothere.lua'"), std::string::npos) << Text("f");
+}
+
 TEST_F(ScriptTest, EntryForms) {
   Write("forms",
         "calls = 0\n"
