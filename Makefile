@@ -11,8 +11,15 @@ DESTDIR  ?=
 setup:
 	@bash scripts/setup
 
+# Configures only a new tree or one asked for with other settings: Ninja itself runs CMake again
+# when a CMakeLists.txt changes, and a configure with nothing new would only cost time.
+CONFIGURE_ARGS = -G Ninja -DVEXEL_SANITIZE=$(SANITIZE) $(CMAKE_FLAGS)
+
 configure: setup
-	@cmake -S . -B $(BUILD) -G Ninja -DVEXEL_SANITIZE=$(SANITIZE) $(CMAKE_FLAGS) > $(BUILD).configure.log 2>&1 || { cat $(BUILD).configure.log; exit 1; }
+	@if [ ! -f $(BUILD)/build.ninja ] || [ "$$(cat $(BUILD)/.configure-args 2>/dev/null)" != "$(CONFIGURE_ARGS)" ]; then \
+	  cmake -S . -B $(BUILD) $(CONFIGURE_ARGS) > $(BUILD).configure.log 2>&1 || { cat $(BUILD).configure.log; exit 1; }; \
+	  echo "$(CONFIGURE_ARGS)" > $(BUILD)/.configure-args; \
+	fi
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
