@@ -162,6 +162,9 @@ int AppMainLoop() {
       WindowProcedure(message);
     } else if (!InputGet().active || WindowIsMinimised()) {
       // Inactive or minimised: no frame, the loop blocks until the next message.
+      // NOTE: nothing refills the music meanwhile: the sound is muted until frames run again, or
+      // the device would play its stale ring over and over.
+      ServicesAudioSetMuted(true);
       uint32_t blockedFrom = ClockNowMs();
       MessageWait();
       HarnessOnIdle(ClockNowMs() - blockedFrom);
@@ -171,6 +174,7 @@ int AppMainLoop() {
         SetDisplayMode(true);
         g_app.wasMinimised = false;
       }
+      ServicesAudioSetMuted(false);
       HarnessBeforeFrame();
       uint32_t now = ClockNowMs();
       uint32_t delta = now - g_app.frameClockMs;  // unsigned: the 32-bit wrap cancels out
@@ -237,20 +241,45 @@ int AppMain(int argc, char** argv) {
     if (!EnterGameFolder(&installed)) DebugLog("the executable's folder could not be entered");
     UserFilesChoose(installed);
   }
+  // NOTE: a folder without the game (a wrong --data, files gone from an install) would open a
+  // blank window that leads nowhere: the run ends before anything is made, with the box the
+  // message screen shows for a missing layout, naming the folder and the first missing file.
+  if (const char* missing = ServicesFirstMissingFile()) {
+    char folder[PATH_MAX];
+    std::string text = std::string("Please uninstall and reinstall Tumbrix 2 (the game folder ") +
+                       (getcwd(folder, sizeof folder) != nullptr ? folder : ".") + " has no " +
+                       missing + ")";
+    FatalMessageShow("Tumbrix 2 Install Is Corrupted", text.c_str(), !options.headless);
+    return 1;
+  }
+  // The capture file is opened once now, so that a path that cannot be written ends the run
+  // before the first frame instead of after a session with nothing captured.
+  if (!options.audioCapturePath.empty()) {
+    FILE* capture = std::fopen(options.audioCapturePath.c_str(), "ab");
+    if (capture == nullptr) {
+      std::fprintf(stderr, "tumbrix2: cannot write the audio capture %s: %s\n",
+                   options.audioCapturePath.c_str(), std::strerror(errno));
+      return 1;
+    }
+    std::fclose(capture);
+  }
   HarnessStart(options, commands);
   if (!AppStartup(options)) {
-    bool servicesFailed = g_app.servicesFailed;
-    if (!servicesFailed) {
-      // No window: the program ends with 0 and no message box; a line on stderr says why.
-      std::fprintf(stderr, "tumbrix2: no window could be opened (is there a display?)\n");
-    }
+    // NOTE: no window (no display) is a failure, reported in one line and with exit code 1,
+    // never as a normal end.
+    if (!g_app.windowCreated) std::fprintf(stderr, "tumbrix2: %s\n", WindowCreateError());
     AppShutdown();
     HarnessStop();
-    return servicesFailed ? 1 : 0;
+    return 1;
   }
   int exitCode = AppMainLoop();
-  AppShutdown();
+  AppShutdown();  // the capture file is finished here
   HarnessStop();
-  if (exitCode == 0 && HarnessRunFailed()) return 1;
+  bool captureFailed = !options.audioCapturePath.empty() && ServicesAudioCaptureFailed();
+  if (captureFailed) {
+    std::fprintf(stderr, "tumbrix2: cannot write the audio capture %s\n",
+                 options.audioCapturePath.c_str());
+  }
+  if (exitCode == 0 && (HarnessRunFailed() || captureFailed)) return 1;
   return exitCode;
 }

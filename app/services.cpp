@@ -22,6 +22,7 @@
 #include "gui/button.h"
 #include "gui/layout.h"
 #include "i18n/translation.h"
+#include "platform/files.h"
 #include "platform/first_run.h"
 #include "platform/user_settings.h"
 #include "platform/window.h"
@@ -46,6 +47,33 @@ ServicesState g_services;
 }  // namespace
 
 AppSettings& AppSettingsGet() { return g_services.settings; }
+
+namespace {
+// The layouts the screens load, the title's and the game screen's first: a game folder that
+// lacks one is a wrong folder or a damaged install (a screen without its buttons is a dead end).
+const char* const kRequiredFiles[] = {
+    "resources/title.but", "resources/main_buttons.but", "resources/completed.but",
+    "resources/completedhiscore.but", "resources/completedhiscoretime.but",
+    "resources/completedsimple.but", "resources/completedsimplehiscore.but",
+    "resources/completedsimpletime.but", "resources/completedsimpletimehiscore.but",
+    "resources/completedtime.but", "resources/completenovice.but",
+    "resources/completeseasoned.but", "resources/credits.but", "resources/exit.but",
+    "resources/faillevel.but", "resources/failtime.but", "resources/intro.but",
+    "resources/intro1.but", "resources/intro2.but", "resources/intro3.but",
+    "resources/levelselect.but", "resources/newgame.but", "resources/newgame_bonus.but",
+    "resources/options.but", "resources/paused.but", "resources/seniorcompleted.but",
+    "resources/skillcompleted.but", "resources/skillcompleted_b3d.but",
+    "resources/skillcompleted_bgrav.but", "resources/skillcompleted_bsmall.but",
+    "resources/start.but", "resources/startsimple.but", "resources/wonaward.but",
+};
+}  // namespace
+
+const char* ServicesFirstMissingFile() {
+  for (const char* path : kRequiredFiles) {
+    if (!FileIsReadable(path)) return path;
+  }
+  return nullptr;
+}
 
 void ServicesLoadSettings() {
   FirstRunResult marker = FirstRunMarkerOpenOrCreate();
@@ -98,6 +126,7 @@ void ServicesCreateGameApp() {
 void ServicesFindCursor() { g_services.cursor = BitmapFind("mouse.bmp"); }
 
 void ServicesMusicUpdate() { MusicUpdate(); }
+void ServicesAudioSetMuted(bool muted) { AudioDeviceSetMuted(muted); }
 void ServicesTimersUpdate(uint32_t frameMs) { TimersUpdate(frameMs); }
 void ServicesButtonsUpdate(int pointerX, int pointerY, bool leftDown, uint32_t frameMs) {
   ButtonsUpdate(pointerX, pointerY, leftDown, frameMs);
@@ -169,3 +198,4 @@ void ServicesCloseScriptHost() {
 }
 
 void ServicesAudioCapture(const char* path) { AudioCaptureStart(path); }
+bool ServicesAudioCaptureFailed() { return AudioCaptureFailed(); }

@@ -16,6 +16,10 @@ struct AppSettings {
 
 AppSettings& AppSettingsGet();
 
+// The first file of the game folder (the working directory) that the game cannot do without
+// and that is missing or unreadable; none when the folder is whole.
+const char* ServicesFirstMissingFile();
+
 // Start-up steps, in the order the entry function calls them.
 void ServicesLoadSettings();           // game state record and the first-run decision
 void ServicesSetRenderer(bool direct3d);
@@ -30,6 +34,7 @@ void ServicesFindCursor();
 
 // Frame steps.
 void ServicesMusicUpdate();
+void ServicesAudioSetMuted(bool muted); // silent while no frames run (in the background)
 void ServicesTimersUpdate(uint32_t frameMs);
 void ServicesButtonsUpdate(int pointerX, int pointerY, bool leftDown, uint32_t frameMs);
 bool ServicesCanDraw();
@@ -59,3 +64,4 @@ void ServicesCloseScriptHost();
 
 // Harness extras.
 void ServicesAudioCapture(const char* path);
+bool ServicesAudioCaptureFailed();     // the capture file could not be made or fully written

@@ -1,12 +1,13 @@
 // The sound device: buffers, the mixer, the SDL2 output and the null output, and the capture
-// file. Depends on: SDL2 audio (SDL_OpenAudioDevice and its lock), platform/clock.h (the null
-// device's pace), platform/files.h (FilePath), platform/log.h (DebugLog), platform/window.h
-// (headless or not).
+// file. Depends on: SDL2 audio (SDL_OpenAudioDevice and its lock), libdl (ALSA's error handler),
+// platform/clock.h (the null device's pace), platform/files.h (FilePath), platform/log.h
+// (DebugLog), platform/window.h (headless or not).
 //
 // Sections: state; buffers; the mixer; outputs (SDL, null); capture.
 #include "audio/audio_device.h"
 
 #include <SDL2/SDL.h>  // SDL_OpenAudioDevice, SDL_LockAudioDevice
+#include <dlfcn.h>     // dlopen, dlsym (ALSA's error handler)
 
 #include <algorithm>  // std::find, std::min
 #include <cmath>      // std::pow
@@ -70,6 +71,7 @@ struct DeviceState {
   std::string capturePath;
   FILE* capture = nullptr;
   uint32_t captureBytes = 0;
+  bool captureFailed = false;
 };
 DeviceState g_device;
 
@@ -113,16 +115,18 @@ void CaptureWriteHeader() {
   header[34] = 16;  // bits per sample
   std::memcpy(header + 36, "data", 4);
   PutLe32(header + 40, g_device.captureBytes);
-  std::fseek(g_device.capture, 0, SEEK_SET);
-  std::fwrite(header, 1, sizeof header, g_device.capture);
-  std::fseek(g_device.capture, 0, SEEK_END);
+  bool ok = std::fseek(g_device.capture, 0, SEEK_SET) == 0 &&
+            std::fwrite(header, 1, sizeof header, g_device.capture) == sizeof header &&
+            std::fseek(g_device.capture, 0, SEEK_END) == 0;
+  if (!ok) g_device.captureFailed = true;
 }
 
 void CaptureOpen() {
   if (g_device.capturePath.empty() || g_device.capture != nullptr) return;
   g_device.capture = std::fopen(g_device.capturePath.c_str(), "wb");
   if (g_device.capture == nullptr) {
-    DebugLog("audio capture: cannot write %s\n", g_device.capturePath.c_str());
+    DebugLog("audio capture: cannot write %s", g_device.capturePath.c_str());
+    g_device.captureFailed = true;
     return;
   }
   g_device.captureBytes = 0;
@@ -142,7 +146,9 @@ void CaptureAppend(const int16_t* samples, int frames) {
       out[i * 2] = static_cast<uint8_t>(word);
       out[i * 2 + 1] = static_cast<uint8_t>(word >> 8);
     }
-    std::fwrite(out, 1, static_cast<size_t>(count) * 4, g_device.capture);
+    if (std::fwrite(out, 1, static_cast<size_t>(count) * 4, g_device.capture) != static_cast<size_t>(count) * 4) {
+      g_device.captureFailed = true;
+    }
     done += count;
   }
   g_device.captureBytes += bytes;
@@ -151,7 +157,7 @@ void CaptureAppend(const int16_t* samples, int frames) {
 void CaptureClose() {
   if (g_device.capture == nullptr) return;
   CaptureWriteHeader();
-  std::fclose(g_device.capture);
+  if (std::fclose(g_device.capture) != 0) g_device.captureFailed = true;
   g_device.capture = nullptr;
 }
 
@@ -216,7 +222,7 @@ void MixAny(AudioBuffer* buffer, int32_t* accumulator, int frames, int32_t group
   }
 }
 
-// A buffer at -100 dB, or any while muted, is not heard, but its position moves on as if it were.
+// A buffer at -100 dB is not heard, but its position moves on as if it were.
 void AdvanceSilent(AudioBuffer* buffer, int frames) {
   const uint64_t end = static_cast<uint64_t>(buffer->frames) << 32;
   uint64_t position = buffer->position + buffer->step * static_cast<uint64_t>(frames);
@@ -235,9 +241,11 @@ void MixLocked(int16_t* out, int frames) {
   std::vector<int32_t>& accumulator = g_device.accumulator;
   if (accumulator.size() < static_cast<size_t>(frames) * 2) accumulator.resize(static_cast<size_t>(frames) * 2);
   std::fill(accumulator.begin(), accumulator.begin() + frames * 2, 0);
+  // Muted, every buffer waits where it is: the music goes on from there when the program is back.
   for (AudioBuffer* buffer : g_device.buffers) {
+    if (g_device.muted) break;
     const int32_t groupGain = g_device.groupGain[buffer->group];
-    if (buffer->playing && buffer->gain > 0 && groupGain > 0 && !g_device.muted) {
+    if (buffer->playing && buffer->gain > 0 && groupGain > 0) {
       MixAny(buffer, accumulator.data(), frames, groupGain);
     } else if (buffer->playing) {
       AdvanceSilent(buffer, frames);
@@ -254,8 +262,31 @@ void SdlCallback(void*, Uint8* stream, int bytes) {
   MixLocked(reinterpret_cast<int16_t*>(stream), bytes / 4);
 }
 
+void QuietAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// NOTE: ALSA's library prints its own errors on stderr while SDL probes it (eight lines on a
+// machine without a sound card). Its error handler is replaced by one that says nothing; the
+// library is opened here only to reach the handler, and SDL opens the same copy. Nothing is done
+// where there is no ALSA.
+void SilenceAlsa() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  void* library = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+  if (library == nullptr) return;
+  using ErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetErrorHandler = int (*)(ErrorHandler);
+  auto set = reinterpret_cast<SetErrorHandler>(dlsym(library, "snd_lib_error_set_handler"));
+  if (set != nullptr) set(QuietAlsaError);
+  // The library stays loaded for the rest of the run, so the handler stays in place.
+}
+
 bool OpenSdl(int rate) {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  SilenceAlsa();
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    DebugLog("no sound device: the game plays silent");
+    return false;
+  }
   g_device.sdlSubsystem = true;
   int samples = kDefaultBufferSamples;
   if (const char* text = std::getenv("VEXEL_AUDIO_SAMPLES")) {
@@ -273,6 +304,7 @@ bool OpenSdl(int rate) {
   // NOTE: no changes allowed: SDL converts our 16-bit stereo to whatever the hardware takes.
   g_device.sdlDevice = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (g_device.sdlDevice == 0) {
+    DebugLog("no sound device: the game plays silent");
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     g_device.sdlSubsystem = false;
     return false;
@@ -320,6 +352,7 @@ void AudioDeviceClose() {
   g_device.buffers.clear();
   CaptureClose();
   g_device.capturePath.clear();
+  g_device.muted = false;
   g_device.open = false;
   g_device.isNull = false;
   g_device.rate = 0;
@@ -367,6 +400,7 @@ void AudioCaptureStart(const char* path) {
   if (path == nullptr || *path == '\0') return;
   DeviceLock lock;
   CaptureClose();
+  g_device.captureFailed = false;
   // NOTE: made absolute now, so a working directory changed before the device opens does not
   // move the file.
   std::error_code error;
@@ -375,9 +409,15 @@ void AudioCaptureStart(const char* path) {
   if (g_device.open) CaptureOpen();
 }
 
+bool AudioCaptureFailed() { return g_device.captureFailed; }
+
 void AudioDeviceSetDuplicateLimit(int limit) { g_device.duplicateLimit = limit; }
 
 void AudioDeviceSetMuted(bool muted) {
+  if (muted == g_device.muted) return;
+  // The null device first mixes the time up to now as it was: heard before the program went to
+  // the background, silent (and the buffers waiting) while it was there.
+  AudioDevicePump();
   DeviceLock lock;
   g_device.muted = muted;
 }
@@ -403,6 +443,8 @@ bool AudioBufferSetGroup(AudioBuffer* buffer, int group) {
   buffer->group = group;
   return true;
 }
+
+bool AudioDeviceIsMuted() { return g_device.muted; }
 
 // ---- buffers ----------------------------------------------------------------------------------
 

@@ -75,9 +75,12 @@ void AudioDevicePump();
 // Null device: mixes exactly `frames` frames now (tests and benchmarks).
 void AudioDeviceAdvanceFrames(int frames);
 
-// While the window is in the background the output is silent, as a sound device makes it for a
-// program without focus; buffers go on playing unheard. The frame calls this on focus changes.
+// While the program is in the background (inactive or minimised: no frame runs, nothing refills
+// the music) the output is silent, as a sound device makes it for a program without focus, and
+// every buffer waits where it is; unmuted, they go on from there. The frame calls this when it
+// starts and stops waiting.
 void AudioDeviceSetMuted(bool muted);
+bool AudioDeviceIsMuted();
 
 // Two volume groups, each scaled by the player's setting: the music stream and every effect.
 // A buffer starts in the effects group; duplicates keep the group of their source.
@@ -89,6 +92,9 @@ bool AudioBufferSetGroup(AudioBuffer* buffer, int group);
 // Writes everything the device mixes (device rate, 16-bit stereo) to a WAV file from now, or
 // from the opening of the device when it is not open yet; the header is finished at close.
 void AudioCaptureStart(const char* path);
+// Whether the capture file asked for could not be opened, or a write to it failed (kept until the
+// next AudioCaptureStart).
+bool AudioCaptureFailed();
 
 // Test hook: the most duplicates a buffer may have (-1: no limit).
 void AudioDeviceSetDuplicateLimit(int limit);

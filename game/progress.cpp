@@ -64,6 +64,14 @@ void ProgressRecordDecode(const uint8_t* bytes, size_t size, GameStateRecord& re
   DecodeWords(bytes, size, reinterpret_cast<int32_t*>(&record), 97);
 }
 
+void ProgressFirstRunDefaults(GameStateRecord& record) {
+  record = GameStateRecord{};
+  record.customCursor = 1;
+  record.music = 1;
+  record.renderer = 1;
+  record.reserved = 1;
+}
+
 void ProgressLoadSettings(bool firstRun) {
   ProgressModuleState& s = State();
   // The settings load is the game's first step at start-up: the snapshot sections go in here.
@@ -71,16 +79,21 @@ void ProgressLoadSettings(bool firstRun) {
   s.firstRun = firstRun;
   s.record = GameStateRecord{};
   if (firstRun) {
-    s.record.customCursor = 1;
-    s.record.music = 1;
-    s.record.renderer = 1;
-    s.record.reserved = 1;
+    ProgressFirstRunDefaults(s.record);
     return;
   }
   std::vector<uint8_t> bytes;
-  if (FileReadAll(SaveReadPath("resources/gamestate.dat").c_str(), bytes)) {
-    ProgressRecordDecode(bytes.data(), bytes.size() < 388 ? bytes.size() : 388, s.record);
+  std::string path = SaveReadPath("resources/gamestate.dat");
+  bool read = FileReadAll(path.c_str(), bytes);
+  // NOTE: a record missing as a whole (a new game folder, a file removed) would start a returning
+  // player full screen under the DirectDraw-style renderer with music and pointer off: such a
+  // player gets the first run's settings instead (still no introduction). A short record keeps
+  // its missing words 0.
+  if ((read && bytes.empty()) || (!read && !FileExists(path.c_str()))) {
+    ProgressFirstRunDefaults(s.record);
+    return;
   }
+  if (read) ProgressRecordDecode(bytes.data(), bytes.size() < 388 ? bytes.size() : 388, s.record);
   // NOTE: a furthest level outside 0..35 (a damaged file) names no level, yet the difficulty
   // screen starts a target game there: it would be played as level -2 or 100 on a random board.
   // Such a word is read as level 0, where a game of that kind starts anyway.

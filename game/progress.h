@@ -45,8 +45,11 @@ GameStateRecord& ProgressRecord();
 HighScoreTables& ProgressHighScores();
 
 // Start-up. firstRun comes from the first-run marker (platform); on a first run the record gets
-// the defaults and the file is not read.
+// the defaults and the file is not read. A later run whose file is missing or empty gets the same
+// defaults; a short file leaves the words it lacks 0.
 void ProgressLoadSettings(bool firstRun);
+// The first run's record: pointer, music and the Direct3D-style renderer on, full screen, the rest 0.
+void ProgressFirstRunDefaults(GameStateRecord& record);
 bool ProgressIsFirstRun();
 // Settings as read at start-up (the record's words as booleans).
 bool ProgressMusicOn();

@@ -3,7 +3,7 @@
 
 #include <dirent.h>    // opendir, readdir
 #include <sys/stat.h>  // stat
-#include <unistd.h>    // fsync, getpid
+#include <unistd.h>    // fsync, getpid, access
 #include <algorithm>   // std::sort
 #include <cstdio>      // FILE, fopen
 #include <ctime>       // time
@@ -31,6 +31,18 @@ bool FileReadAll(const char* path, std::vector<uint8_t>& out) {
   bool ok = std::ferror(file) == 0;
   std::fclose(file);
   return ok;
+}
+
+bool FileIsReadable(const char* path) {
+  std::string fixed = FilePath(path);
+  struct stat info;
+  return stat(fixed.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(fixed.c_str(), R_OK) == 0;
+}
+
+bool FileExists(const char* path) {
+  std::string fixed = FilePath(path);
+  struct stat info;
+  return stat(fixed.c_str(), &info) == 0;
 }
 
 bool FileWriteAtomic(const char* path, const void* data, size_t size) {

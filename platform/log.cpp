@@ -29,6 +29,15 @@ void NoticeShow(const char* caption, const char* text) {
   }
 }
 
+void FatalMessageShow(const char* caption, const char* text, bool box) {
+  if (caption == nullptr) caption = "";
+  if (text == nullptr) text = "";
+  std::fprintf(stderr, "%s: %s\n", caption, text);
+  // NOTE: SDL can show a box before its video is started (it opens its own connection to the
+  // display); without a display it fails at once and the line above is all there is.
+  if (box) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, nullptr);
+}
+
 void ErrorBox(const char* text) { MessageBoxShow("Error", text); }
 
 void DebugLog(const char* format, ...) {

@@ -4,6 +4,8 @@
 //   ReportLastError shows errno's text with ErrorBox, when there is one
 //   MessageBoxShow  modal message box with its own caption (stderr when there is no display)
 //   NoticeShow      a line on stderr always, and a modal box too when there is a display
+//   FatalMessageShow a line "caption: text" on stderr, and with box the same in a message box
+//                   (usable before the window exists); the caller then ends the program
 #pragma once
 
 void ErrorBox(const char* text);
@@ -11,3 +13,4 @@ void DebugLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void ReportLastError();
 void MessageBoxShow(const char* caption, const char* text);
 void NoticeShow(const char* caption, const char* text);
+void FatalMessageShow(const char* caption, const char* text, bool box);

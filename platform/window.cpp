@@ -6,6 +6,7 @@
 #include <SDL2/SDL.h>
 #include <algorithm>  // min
 #include <cmath>      // floor
+#include <string>
 
 #include "app/services.h"
 #include "gui/button.h"
@@ -21,11 +22,13 @@ struct WindowState {
   bool headless = false;
   bool windowed = true;
   bool minimised = false;   // headless: set by the size messages the harness posts
+  bool hidden = false;      // the window manager hid the window (SDL's hidden event)
   bool videoStarted = false;
   bool scripted = false;
   SDL_Window* window = nullptr;
   SDL_Surface* icon = nullptr;
   FrameClockReset frameClockReset = nullptr;
+  std::string error;        // why WindowCreate failed
 };
 WindowState g_window;
 
@@ -83,6 +86,17 @@ void TranslateWindowEvent(const SDL_WindowEvent& event) {
       break;
     case SDL_WINDOWEVENT_MINIMIZED: Post(MSG_SIZE, 0, 0, SIZE_MINIMIZED); break;
     case SDL_WINDOWEVENT_RESTORED: Post(MSG_SIZE, 0, 0, SIZE_RESTORED); break;
+    // NOTE: window managers minimise in more than one way: some mark the window minimised, some
+    // only unmap it (SDL then reports it hidden). Hidden counts as minimised, so the loop blocks
+    // whichever way, and shown again as restored.
+    case SDL_WINDOWEVENT_HIDDEN:
+      g_window.hidden = true;
+      Post(MSG_SIZE, 0, 0, SIZE_MINIMIZED);
+      break;
+    case SDL_WINDOWEVENT_SHOWN:
+      if (g_window.hidden) Post(MSG_SIZE, 0, 0, SIZE_RESTORED);
+      g_window.hidden = false;
+      break;
     case SDL_WINDOWEVENT_MAXIMIZED:
       // The window has a fixed size: a maximise request means full screen.
       if (g_window.windowed) {
@@ -178,21 +192,64 @@ SDL_Window* PlatformSdlWindow() { return g_window.window; }
 bool PlatformIsHeadless() { return g_window.headless; }
 void PlatformSetHeadless(bool headless) { g_window.headless = headless; }
 
+namespace {
+const char* const kNoDisplayAdvice = "set DISPLAY or WAYLAND_DISPLAY, or run with --headless";
+
+std::string EnvironmentValue(const char* name) {
+  const char* value = SDL_getenv(name);
+  return value != nullptr ? value : "";
+}
+
+// Starts SDL's video on a desktop display. NOTE: unless a video driver is named, SDL falls
+// through from X11 and Wayland to drivers that show nothing on a desktop (KMS/DRM, off-screen),
+// where the game would run invisibly: only X11 and Wayland are taken, and without DISPLAY or
+// WAYLAND_DISPLAY there is nothing to try.
+bool StartVideo() {
+  std::string driver = EnvironmentValue("SDL_VIDEODRIVER");
+  std::string x11 = EnvironmentValue("DISPLAY");
+  std::string wayland = EnvironmentValue("WAYLAND_DISPLAY");
+  if (driver.empty() && x11.empty() && wayland.empty()) {
+    g_window.error = std::string("no display: ") + kNoDisplayAdvice;
+    return false;
+  }
+  std::string tried;
+  if (!driver.empty()) {
+    tried = "the video driver '" + driver + "'";
+  } else {
+    if (!x11.empty()) tried = "DISPLAY=" + x11;
+    if (!wayland.empty()) tried += (tried.empty() ? "" : " and ") + ("WAYLAND_DISPLAY=" + wayland);
+    std::string drivers = x11.empty() ? "wayland" : wayland.empty() ? "x11" : "x11,wayland";
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+  }
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    g_window.error = "no display: " + tried + " did not open (" + SDL_GetError() + "); " + kNoDisplayAdvice;
+    return false;
+  }
+  const char* current = SDL_GetCurrentVideoDriver();
+  std::string name = current != nullptr ? current : "";
+  if (driver.empty() && name != "x11" && name != "wayland") {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    g_window.error = "no display: " + tried + " did not open; " + kNoDisplayAdvice;
+    return false;
+  }
+  return true;
+}
+}  // namespace
+
 bool WindowCreate(bool windowed) {
   g_window.windowed = windowed;
   g_window.minimised = false;
+  g_window.hidden = false;
+  g_window.error.clear();
   if (g_window.headless) return true;
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    DebugLog("no display: %s", SDL_GetError());
-    return false;
-  }
+  if (!StartVideo()) return false;
   g_window.videoStarted = true;
   // The window is made windowed and centred first; SetDisplayMode at start-up goes full screen.
   g_window.window = SDL_CreateWindow("Vexel Application", SDL_WINDOWPOS_CENTERED_DISPLAY(0),
                                      SDL_WINDOWPOS_CENTERED_DISPLAY(0), SCREEN_WIDTH,
                                      SCREEN_HEIGHT, SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
   if (g_window.window == nullptr) {
-    DebugLog("no window: %s", SDL_GetError());
+    g_window.error = std::string("no window could be opened: ") + SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     g_window.videoStarted = false;
     return false;
@@ -200,6 +257,8 @@ bool WindowCreate(bool windowed) {
   SetIcon();
   return true;
 }
+
+const char* WindowCreateError() { return g_window.error.c_str(); }
 
 void WindowDestroy() {
   if (g_window.window != nullptr) SDL_DestroyWindow(g_window.window);
@@ -219,7 +278,7 @@ void WindowSetWindowed(bool windowed) { g_window.windowed = windowed; }
 
 bool WindowIsMinimised() {
   if (g_window.window != nullptr && !g_window.scripted) {
-    return (SDL_GetWindowFlags(g_window.window) & SDL_WINDOW_MINIMIZED) != 0;
+    return (SDL_GetWindowFlags(g_window.window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
   }
   return g_window.minimised;
 }

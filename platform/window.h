@@ -31,6 +31,7 @@ bool PlatformIsHeadless();
 void PlatformSetHeadless(bool headless); // chosen by the command line before WindowCreate
 
 bool WindowCreate(bool windowed);       // false when no window can be made (headless: true)
+const char* WindowCreateError();        // one line saying why WindowCreate failed
 void WindowDestroy();                   // window and icon, at the very end of shutdown
 void WindowSetTitle(const char* title);
 bool WindowIsWindowed();                // the windowed flag

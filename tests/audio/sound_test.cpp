@@ -211,19 +211,24 @@ TEST_F(SoundRegistry, PaddedOddChunkBeforeFormatPlays) {
   EXPECT_EQ(0, heard[100]);
 }
 
-// Muted (the program in the background), voices go on unheard and end on time.
-TEST_F(SoundRegistry, MutedOutputIsSilentButVoicesGoOn) {
+// Muted (the program in the background), the output is silent and voices wait where they are;
+// unmuted, they go on from there.
+TEST_F(SoundRegistry, MutedOutputIsSilentAndVoicesWait) {
   Put("sound/autosounds/hum.wav", WaveConstant(500, 300, 2, 22050));
   ASSERT_EQ(1, SoundInit(nullptr, 16, 22050));
   AudioBuffer* voice = SoundPlay("hum", nullptr, 0);
+  std::vector<int16_t> before = MixLeft(100);
   AudioDeviceSetMuted(true);
-  std::vector<int16_t> muted = MixLeft(200);
+  EXPECT_TRUE(AudioDeviceIsMuted());
+  std::vector<int16_t> muted = MixLeft(1000);
+  EXPECT_EQ(std::vector<int16_t>(1000, 0), muted);
+  EXPECT_EQ(100u * 4, AudioBufferPosition(voice));
+  EXPECT_NE(0u, AudioBufferStatus(voice));
   AudioDeviceSetMuted(false);
-  EXPECT_EQ(std::vector<int16_t>(200, 0), muted);
-  EXPECT_EQ(200u * 4, AudioBufferPosition(voice));
-  std::vector<int16_t> heard = MixLeft(200);
-  EXPECT_EQ(500, heard[99]);
-  EXPECT_EQ(0, heard[100]);
+  std::vector<int16_t> heard = MixLeft(250);
+  EXPECT_EQ(500, before[99]);
+  EXPECT_EQ(500, heard[199]);  // frames 100 to 299 of the sound
+  EXPECT_EQ(0, heard[200]);
 }
 
 // Every buffer format is resampled to the device rate and mixed with clipping.

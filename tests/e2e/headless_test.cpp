@@ -1,6 +1,6 @@
 // End-to-end: the real executable, headless under the virtual clock. The title leaves after three
 // seconds for the game screen, with the introduction over it on the first run only; bad scripts
-// and options end with exit code 2 before any frame; an empty game folder still starts.
+// and options end with exit code 2 before any frame.
 #include <gtest/gtest.h>
 #include <sys/wait.h>  // WEXITSTATUS
 #include <unistd.h>    // getpid
@@ -186,10 +186,4 @@ TEST_F(HeadlessRun, ExecutableFolderIsTheGameFolderWhereverStartedFrom) {
   EXPECT_NE(dump.find("\"RESOURCES/TITLE.BUT\""), std::string::npos) << dump.substr(0, 400);
 }
 
-TEST_F(HeadlessRun, EmptyGameFolderStillStarts) {
-  fs::create_directories(m_root / "empty");
-  ASSERT_EQ(Run(Script("wait 3200\ndump empty.json\n"), m_root / "empty"), 0) << m_errors;
-  std::string dump = ReadText(m_root / "empty.json");
-  EXPECT_EQ(DumpField(dump, "screens"), "[1, 4]");
-}
 }  // namespace

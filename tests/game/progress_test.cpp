@@ -47,23 +47,30 @@ TEST_F(Progress, FirstRunDefaultsIgnoreTheFile) {
 }
 
 TEST_F(Progress, LaterRunReadsMissingShortAndLongFiles) {
-  struct Case { bool present; std::string bytes; int32_t group0; int32_t renderer; int32_t bonusSmall; };
+  struct Case {
+    bool present; std::string bytes; int32_t group0; int32_t renderer; int32_t bonusSmall; bool onOff;
+  };
   std::string full = std::string(360, '\0') + Words({1}) + std::string(20, '\0') + Words({1});
   full.replace(0, 4, Words({1}));
   const Case cases[] = {
-      {false, "", 0, 0, 0},                       // missing: every setting 0
-      {true, Words({1, 0}) + "\x01\x02", 1, 0, 0}, // short, with a partial word
-      {true, full, 1, 1, 1},
-      {true, full + "extra bytes", 1, 1, 1},      // only 388 bytes are read
+      // Missing or empty: the first run's settings (renderer, music, pointer on), nothing unlocked.
+      {false, "", 0, 1, 0, true},
+      {true, "", 0, 1, 0, true},
+      {true, Words({1, 0}) + "\x01\x02", 1, 0, 0, false}, // short, with a partial word
+      {true, full, 1, 1, 1, false},
+      {true, full + "extra bytes", 1, 1, 1, false},      // only 388 bytes are read
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.present << " " << c.bytes.size() << " bytes");
     std::filesystem::remove(folder_ / "resources/gamestate.dat");
     if (c.present) Write("resources/gamestate.dat", c.bytes);
     ProgressLoadSettings(false);
+    EXPECT_FALSE(ProgressIsFirstRun());
     EXPECT_EQ(ProgressRecord().groupCompleted[0][0], c.group0);
     EXPECT_EQ(ProgressRecord().renderer, c.renderer);
     EXPECT_EQ(ProgressRecord().bonusSmall, c.bonusSmall);
-    EXPECT_FALSE(ProgressMusicOn());
+    EXPECT_EQ(ProgressMusicOn(), c.onOff);
+    EXPECT_EQ(ProgressCustomCursorOn(), c.onOff);
     EXPECT_FALSE(ProgressWindowed());
   }
   // The partial word holds its bytes little-endian, the missing byte read as 0.
@@ -136,7 +143,7 @@ TEST_F(Progress, SaveWritesLittleEndianWordsAndHighScoresOnlyWhenChanged) {
   std::string record = Read("resources/gamestate.dat");
   ASSERT_EQ(record.size(), 388u);
   EXPECT_EQ(record.substr(4, 4), Words({0x01020304}));
-  EXPECT_EQ(record.substr(352, 24), Words({1, 0, 1, 0, 1, 21}));
+  EXPECT_EQ(record.substr(352, 24), Words({1, 0, 1, 1, 1, 21}));  // reserved: 1 from the defaults
   EXPECT_FALSE(std::filesystem::exists(folder_ / "resources/hiscoreuser.dat"));
   ProgressMarkHighScoresChanged();
   ASSERT_TRUE(ProgressSave(true, false, true, true));

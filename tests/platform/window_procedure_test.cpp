@@ -156,6 +156,38 @@ TEST(PlatformKeys, WindowsVirtualKeyCodes) {
   }
 }
 
+// A window that the window manager hides (some minimise that way, without marking it minimised)
+// counts as minimised until it is shown again, so the loop runs no frames meanwhile.
+TEST(PlatformWindow, HiddenWindowCountsAsMinimised) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  PlatformSetHeadless(false);
+  ASSERT_TRUE(WindowCreate(true)) << WindowCreateError();
+  InputReset();
+  MessageClear();
+  auto pumpAndDispatch = [] {
+    WindowPumpEvents(false);
+    std::vector<uint32_t> sizes;
+    PlatformMessage message;
+    while (MessageTake(&message)) {
+      if (message.type == MSG_SIZE) sizes.push_back(message.value);
+      WindowProcedure(message);
+    }
+    return sizes;
+  };
+  EXPECT_EQ(pumpAndDispatch(), std::vector<uint32_t>{});  // shown at creation: no size message
+  SDL_HideWindow(PlatformSdlWindow());
+  EXPECT_EQ(pumpAndDispatch(), std::vector<uint32_t>{SIZE_MINIMIZED});
+  EXPECT_TRUE(WindowIsMinimised());
+  EXPECT_FALSE(InputGet().active);
+  SDL_ShowWindow(PlatformSdlWindow());
+  EXPECT_EQ(pumpAndDispatch(), std::vector<uint32_t>{SIZE_RESTORED});
+  EXPECT_FALSE(WindowIsMinimised());
+  EXPECT_TRUE(InputGet().active);
+  WindowDestroy();
+  MessageClear();
+  PlatformSetHeadless(true);
+}
+
 TEST(PlatformPointer, LetterboxMapsBackToPicturePixels) {
   struct Case {
     int width, height, x, y, pictureX, pictureY;
