@@ -92,6 +92,45 @@ TEST(SoundLevels, FourEffectsOverTheMusicStayUnderFullScale) {
   EXPECT_LT(worst, 32767.0 / 32768.0) << "the music's peak and the four loudest effects' together";
 }
 
+// Each effect is heard as its event: a light click, rising combo and cascade sounds, a warning
+// of five beeps, completion stings that rise and a failure that sinks.
+double Rise(const Pcm& pcm) {  // the spectral centre of the middle against that of the start
+  double length = double(pcm.Frames()) / pcm.rate;
+  return PcmCentroidHz(pcm, length / 3, length / 2) / PcmCentroidHz(pcm, 0, length / 6);
+}
+
+int Beeps(const Pcm& pcm) {  // bursts separated by near silence, in 10 ms windows
+  size_t window = size_t(pcm.rate) / 100;
+  std::vector<double> levels;
+  for (size_t at = 0; at + window <= pcm.Frames(); at += window) {
+    levels.push_back(std::pow(10.0, PcmRmsDb(pcm, at, window) / 20));
+  }
+  double top = *std::max_element(levels.begin(), levels.end());
+  int bursts = 0;
+  bool inside = false;
+  for (double level : levels) {
+    if (!inside && level > top * 0.5) ++bursts;
+    if (level > top * 0.5) inside = true;
+    if (level < top * 0.1) inside = false;
+  }
+  return bursts;
+}
+
+TEST(SoundLevels, EachEffectSoundsLikeItsEvent) {
+  Pcm click = Effect("click");
+  double clickSeconds = double(click.Frames()) / click.rate;
+  EXPECT_LE(clickSeconds, 0.1) << "the turn's click is short";
+  EXPECT_GT(PcmCentroidHz(click, 0, clickSeconds), 1500) << "and light";
+  for (const char* name : {"combo", "cascade", "completedskill", "completedhiscore", "allclear"}) {
+    EXPECT_GT(Rise(Effect(name)), 1.1) << name << " rises";
+  }
+  Pcm failure = Effect("ahhhcrowd");
+  double length = double(failure.Frames()) / failure.rate;
+  EXPECT_LT(PcmCentroidHz(failure, length * 5 / 6, length), 0.8 * PcmCentroidHz(failure, 0, length / 3))
+      << "the failure sinks";
+  EXPECT_EQ(Beeps(Effect("5secs")), 5) << "the warning counts down five seconds";
+}
+
 // The capture of busy play: a first run, then a returning player with the small board unlocked
 // plays the first small-board target level from the menus through its level start card to the
 // completion with the level's stored solution (cascades, combos, explosions, falling tiles).

@@ -199,9 +199,10 @@ double PcmLeadingSilence(const Pcm& pcm, double belowPeak) {
 }
 
 double PcmCentroidHz(const Pcm& pcm, double fromSeconds, double toSeconds) {
-  const size_t size = 1024;
   size_t first = size_t(std::max(0.0, fromSeconds) * pcm.rate);
   size_t last = std::min(pcm.Frames(), size_t(toSeconds * pcm.rate));
+  size_t size = 1024;
+  while (size > 64 && first + size > last) size /= 2;  // short stretches get shorter blocks
   std::vector<double> power = PowerSpectrum(pcm, first, last, size);
   double total = 0, weighted = 0;
   for (size_t k = 1; k < power.size(); ++k) {

@@ -126,8 +126,10 @@ const std::map<std::string, Recipe>& Recipes() {
   static const std::map<std::string, Recipe> recipes = {
       {"tock",
        [](Sound& s) {
-         Glide(s, 0, 1100, 620, 0.01, 0.8, 0.001, 0.025, 2);
-         NoiseHit(s, 0, Biquad::BandPass, 3200, 1.5, 0.9, 0.0005, 0.006);
+         // A light click: a bright tick over a small, short wooden body.
+         NoiseHit(s, 0, Biquad::BandPass, 4200, 2.0, 1.0, 0.0003, 0.004);
+         Glide(s, 0, 2600, 1900, 0.006, 0.5, 0.0005, 0.012, 2);
+         Glide(s, 0, 1300, 1000, 0.01, 0.25, 0.001, 0.02);
        }},
       {"thud",
        [](Sound& s) {
@@ -147,27 +149,36 @@ const std::map<std::string, Recipe>& Recipes() {
        }},
       {"chime3",
        [](Sound& s) {
+         // Three bells rising over a tone that glides up with them.
          const double notes[3] = {84, 88, 91};  // C6 E6 G6
          for (int i = 0; i < 3; ++i) Bell(s, i * 0.07, NoteHz(notes[i]), 0.5, 0.25);
+         Glide(s, 0, NoteHz(72), NoteHz(79), 0.12, 0.18, 0.01, 0.12);
        }},
       {"sparkle5",
        [](Sound& s) {
-         const double notes[6] = {91, 88, 86, 84, 88, 96};  // down and back up
-         for (int i = 0; i < 6; ++i) Bell(s, i * 0.065, NoteHz(notes[i]), 0.45, 0.22);
-         NoiseHit(s, 0, Biquad::HighPass, 6000, 0.7, 0.12, 0.2, 0.2);
+         // A run of bells climbing a pentatonic scale, with a shimmer that rises under it.
+         const double notes[6] = {79, 81, 84, 86, 88, 91};  // G5 A5 C6 D6 E6 G6
+         for (int i = 0; i < 6; ++i) Bell(s, i * 0.06, NoteHz(notes[i]), 0.4 + 0.03 * i, 0.2);
+         Biquad band;
+         double length = double(s.Length()) / kRate;
+         for (size_t i = 0; i < s.Length(); ++i) {
+           double t = s.Time(i), x = t / length;
+           if (i % 64 == 0) band.Set(Biquad::BandPass, 2500 + 5000 * x, 3, kRate);
+           s.samples[i] += float(0.15 * band.Run(s.noise.Next()) * std::sin(kSynthPi * x));
+         }
        }},
       {"burst",
        [](Sound& s) {
          double length = double(s.Length()) / kRate;
          double size = (length - 0.4) / 0.75;  // 0 small, 1 big
-         NoiseHit(s, 0, Biquad::LowPass, 2600 - 1700 * size, 0.8, 1.5, 0.002, 0.07 + 0.28 * size);
+         NoiseHit(s, 0, Biquad::LowPass, 3600 - 1800 * size, 0.8, 1.5, 0.002, 0.07 + 0.28 * size);
          Glide(s, 0, 140 - 50 * size, 40, 0.06 + 0.1 * size, 0.7, 0.002, 0.08 + 0.25 * size, 2);
          // Crackles fading out.
          int crackles = int(6 + 30 * size);
          for (int c = 0; c < crackles; ++c) {
            double at = s.noise.Unit() * (length * 0.7);
            NoiseHit(s, at, Biquad::BandPass, 1500 + 2500 * s.noise.Unit(), 2,
-                    0.35 * std::exp(-at / (0.2 + 0.3 * size)), 0.0005, 0.008);
+                    0.5 * std::exp(-at / (0.2 + 0.3 * size)), 0.0005, 0.008);
          }
        }},
       {"ding",
@@ -185,18 +196,30 @@ const std::map<std::string, Recipe>& Recipes() {
          }
        }},
       {"cheer", [](Sound& s) { Crowd(s, true); }},
-      {"aww", [](Sound& s) { Crowd(s, false); }},
+      {"aww",
+       [](Sound& s) {
+         Crowd(s, false);
+         // The failure sting: a muted horn sinking by semitones, the last note sagging further.
+         const double notes[4][3] = {{67, 0, 0.28}, {66, 0.3, 0.28}, {65, 0.6, 0.28}, {64, 0.9, 0.9}};
+         for (const auto& n : notes) {
+           Glide(s, n[1], NoteHz(n[0]), NoteHz(n[0] - (n[2] > 0.5 ? 1.5 : 0.2)), n[2], 0.35, 0.03,
+                 n[2], 4);
+         }
+       }},
       {"countdown",
        [](Sound& s) {
-         // Five beeps, one per second left, played quickly and rising in urgency.
+         // A warning: five hard two-tone beeps, one per second left, played quickly; the last
+         // one higher and longer. Odd harmonics give the buzz of an alarm.
          for (int i = 0; i < 5; ++i) {
-           double at = i * 0.3;
-           double hz = i == 4 ? 1320 : 880;
+           double at = i * 0.28;
+           double hz = i == 4 ? 1480 : 988, hold = i == 4 ? 0.22 : 0.1;
            for (size_t k = size_t(at * kRate); k < s.Length(); ++k) {
              double t = s.Time(k) - at;
-             if (t > 0.2) break;
-             double v = std::sin(2 * kSynthPi * hz * t) + 0.3 * std::sin(2 * kSynthPi * 2 * hz * t);
-             s.samples[k] += float(0.5 * v * Gate(t, 0.004, 0.09, 0.05));
+             if (t > hold + 0.05) break;
+             double f = t < hold / 2 ? hz : hz * 0.84;
+             double p = 2 * kSynthPi * f * t, v = 0;
+             for (int h = 1; h <= 7; h += 2) v += std::sin(p * h) / h;
+             s.samples[k] += float(0.5 * v * Gate(t, 0.003, hold, 0.04));
            }
          }
        }},
@@ -232,7 +255,8 @@ const std::map<std::string, Recipe>& Recipes() {
 
 }  // namespace
 
-// One row per effect: its waveform (peak envelope) over a 4-second scale, with its name.
+// One row per effect: its waveform (peak envelope) over a 4-second scale, scaled to the row's
+// height by its own peak, with its name and that peak in dBFS.
 bool WriteSheet(const std::vector<std::pair<std::string, std::vector<float>>>& sounds,
                 const char* path) {
   const int width = 1000, row = 56;
@@ -244,10 +268,12 @@ bool WriteSheet(const std::vector<std::pair<std::string, std::vector<float>>>& s
   cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
   cairo_set_font_size(cr, 15);
   cairo_move_to(cr, 8, 20);
-  cairo_show_text(cr, "Sound effects (4 s across; full scale is the row's height)");
+  cairo_show_text(cr, "Sound effects (4 s across; each row scaled to its own peak)");
   cairo_set_font_size(cr, 11);
   for (size_t k = 0; k < sounds.size(); ++k) {
     const std::vector<float>& samples = sounds[k].second;
+    float top = 1e-6f;
+    for (float s : samples) top = std::fmax(top, std::fabs(s));
     double middle = 30 + row * double(k) + row / 2.0;
     cairo_set_source_rgb(cr, 0.3, 0.3, 0.38);
     cairo_rectangle(cr, 0, middle, width, 1);
@@ -261,12 +287,15 @@ bool WriteSheet(const std::vector<std::pair<std::string, std::vector<float>>>& s
         low = std::fmin(low, samples[i]);
         high = std::fmax(high, samples[i]);
       }
-      cairo_rectangle(cr, x, middle - high * (row / 2.0 - 2), 1, (high - low) * (row / 2.0 - 2) + 0.5);
+      double scale = (row / 2.0 - 2) / top;
+      cairo_rectangle(cr, x, middle - high * scale, 1, (high - low) * scale + 0.5);
     }
     cairo_fill(cr);
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_move_to(cr, 760, middle - 12);
-    cairo_show_text(cr, sounds[k].first.c_str());
+    char label[96];
+    std::snprintf(label, sizeof label, "%s  (peak %.1f dBFS)", sounds[k].first.c_str(), 20 * std::log10(top));
+    cairo_show_text(cr, label);
   }
   bool ok = cairo_surface_write_to_png(sheet.surface, path) == CAIRO_STATUS_SUCCESS;
   CanvasFree(sheet);
