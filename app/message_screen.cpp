@@ -6,6 +6,7 @@
 
 #include "app/services.h"
 #include "gui/button.h"
+#include "i18n/language.h"
 #include "platform/log.h"
 #include "platform/window.h"
 
@@ -27,7 +28,8 @@ void MessageButtons(CButton* button, int event) {
 CMessageScreen::CMessageScreen() : m_layoutName(ScreenMessageRequest()->layoutName) {
   if (!ServicesLayoutLoad(m_layoutName.c_str())) {
     SetDisplayMode(false);
-    MessageBoxShow("Tumbrix 2 Install Is Corrupted", "Please uninstall and reinstall Tumbrix 2");
+    MessageBoxShow(I18nTextUtf8("Tumbrix 2 Install Is Corrupted"),
+                   I18nTextUtf8("Please uninstall and reinstall Tumbrix 2"));
     std::exit(-1);
   }
   ButtonHandlerSet(MessageButtons);

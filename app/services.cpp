@@ -21,6 +21,7 @@
 #include "gui/behaviour.h"
 #include "gui/button.h"
 #include "gui/layout.h"
+#include "i18n/language.h"
 #include "i18n/translation.h"
 #include "platform/files.h"
 #include "platform/first_run.h"
@@ -88,6 +89,9 @@ void ServicesLoadSettings() {
   // The per-user settings file: what the game state record does not hold.
   UserSettingsLoad();
   VolumeLoad();
+  // Before any layout or level name is read: they are read in the player's language.
+  I18nSetLanguage(I18nLanguageFromEnvironment());
+  FontSetExtendedAlphabet(I18nCurrentLanguage() != I18N_ENGLISH);
 }
 
 void ServicesSetRenderer(bool direct3d) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "i18n/language.h"  // level names in the player's language
+
 #include "game/board.h"
 #include "game/rules.h"
 #include "platform/files.h"
@@ -142,7 +144,7 @@ void ProgressReadLevelNames() {
       *newline = '\0';
     }
     // Cut a name too long for its 256 bytes with the two quotes, never overflow it.
-    std::snprintf(s.names[count], kLevelNameBytes, "\"%.*s\"", kLevelNameBytes - 3, line);
+    std::snprintf(s.names[count], kLevelNameBytes, "\"%.*s\"", kLevelNameBytes - 3, I18nText(line));
     s.haveName[count] = true;
     ++count;
   }

@@ -26,6 +26,8 @@ enum {
   kGlyphCount = 224,     // codes 32..255
   kAlphabetFirst = 32,   // the painted alphabet: codes 32..126
   kAlphabetLast = 126,
+  kAlphabetHighFirst = 128,  // with the extended alphabet also codes 128..255 (accented letters
+  kAlphabetHighLast = 255,   // and the typographic marks other languages need)
   kMaxTextLines = 50,    // GfxDrawText makes at most this many lines
 };
 
@@ -41,6 +43,7 @@ struct GlyphTable {
   uint32_t widths[224];      // advance of each code 32..255 (0 outside the alphabet)
   int cellHeight;            // height of a glyph cell on the sheet: the size unless shrunk
   bool fromCache;            // the texture's picture came from fonts/<face>_<size>.dds
+  bool extended;             // codes 128..255 are on the sheet too
 };
 
 // One font: a face name and a size, shared by every caller that asks for them.
@@ -76,6 +79,11 @@ class CFontManager {
 };
 
 // ---- Glyph sheets (Direct3D-style renderer) ----
+// Whether sheets built from now on carry codes 128..255 too (texts in languages other than
+// English need them; English texts do not, and their sheets stay smaller and quicker to make).
+// True when the setting changed: the caller rebuilds the fonts (FontReloadAll).
+bool FontSetExtendedAlphabet(bool extended);
+bool FontExtendedAlphabet();
 // The Direct3D-style renderer's font load: paints the alphabet into a sheet texture (or takes the
 // cached fonts/<face>_<size>.dds picture, writing it when missing) and makes the GlyphTable the
 // record's renderer font. Leaves none when no sheet could be made.

@@ -1,6 +1,7 @@
 // Glyph sheets for the Direct3D-style renderer, and its text layout.
 //
-// A sheet is the font's alphabet (codes 32..126) painted white on black into a square of
+// A sheet is the font's alphabet (codes 32..126, and 128..255 when the extended alphabet is on)
+// painted white on black into a square of
 // 128 x 128 pixels, doubled in both directions until it fits, each glyph's cell preceded by a
 // small spacing strip. The alpha of each texel is the painted intensity. The painted sheet is
 // saved as fonts/<face>_<size>.dds once; afterwards that file's picture is used instead (the
@@ -23,6 +24,21 @@
 #include "platform/user_files.h"   // UserFileReadPath, UserFileWritePath
 
 static const int kFirstSheetSize = 128;
+// NOTE: stamped into the first reserved word of a cache file's header when its sheet carries the
+// extended alphabet. The codes 32..126 sit in the same places either way on a sheet of the same
+// size, so only a sheet that needs the high codes has to ask for the stamp.
+static const uint32_t kExtendedStamp = 0x32584C56u;  // "VLX2"
+static const size_t kStampOffset = 32;
+
+static bool g_extendedAlphabet = false;
+
+bool FontSetExtendedAlphabet(bool extended) {
+  bool changed = g_extendedAlphabet != extended;
+  g_extendedAlphabet = extended;
+  return changed;
+}
+
+bool FontExtendedAlphabet() { return g_extendedAlphabet; }
 static const int64_t kLargestPaintedSheet = 1 << 16;  // no sheet is ever measured beyond this
 
 // ---- Painting ----
@@ -50,7 +66,10 @@ bool PaintAlphabet(PlatformFont* font, GlyphTable* table, uint8_t* coverage) {
   CoverageTarget target{coverage, static_cast<int>(sheetWidth)};
   int64_t x = spacing;
   int64_t y = 0;
-  for (int code = kAlphabetFirst; code <= kAlphabetLast; ++code) {
+  table->extended = g_extendedAlphabet;
+  const int last = g_extendedAlphabet ? kAlphabetHighLast : kAlphabetLast;
+  for (int code = kAlphabetFirst; code <= last; ++code) {
+    if (code > kAlphabetLast && code < kAlphabetHighFirst) continue;
     char character = static_cast<char>(code);
     int w = 0, h = 0;
     PlatformFontExtent(font, &character, 1, &w, &h);
@@ -157,9 +176,24 @@ bool GlyphCacheRead(const std::string& path, int width, int height, std::vector<
   // NOTE: the glyph corners come from painting this sheet; a picture of another size would put
   // every glyph in the wrong place, so such a cache is not used (and is written anew).
   bool usable = fileWidth == width && fileHeight == height;
+  if (g_extendedAlphabet) {  // a sheet without the high codes will not do
+    uint32_t stamp = 0;
+    for (int i = 0; i < 4 && kStampOffset + i < file.size(); ++i)
+      stamp |= uint32_t(file[kStampOffset + i]) << (8 * i);
+    usable = usable && stamp == kExtendedStamp;
+  }
   if (usable) texels->assign(pixels, pixels + static_cast<size_t>(width) * height);
   free(pixels);
   return usable;
+}
+
+bool GlyphCacheWrite(const std::string& path, const uint32_t* texels, int width, int height) {
+  std::vector<uint8_t> file = DdsEncodeArgb(texels, width, height);
+  if (file.empty()) return false;
+  if (g_extendedAlphabet) {
+    for (int i = 0; i < 4; ++i) file[kStampOffset + i] = static_cast<uint8_t>(kExtendedStamp >> (8 * i));
+  }
+  return FileWriteAtomic(path.c_str(), file.data(), file.size());
 }
 
 // ---- Glyph table as the record's renderer font ----
@@ -190,7 +224,7 @@ void BuildGlyphSheet(FontRecord* record) {
     }
     // A missing or unwritable fonts/ folder: the cache is simply not written.
     std::string writePath = UserFileWritePath(cachePath.c_str(), USER_FILE_CACHE);
-    if (!writePath.empty()) DdsWriteArgb(writePath.c_str(), texels.data(), width, height);
+    if (!writePath.empty()) GlyphCacheWrite(writePath, texels.data(), width, height);
   }
   table->texture = DevCreateTexture(width, height);
   int pitch = 0;
@@ -295,7 +329,11 @@ int FontLayoutText(const FontRecord* font, const char* text, int x, int y, int b
 
 bool FontGlyphQuad(const FontRecord* font, unsigned char code, int pen, int top, GlyphQuad* quad) {
   const GlyphTable* table = FontGlyphTable(font);
-  if (!table || code < kAlphabetFirst || code > kAlphabetLast || !quad) return false;
+  if (!table || !quad || code < kAlphabetFirst) return false;
+  if (code > kAlphabetLast && (!table->extended || code < kAlphabetHighFirst ||
+                               table->widths[code - kGlyphFirst] == 0)) {
+    return false;
+  }
   const float cellWidth = static_cast<float>(table->spacing + table->widths[code - kGlyphFirst]);
   const float cellHeight = static_cast<float>(table->cellHeight);
   quad->x0 = static_cast<float>(pen);

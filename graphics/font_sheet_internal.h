@@ -22,5 +22,9 @@ bool PaintGlyphSheet(const char* faceName, int size, int maxTextureSize, GlyphTa
 // "fonts/<face>_<size>.dds"; path separators in the face name become '_'.
 std::string GlyphCachePath(const char* faceName, int size);
 
-// The cache file's picture when it is a readable 32-bit DDS of exactly width x height.
+// The sheet's picture as the cache file, stamped when it carries the extended alphabet.
+bool GlyphCacheWrite(const std::string& path, const uint32_t* texels, int width, int height);
+
+// The cache file's picture when it is a readable 32-bit DDS of exactly width x height (and, while
+// the extended alphabet is on, stamped as carrying it).
 bool GlyphCacheRead(const std::string& path, int width, int height, std::vector<uint32_t>* texels);

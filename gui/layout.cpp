@@ -1,6 +1,7 @@
 // LayoutLoad and LayoutUnload: one button per record at the end of the button list, tied to its
 // file by the layout tag. Depends on: platform/files.h (FileReadAll), gui/button.h,
-// gui/behaviour.h, i18n/translation.h (tooltips pass through the translation table).
+// gui/behaviour.h, i18n/translation.h (tooltips pass through the translation table),
+// i18n/language.h (captions in the player's language).
 #include "gui/layout.h"
 
 #include <strings.h>  // strcasecmp
@@ -9,6 +10,7 @@
 
 #include "gui/behaviour.h"
 #include "gui/button.h"
+#include "i18n/language.h"
 #include "i18n/translation.h"
 #include "platform/files.h"
 
@@ -29,6 +31,7 @@ void CreateButton(const char* path, ButtonRecord& record) {
       TranslationAdd(record.tooltip->c_str(), record.tooltip->c_str(), line.c_str());
     }
   }
+  if (record.text) record.text = std::string(I18nText(record.text->c_str()));
   CButton* button =
       new CButton(OrNull(record.images[0]), OrNull(record.images[1]), OrNull(record.images[2]),
                   record.x, record.y, OrNull(record.text), OrNull(record.fontName),

@@ -11,6 +11,7 @@
 #include "gui/button.h"
 #include "platform/input.h"
 #include "screens/simple_start_screen.h"
+#include "i18n/language.h"
 
 namespace {
 const char* const kLevelSelectLayout = "resources/levelselect.but";
@@ -73,7 +74,7 @@ CLevelSelectScreen::CLevelSelectScreen() {
       score->SetColour(colour);
     }
   }
-  if (CButton* heading = ButtonFind(kHeadingButton)) heading->SetText(kHeadings[difficulty]);
+  if (CButton* heading = ButtonFind(kHeadingButton)) heading->SetText(I18nText(kHeadings[difficulty]));
   ButtonHandlerSet(LevelSelectButtons);
 }
 

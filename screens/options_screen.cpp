@@ -13,6 +13,7 @@
 #include "game/progress.h"
 #include "graphics/gfx.h"
 #include "gui/button.h"
+#include "i18n/language.h"
 #include "platform/window.h"
 
 namespace {
@@ -64,7 +65,7 @@ void ShowPair(int onId, int offId, bool on) {
 
 void ShowCaption(int bonus) {
   if (CButton* caption = ButtonFind(BUTTON_CAPTION_FIRST + bonus)) {
-    caption->SetText(OptionsBonusCaption(bonus, BonusSwitch(bonus) != 0));
+    caption->SetText(I18nText(OptionsBonusCaption(bonus, BonusSwitch(bonus) != 0)));
   }
 }
 

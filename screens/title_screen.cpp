@@ -4,6 +4,7 @@
 
 #include "app/services.h"
 #include "gui/button.h"
+#include "i18n/language.h"
 #include "platform/clock.h"
 
 namespace {
@@ -58,7 +59,7 @@ CTitleScreen::CTitleScreen() {
   ServicesLayoutLoad(kTitleLayout);
   ButtonHandlerSet(TitleButtons);
   int hint = ServicesNextTitleHint();
-  if (CButton* text = ButtonFind(1)) text->SetText(TitleHint(hint));
+  if (CButton* text = ButtonFind(1)) text->SetText(I18nText(TitleHint(hint)));
   for (int id : kHiddenButtons) {
     if (CButton* button = ButtonFind(id)) button->SetVisible(false);
   }

@@ -18,6 +18,7 @@
 #include "gui/layout.h"
 #include "platform/files.h"
 #include "screens/title_screen.h"
+#include "tools/i18n/caption_measure.h"
 
 namespace {
 
@@ -151,32 +152,11 @@ void FreeFonts() {
   FontCache().clear();
 }
 
-int TextWidth(PlatformFont* font, const std::string& text) {
-  int width = 0, height = 0;
-  PlatformFontExtent(font, text.data(), static_cast<int>(text.size()), &width, &height);
-  return width;
-}
+int TextWidth(PlatformFont* font, const std::string& text) { return CaptionWidth(font, text); }
 
 // Lines the caption breaks into at spaces within a box, as the text drawing does.
 std::vector<std::string> Lines(PlatformFont* font, const std::string& text, int box) {
-  std::vector<std::string> lines;
-  std::string line;
-  size_t start = 0;
-  while (start <= text.size()) {
-    size_t end = text.find(' ', start);
-    if (end == std::string::npos) end = text.size();
-    std::string word = text.substr(start, end - start);
-    std::string joined = line.empty() ? word : line + " " + word;
-    if (!line.empty() && TextWidth(font, joined) > box) {
-      lines.push_back(line);
-      line = word;
-    } else {
-      line = joined;
-    }
-    start = end + 1;
-  }
-  lines.push_back(line);
-  return lines;
+  return CaptionLines(font, text, box);
 }
 
 struct Rect {
