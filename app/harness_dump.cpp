@@ -6,6 +6,8 @@
 #include <cstring>  // strcmp
 #include <vector>
 
+#include "graphics/font_freetype.h"  // PlatformFontCodePoint
+
 namespace {
 struct DumpSection {
   std::string key;
@@ -78,9 +80,11 @@ std::string DumpQuote(const std::string& text) {
       case '\t': out += "\\t"; break;
       default:
         if (c < 0x20 || c >= 0x80) {
-          // NOTE: screen text is single-byte (Latin-1); written as \u00XX so the file stays UTF-8.
+          // NOTE: screen text is single-byte (Windows-1252, which is Latin-1 but for the marks at
+          // 0x80..0x9F); written as \uXXXX of its character so the file stays ASCII.
+          const uint32_t code = PlatformFontCodePoint(c);
           char escaped[8];
-          std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+          std::snprintf(escaped, sizeof escaped, "\\u%04x", code ? code : c);
           out += escaped;
         } else {
           out += static_cast<char>(c);

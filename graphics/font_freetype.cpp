@@ -67,10 +67,12 @@ static const uint16_t kCp1252High[32] = {
     0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
-static FT_ULong CodePoint(unsigned char code) {
+uint32_t PlatformFontCodePoint(unsigned char code) {
   if (code >= 0x80 && code < 0xA0) return kCp1252High[code - 0x80];
   return code;
 }
+
+static FT_ULong CodePoint(unsigned char code) { return PlatformFontCodePoint(code); }
 
 static FT_Library Library() {
   if (!freetypeState.library && !freetypeState.libraryFailed) {

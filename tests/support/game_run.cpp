@@ -39,10 +39,17 @@ void RunFolderMake(const fs::path& root, int flags) {
   }
 }
 
+namespace {
+std::string g_environment;
+}  // namespace
+
+void GameEnvironmentSet(const std::string& assignments) { g_environment = assignments; }
+
 std::string GameCommand(const fs::path& root, const std::string& arguments, const fs::path& data,
                         const fs::path& errors) {
   return "cd '" + root.string() + "' && XDG_CONFIG_HOME='" + (root / "config").string() +
-         "' SDL_AUDIODRIVER=dummy '" + TUMBRIX2_EXE + "' --headless --data '" +
+         "' SDL_AUDIODRIVER=dummy LANGUAGE= LC_ALL= LC_MESSAGES= LANG=C.UTF-8 " +
+         g_environment + " '" + TUMBRIX2_EXE + "' --headless --data '" +
          (data.empty() ? root / "game" : data).string() + "' " + arguments + " > /dev/null 2> '" +
          (errors.empty() ? fs::path("/dev/null") : errors).string() + "'";
 }

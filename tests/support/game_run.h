@@ -27,6 +27,11 @@ std::string GameCommand(const std::filesystem::path& root, const std::string& ar
                         const std::filesystem::path& data = {},
                         const std::filesystem::path& errors = {});
 
+// Variables the next commands set for the game, as shell assignments ("LANGUAGE=de"); by default
+// none. Whatever the test's own environment says, the game's language variables are cleared
+// first, so that a run speaks English unless a test asks otherwise.
+void GameEnvironmentSet(const std::string& assignments);
+
 // Runs GameCommand with the errors in root/stderr.txt; returns the exit code (-1 when the
 // program did not exit) and the error output in *errors when asked.
 int GameRun(const std::filesystem::path& root, const std::string& arguments,

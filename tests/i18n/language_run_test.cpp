@@ -1,0 +1,122 @@
+// End-to-end: the real executable, headless, in each language the desktop asks for: the title's
+// hint, the game screen's HUD, the setup screens, the level start card with the level's name and
+// the completion page all come out translated; a missing or damaged catalog gives English and
+// the game plays on.
+#include <gtest/gtest.h>
+#include <unistd.h>  // getpid
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "game/board.h"
+#include "app/harness_dump.h"
+#include "game/level_file.h"
+#include "i18n/language.h"
+#include "screens/title_screen.h"
+#include "tests/support/game_run.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+std::string Click(int x, int y) {
+  return "move " + std::to_string(x) + " " + std::to_string(y) + "\nframes 2\nclick " +
+         std::to_string(x) + " " + std::to_string(y) + "\nframes 20\n";
+}
+
+// The menu path to the first easy target level, and a one-move win on the crafted level below.
+const std::string kToTheStartCard =
+    Click(54, 92) + Click(400, 286) + Click(400, 174) + "dump start.json\n";
+const std::string kPlay = Click(400, 376) + "move 232 309\nframes 2\ndrag 232 309 232 259 300\n" +
+                          "wait 2000\ndump done.json\n";
+
+// Static blocks with four annoyed tiles; turning column 2 up clears the board.
+void WriteCraftedLevel(const fs::path& gameFolder) {
+  BoardCell cells[kBoardCells] = {};
+  for (BoardCell& cell : cells) {
+    cell.kind = StaticBlock;
+    cell.mark = 2;
+  }
+  for (int column : {0, 1, 3}) cells[column * kBoardStore + 4].kind = Annoyed;
+  cells[2 * kBoardStore + 5].kind = Annoyed;
+  ASSERT_TRUE(LevelFileWrite((gameFolder / LevelFileName(0, false)).c_str(), cells));
+}
+
+// Whether some button of the dump shows this text (in the engine's encoding).
+bool Shows(const std::string& dump, const std::string& text) {
+  return dump.find("\"text\": " + DumpQuote(text) + "\n") != std::string::npos ||
+         dump.find("\"text\": " + DumpQuote(text) + "}") != std::string::npos;
+}
+
+class LanguageRun : public testing::Test {
+ protected:
+  void SetUp() override {
+    const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
+    m_root = fs::path(testing::TempDir()) /
+             ("tumbrix2_language_" + std::string(info->name()) + "_" + std::to_string(getpid()));
+    RunFolderMake(m_root, RUN_FOLDER_FRESH_SAVES);
+    I18nSetCatalogFolder((std::string(VEXEL_GAME_DIR) + "/locale").c_str());
+  }
+  void TearDown() override {
+    GameEnvironmentSet("");
+    I18nSetLanguage(I18N_ENGLISH);
+    I18nSetCatalogFolder(nullptr);
+    if (!HasFailure()) fs::remove_all(m_root);
+  }
+  int Run(const std::string& script) {
+    return GameRun(m_root, GameScript(m_root, ++m_runs, script), &m_errors);
+  }
+  std::string Dump(const char* name) { return ReadText(m_root / name); }
+  // A game folder with a locale/ of its own in place of the link to the built one.
+  fs::path OwnCatalogs() {
+    fs::remove(m_root / "game/locale");
+    fs::create_directories(m_root / "game/locale/de/LC_MESSAGES");
+    return m_root / "game/locale/de/LC_MESSAGES/tumbrix2.mo";
+  }
+
+  fs::path m_root;
+  std::string m_errors;
+  int m_runs = 0;
+};
+
+TEST_F(LanguageRun, EveryScreenOfAPlayedLevelSpeaksTheDesktopsLanguage) {
+  for (I18nLanguage language : {I18N_GERMAN, I18N_FRENCH, I18N_SPANISH}) {
+    const std::string code = I18nLanguageCode(language);
+    SCOPED_TRACE(code);
+    RunFolderMake(m_root, RUN_FOLDER_FRESH_SAVES);
+    ASSERT_EQ(Run("wait 3300\nquit\n"), 0) << m_errors;  // the first run's introduction
+    WriteCraftedLevel(m_root / "game");
+    GameEnvironmentSet("LANG=" + code + "_XX.UTF-8");  // a locale no system has
+    ASSERT_EQ(Run("wait 500\ndump title.json\nwait 2800\ndump game.json\n" + kToTheStartCard + kPlay),
+              0)
+        << m_errors;
+    ASSERT_TRUE(I18nSetLanguage(language));
+    EXPECT_TRUE(Shows(Dump("title.json"), I18nText(TitleHint(1))));  // the second run's hint
+    const std::string game = Dump("game.json");
+    for (const char* english : {"MENU", "New Game", "Options", "SCORE", "HIGH SCORE", "AWARDS"})
+      EXPECT_TRUE(Shows(game, I18nText(english))) << english;
+    EXPECT_FALSE(Shows(game, "New Game"));
+    const std::string start = Dump("start.json");
+    EXPECT_TRUE(Shows(start, "\"" + std::string(I18nText("Warm Up")) + "\""));
+    EXPECT_TRUE(Shows(start, I18nText("Reach the target score to pass the level.")));
+    const std::string done = Dump("done.json");
+    EXPECT_EQ(DumpField(done, "screens"), "[1, 9]");
+    EXPECT_TRUE(Shows(done, I18nText("Level Complete!")));
+    GameEnvironmentSet("");
+  }
+}
+
+TEST_F(LanguageRun, AMissingOrDamagedCatalogGivesEnglish) {
+  ASSERT_EQ(Run("wait 3300\nquit\n"), 0) << m_errors;
+  const fs::path catalog = OwnCatalogs();
+  GameEnvironmentSet("LANGUAGE=de LANG=de_DE.UTF-8");
+  for (const char* contents : std::initializer_list<const char*>{"", "\x95\x04\x12\xde garbage", nullptr}) {
+    if (contents) std::ofstream(catalog, std::ios::binary) << contents;
+    if (!contents) fs::remove_all(m_root / "game/locale");
+    ASSERT_EQ(Run("wait 3300\ndump game.json\n"), 0) << m_errors;
+    const std::string game = Dump("game.json");
+    EXPECT_TRUE(Shows(game, "New Game") && Shows(game, "HIGH SCORE"));
+  }
+}
+
+}  // namespace
