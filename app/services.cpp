@@ -90,8 +90,25 @@ void ServicesLoadSettings() {
   UserSettingsLoad();
   VolumeLoad();
   // Before any layout or level name is read: they are read in the player's language.
-  I18nSetLanguage(I18nLanguageFromEnvironment());
+  I18nSetLanguage(I18nLanguageForChoice(ServicesLanguageChoice().c_str()));
   FontSetExtendedAlphabet(I18nCurrentLanguage() != I18N_ENGLISH);
+}
+
+std::string ServicesLanguageChoice() {
+  std::string choice;
+  if (!UserSettingsGet("language", &choice)) choice = "auto";
+  return choice;
+}
+
+void ServicesSetLanguageChoice(const char* choice) {
+  UserSettingsSet("language", choice);
+  UserSettingsSave();
+  I18nSetLanguage(I18nLanguageForChoice(choice));
+  // Sheets made for English lack the accented letters; the fonts are made again when that changes.
+  if (FontSetExtendedAlphabet(I18nCurrentLanguage() != I18N_ENGLISH)) FontReloadAll();
+  LayoutRetranslate();
+  ProgressReadLevelNames();
+  GfxMarkDirty();
 }
 
 void ServicesSetRenderer(bool direct3d) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // The settings part of the game state record, as start-up and the frame use it.
 struct AppSettings {
@@ -23,6 +24,10 @@ const char* ServicesFirstMissingFile();
 // Start-up steps, in the order the entry function calls them.
 void ServicesLoadSettings();           // game state record and the first-run decision
 void ServicesSetRenderer(bool direct3d);
+// The player's language as saved in the per-user settings ("auto" unless set), and a new choice:
+// saved, applied to every caption shown and read from then on.
+std::string ServicesLanguageChoice();
+void ServicesSetLanguageChoice(const char* choice);
 bool ServicesRendererInit();           // (re)initialises the active renderer for the display mode
 bool ServicesCreate();                 // bitmap, sound and font registries
 void ServicesGatherTranslation();

@@ -102,6 +102,11 @@ class CButton {
   int boxWidth = 0;
   std::string text;
   bool hasText = false;
+  // The layout's own caption before translation, and the text it was shown as: a caption the
+  // screen has not written over since follows a change of language (LayoutRetranslate).
+  std::string sourceText;
+  std::string loadedText;
+  bool hasSourceText = false;
   std::string tooltip;
   bool hasTooltip = false;
   FontRecord* font = nullptr;

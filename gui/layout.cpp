@@ -31,12 +31,18 @@ void CreateButton(const char* path, ButtonRecord& record) {
       TranslationAdd(record.tooltip->c_str(), record.tooltip->c_str(), line.c_str());
     }
   }
+  std::optional<std::string> source = record.text;
   if (record.text) record.text = std::string(I18nText(record.text->c_str()));
   CButton* button =
       new CButton(OrNull(record.images[0]), OrNull(record.images[1]), OrNull(record.images[2]),
                   record.x, record.y, OrNull(record.text), OrNull(record.fontName),
                   record.fontSize);
   if (record.tooltip) button->SetTooltip(record.tooltip->c_str());
+  if (source && button->hasText) {
+    button->sourceText = *source;
+    button->loadedText = button->text;
+    button->hasSourceText = true;
+  }
   ButtonMoveToEnd(button);
   button->SetId(record.id);
   button->SetLayoutTag(path);
@@ -65,6 +71,15 @@ bool LayoutLoad(const char* path) {
     if (accepted) CreateButton(path, record);
   }
   return true;
+}
+
+void LayoutRetranslate() {
+  for (CButton* button = ButtonsFirst(); button; button = button->next) {
+    if (!button->hasSourceText || !button->hasText || button->text != button->loadedText) continue;
+    const std::string now = I18nText(button->sourceText.c_str());
+    button->loadedText = now;
+    button->SetText(now.c_str());
+  }
 }
 
 void LayoutUnload(const char* path) {

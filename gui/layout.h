@@ -6,6 +6,7 @@
 //   LayoutReadRecord    LayoutReadRaw + LayoutRecordFromRaw
 //   LayoutLoad          creates one button per record at the end of the button list
 //   LayoutUnload        destroys every button whose layout tag matches the path, ignoring case
+//   LayoutRetranslate   captions as loaded follow a change of the player's language
 #pragma once
 
 #include <cstddef>
@@ -78,3 +79,5 @@ LayoutReadStatus LayoutReadRecord(const uint8_t* data, size_t size, size_t* offs
 // False only when the file cannot be opened; an empty file is a layout without buttons.
 bool LayoutLoad(const char* path);
 void LayoutUnload(const char* path);
+// Every loaded caption that no screen has written over since is shown in the current language.
+void LayoutRetranslate();

@@ -194,6 +194,24 @@ I18nLanguage I18nLanguageFromEnvironment() {
                                    DesktopVariable(3));
 }
 
+I18nLanguage I18nLanguageForChoice(const char* choice) {
+  I18nLanguage language;
+  if (choice && std::strcmp(choice, "auto") != 0 && I18nLanguageFromCode(choice, &language) &&
+      std::strcmp(choice, I18nLanguageCode(language)) == 0) {
+    return language;
+  }
+  return I18nLanguageFromEnvironment();
+}
+
+const char* I18nNextChoice(const char* choice) {
+  I18nLanguage language;
+  if (!choice || !I18nLanguageFromCode(choice, &language) ||
+      std::strcmp(choice, I18nLanguageCode(language)) != 0) {
+    return kCodes[0];  // after "auto" (or anything unknown) comes English
+  }
+  return language + 1 < I18N_LANGUAGE_COUNT ? kCodes[language + 1] : "auto";
+}
+
 void I18nSetCatalogFolder(const char* folder) { g_language.folder = folder ? folder : "locale"; }
 
 bool I18nSetLanguage(I18nLanguage language) {

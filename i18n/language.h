@@ -38,6 +38,12 @@ I18nLanguage I18nLanguageFromVariables(const char* language, const char* lcAll,
                                        const char* lcMessages, const char* lang);
 I18nLanguage I18nLanguageFromEnvironment();
 
+// The player's saved choice: "auto" (the desktop's language, also for a missing or unknown
+// choice) or a language code. I18nNextChoice gives the choice after it in the options' cycle:
+// auto, en, de, fr, es, auto.
+I18nLanguage I18nLanguageForChoice(const char* choice);
+const char* I18nNextChoice(const char* choice);
+
 // Where the catalogs are: "locale" (relative to the game folder, the working directory) unless
 // a test points elsewhere. Takes effect at the next I18nSetLanguage.
 void I18nSetCatalogFolder(const char* folder);

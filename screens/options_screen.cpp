@@ -33,6 +33,8 @@ enum {
   BUTTON_MUSIC_VOLUME_DOWN = 13,
   BUTTON_MUSIC_VOLUME_UP = 14,
   BUTTON_MUSIC_VOLUME = 15,
+  BUTTON_LANGUAGE = 19,
+  BUTTON_LANGUAGE_SWITCH = 20,
   BUTTON_EFFECTS_VOLUME_DOWN = 16,
   BUTTON_EFFECTS_VOLUME_UP = 17,
   BUTTON_EFFECTS_VOLUME = 18,
@@ -75,6 +77,12 @@ void ShowVolumes() {
   }
   if (CButton* effects = ButtonFind(BUTTON_EFFECTS_VOLUME)) {
     effects->SetText(OptionsVolumeCaption(VOLUME_EFFECTS, VolumeEffects()).c_str());
+  }
+}
+
+void ShowLanguage() {
+  if (CButton* caption = ButtonFind(BUTTON_LANGUAGE)) {
+    caption->SetText(OptionsLanguageCaption(ServicesLanguageChoice().c_str()).c_str());
   }
 }
 
@@ -124,6 +132,15 @@ void OptionsButtons(CButton* button, int event) {
       VolumeStep(VOLUME_EFFECTS, id == BUTTON_EFFECTS_VOLUME_UP ? 1 : -1);
       ShowVolumes();
       break;
+    case BUTTON_LANGUAGE_SWITCH:
+      ServicesSetLanguageChoice(I18nNextChoice(ServicesLanguageChoice().c_str()));
+      // Captions the screen wrote itself are written again in the new language.
+      ShowLanguage();
+      ShowVolumes();
+      for (int bonus = 0; bonus < 3; ++bonus) {
+        if (OptionsBonusEarned(bonus)) ShowCaption(bonus);
+      }
+      break;
     case BUTTON_BONUS_FIRST + BONUS_3D_TILES:
     case BUTTON_BONUS_FIRST + BONUS_GRAVITY_TILES:
     case BUTTON_BONUS_FIRST + BONUS_SMALL_TILES: {
@@ -145,7 +162,16 @@ bool OptionsBonusEarned(int bonus) {
 }
 
 std::string OptionsVolumeCaption(int kind, int percent) {
-  return std::string(kind == VOLUME_MUSIC ? "Music: " : "Effects: ") + std::to_string(percent) + "%";
+  return std::string(I18nText(kind == VOLUME_MUSIC ? "Music:" : "Effects:")) + " " +
+         std::to_string(percent) + "%";
+}
+
+std::string OptionsLanguageCaption(const char* choice) {
+  I18nLanguage language;
+  const bool chosen = choice && I18nLanguageFromCode(choice, &language) &&
+                      std::string(choice) == I18nLanguageCode(language);
+  return std::string(I18nText("Language:")) + " " +
+         (chosen ? I18nLanguageName(language) : I18nText("Automatic"));
 }
 
 const char* OptionsBonusCaption(int bonus, bool on) {
@@ -160,6 +186,7 @@ COptionsScreen::COptionsScreen() {
   ShowPair(BUTTON_MUSIC_ON, BUTTON_MUSIC_OFF, settings.music);
   ShowPair(BUTTON_CURSOR_ON, BUTTON_CURSOR_OFF, settings.customCursor);
   ShowVolumes();
+  ShowLanguage();
   ButtonHandlerSet(OptionsButtons);
   for (int bonus = 0; bonus < 3; ++bonus) {
     if (OptionsBonusEarned(bonus)) ShowCaption(bonus);

@@ -19,3 +19,5 @@ bool OptionsBonusEarned(int bonus);
 const char* OptionsBonusCaption(int bonus, bool on);
 // The caption of a volume (audio/volume.h kind): "Music: 70%", "Effects: 100%".
 std::string OptionsVolumeCaption(int kind, int percent);
+// "Language: Automatic", or the chosen language by its own name, in the current language.
+std::string OptionsLanguageCaption(const char* choice);

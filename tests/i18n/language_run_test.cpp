@@ -119,4 +119,34 @@ TEST_F(LanguageRun, AMissingOrDamagedCatalogGivesEnglish) {
   }
 }
 
+// The options' language switch: automatic, English, Deutsch, ... applied at once and kept in the
+// per-user settings for the next start, whatever the desktop says.
+TEST_F(LanguageRun, TheOptionsChoiceIsShownAtOnceAndSurvivesARestart) {
+  ASSERT_EQ(Run("wait 3300\nquit\n"), 0) << m_errors;
+  GameEnvironmentSet("LANG=fr_FR.UTF-8");
+  const std::string options = Click(54, 136), next = Click(590, 409);
+  ASSERT_EQ(Run("wait 3300\n" + options + "dump auto.json\n" + next + "dump english.json\n" + next +
+                "dump german.json\n"),
+            0)
+      << m_errors;
+  ASSERT_TRUE(I18nSetLanguage(I18N_FRENCH));
+  const std::string automatic = Dump("auto.json");
+  EXPECT_TRUE(Shows(automatic, I18nText("Language:") + std::string(" ") + I18nText("Automatic")))
+      << "the desktop's French";
+  EXPECT_TRUE(Shows(automatic, I18nText("Close")));
+  I18nSetLanguage(I18N_ENGLISH);
+  const std::string english = Dump("english.json");
+  EXPECT_TRUE(Shows(english, "Language: English"));
+  EXPECT_TRUE(Shows(english, "Close") && Shows(english, "HIGH SCORE") && Shows(english, "Music: 100%"));
+  ASSERT_TRUE(I18nSetLanguage(I18N_GERMAN));
+  const std::string german = Dump("german.json");
+  EXPECT_TRUE(Shows(german, I18nText("Language:") + std::string(" Deutsch")));
+  EXPECT_TRUE(Shows(german, I18nText("Close")) && Shows(german, I18nText("HIGH SCORE")));
+  EXPECT_TRUE(Shows(german, I18nText("Music:") + std::string(" 100%")));
+  EXPECT_NE(ReadText(m_root / "config/tumbrix2/settings.ini").find("language=de"), std::string::npos);
+
+  ASSERT_EQ(Run("wait 3300\ndump later.json\n"), 0) << m_errors;
+  EXPECT_TRUE(Shows(Dump("later.json"), I18nText("HIGH SCORE")));
+}
+
 }  // namespace
