@@ -1,11 +1,15 @@
 // The main window on SDL2, the display-mode switch and the window procedure.
 // Depends on: SDL2 (window, events, display bounds), platform/ico.h, platform/input.h,
-// platform/message.h, app/services.h (renderer re-initialisation), gui/button.h.
+// platform/message.h, platform/x11_window.h (the X server's own view of the window),
+// platform/wayland_seat.h (whether SDL's Wayland driver can be used),
+// app/services.h (renderer re-initialisation), gui/button.h.
 #include "platform/window.h"
 
 #include <SDL2/SDL.h>
 #include <algorithm>  // min
 #include <cmath>      // floor
+#include <cstdlib>    // getenv
+#include <cstring>    // strcmp
 #include <string>
 
 #include "app/services.h"
@@ -14,6 +18,8 @@
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/message.h"
+#include "platform/wayland_seat.h"
+#include "platform/x11_window.h"
 #include "platform/signals.h"
 
 
@@ -27,6 +33,7 @@ struct WindowState {
   bool scripted = false;
   SDL_Window* window = nullptr;
   SDL_Surface* icon = nullptr;
+  int scale = 1;            // desktop pixels per picture pixel of the window
   FrameClockReset frameClockReset = nullptr;
   std::string error;        // why WindowCreate failed
 };
@@ -174,6 +181,56 @@ void CentreWindow() {
                         display.y + (display.h - height) / 2);
 }
 
+// The desktop's scale for the window: GDK_SCALE when set (a whole number), else the X11
+// desktop's Xft.dpi in steps of 96 (192 gives 2). Wayland scales by itself (the high-DPI window's
+// drawable is larger than its size), so it counts as 1 there. Never larger than the display can
+// hold with the window's frame.
+int DesktopScale(SDL_Window* window) {
+  int scale = 1;
+  const char* gdk = std::getenv("GDK_SCALE");
+  if (gdk != nullptr && gdk[0] >= '1' && gdk[0] <= '9' && gdk[1] == '\0') {
+    scale = gdk[0] - '0';
+  } else {
+    int dpi = X11DesktopDpi(window);
+    if (dpi > 0) scale = (dpi + 24) / 96;
+  }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver != nullptr && std::strcmp(driver, "wayland") == 0) scale = 1;
+  SDL_Rect usable;
+  int index = window != nullptr ? SDL_GetWindowDisplayIndex(window) : 0;
+  if (SDL_GetDisplayUsableBounds(index < 0 ? 0 : index, &usable) == 0) {
+    while (scale > 1 && (SCREEN_WIDTH * scale > usable.w || SCREEN_HEIGHT * scale > usable.h)) {
+      --scale;
+    }
+  }
+  return scale < 1 ? 1 : scale;
+}
+
+// Full screen asked of the window system; false (and the window put back) when the picture
+// would not fill the display: with no window manager on X11, or one that refuses, SDL believes
+// the window is as large as the display while it stays at its old size, and the picture would be
+// drawn cropped.
+bool EnterFullScreen() {
+  SDL_Window* window = g_window.window;
+  if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return false;
+  SDL_Rect display;
+  int index = SDL_GetWindowDisplayIndex(window);
+  if (SDL_GetDisplayBounds(index < 0 ? 0 : index, &display) != 0) return true;
+  int width = 0, height = 0;
+  // NOTE: a window manager answers the request in its own time; 750 ms is far more than any
+  // takes, and a refusal (or no window manager at all) costs that once per switch.
+  for (int waited = 0; waited <= 750; waited += 10) {
+    if (!X11WindowSize(window, &width, &height)) return true;  // not X11: trusted
+    if (width >= display.w && height >= display.h) return true;
+    SDL_PumpEvents();
+    SDL_Delay(10);
+  }
+  DebugLog("full screen refused (the window stayed %d x %d): playing in a window", width,
+           height);
+  SDL_SetWindowFullscreen(window, 0);
+  return false;
+}
+
 void SetIcon() {
   IcoImage image;
   if (!IcoReadFile("icon.ico", &image)) return;  // no icon: nothing is reported
@@ -218,7 +275,12 @@ bool StartVideo() {
   } else {
     if (!x11.empty()) tried = "DISPLAY=" + x11;
     if (!wayland.empty()) tried += (tried.empty() ? "" : " and ") + ("WAYLAND_DISPLAY=" + wayland);
-    std::string drivers = x11.empty() ? "wayland" : wayland.empty() ? "x11" : "x11,wayland";
+    // NOTE: SDL 2 takes X11 before Wayland; on a Wayland desktop the game runs natively instead
+    // of through the X11 compatibility server (X11 stays the fallback). A compositor without a
+    // seat would crash SDL's Wayland driver: X11 only then.
+    bool seat = !wayland.empty() && WaylandCompositorHasSeat();
+    if (!wayland.empty() && !seat) DebugLog("the Wayland compositor offers no seat: not using it");
+    std::string drivers = !seat ? "x11" : x11.empty() ? "wayland" : "wayland,x11";
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
   }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -245,9 +307,13 @@ bool WindowCreate(bool windowed) {
   if (!StartVideo()) return false;
   g_window.videoStarted = true;
   // The window is made windowed and centred first; SetDisplayMode at start-up goes full screen.
+  // NOTE: resizable, so that window managers offer the maximise button and the title bar's
+  // double click (a maximise means full screen); the minimum size keeps the window from ever
+  // being smaller than the picture, and a larger one shows it scaled, letterboxed.
   g_window.window = SDL_CreateWindow("Vexel Application", SDL_WINDOWPOS_CENTERED_DISPLAY(0),
                                      SDL_WINDOWPOS_CENTERED_DISPLAY(0), SCREEN_WIDTH,
-                                     SCREEN_HEIGHT, SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
+                                     SCREEN_HEIGHT, SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN |
+                                                        SDL_WINDOW_RESIZABLE);
   if (g_window.window == nullptr) {
     g_window.error = std::string("no window could be opened: ") + SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -255,6 +321,13 @@ bool WindowCreate(bool windowed) {
     return false;
   }
   SetIcon();
+  g_window.scale = DesktopScale(g_window.window);
+  SDL_SetWindowMinimumSize(g_window.window, SCREEN_WIDTH * g_window.scale,
+                           SCREEN_HEIGHT * g_window.scale);
+  SDL_SetWindowSize(g_window.window, SCREEN_WIDTH * g_window.scale,
+                    SCREEN_HEIGHT * g_window.scale);
+  CentreWindow();
+  DebugLog("video driver %s, desktop scale %d", SDL_GetCurrentVideoDriver(), g_window.scale);
   return true;
 }
 
@@ -289,8 +362,18 @@ void WindowSetScripted(bool scripted) { g_window.scripted = scripted; }
 void SetDisplayMode(bool fullScreen) {
   g_window.windowed = !fullScreen;
   if (g_window.window != nullptr) {
-    SDL_SetWindowFullscreen(g_window.window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    if (!fullScreen) SDL_SetWindowSize(g_window.window, SCREEN_WIDTH, SCREEN_HEIGHT);
+    // NOTE: a full screen that the window system does not give falls back to the window, so
+    // the picture is never cropped; the windowed flag says what the player actually has.
+    if (fullScreen && !EnterFullScreen()) g_window.windowed = true;
+    if (g_window.windowed) {
+      SDL_SetWindowFullscreen(g_window.window, 0);
+      // A window maximised by its title bar went full screen; back in a window it is restored.
+      if (SDL_GetWindowFlags(g_window.window) & SDL_WINDOW_MAXIMIZED) {
+        SDL_RestoreWindow(g_window.window);
+      }
+      SDL_SetWindowSize(g_window.window, SCREEN_WIDTH * g_window.scale,
+                        SCREEN_HEIGHT * g_window.scale);
+    }
   }
   if (!ServicesRendererInit()) {
     ErrorBox("InitDirectDraw() failed. ");
@@ -305,7 +388,7 @@ void SetDisplayMode(bool fullScreen) {
     SDL_GetWindowPosition(g_window.window, &x, &y);
     SDL_GetWindowSize(g_window.window, &width, &height);
     DebugLog("display mode: %s, window at (%d, %d), %d x %d",
-             fullScreen ? "full screen" : "windowed", x, y, width, height);
+             g_window.windowed ? "windowed" : "full screen", x, y, width, height);
   }
   ServicesMarkDirty();
   ButtonsRedrawAll();

@@ -1,0 +1,181 @@
+#!/usr/bin/env bash
+# The game window on real desktops, driven as a player would with real pointer input:
+#   maximise    under openbox, a double click on the title bar takes the window to full screen,
+#               the picture fills the display (letterboxed, not cropped); the options screen's
+#               Window / Full Screen button puts it back at 800 x 600
+#   hidpi       a desktop scale of 2 (Xft.dpi 192, or GDK_SCALE=2) gives a 1600 x 1200 window
+#               whose picture is every pixel of the 800 x 600 one doubled, and window pixels map
+#               back to picture pixels exactly (read from the --record file)
+#   nowm        with no window manager, full screen cannot happen: the game falls back to the
+#               800 x 600 window and the picture is whole
+#   wayland     under weston the game uses SDL's Wayland driver and runs; under weston's headless
+#               back end (no seat, which SDL's Wayland driver cannot start on) it takes X11
+# Usage: desktop_window_check.sh GAME_EXE GAME_FOLDER [CASE...]   (every case when none is named)
+set -euo pipefail
+
+exe=$1
+game_folder=$2
+shift 2
+cases=${*:-maximise hidpi nowm wayland}
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/tumbrix2_window_XXXXXX")
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  [ -n "${KEEP:-}" ] || rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "desktop_window_check: $*" >&2; exit 1; }
+
+# A private game folder: links to the generated data, a copy of the level files and layouts.
+game="$work/game"
+mkdir -p "$game/resources"
+for entry in art sound fonts icon.ico; do ln -s "$game_folder/$entry" "$game/$entry"; done
+find "$game_folder/resources" -maxdepth 1 -type f \( -name '*.dat' -o -name '*.but' -o -name '*.txt' \) \
+  ! -name gamestate.dat ! -name hiscoreuser.dat ! -name translation.txt ! -name '*.tmp*' \
+  -exec cp {} "$game/resources/" \;
+
+# The X server (a free display number of its own) with a 2560 x 1440 screen.
+exec 3> "$work/display"
+Xvfb -displayfd 3 -screen 0 2560x1440x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
+pids+=($!)
+exec 3>&-
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+export DISPLAY=":$(cat "$work/display")"
+xdpyinfo > /dev/null 2>&1 || fail "no X server"
+# A returning player: no introduction over the menus.
+export SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME="$work/config" TUMBRIX_DEBUG=1
+mkdir -p "$XDG_CONFIG_HOME/tumbrix2"
+touch "$XDG_CONFIG_HOME/tumbrix2/first_run_done"
+unset WAYLAND_DISPLAY GDK_SCALE
+
+wm_pid=""
+start_wm() {
+  openbox > "$work/openbox.log" 2>&1 &
+  wm_pid=$!
+  pids+=("$wm_pid")
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    sleep 0.05
+  done
+  fail "openbox did not start"
+}
+stop_wm() {
+  kill "$wm_pid"
+  wait "$wm_pid" 2>/dev/null || true
+  xprop -root -remove _NET_SUPPORTING_WM_CHECK 2>/dev/null || true
+}
+
+game_pid=""
+window=""
+start_game() {  # environment assignments, then --options
+  env "$@" --data "$game" > "$work/game.log" 2>&1 &
+  game_pid=$!
+  pids+=("$game_pid")
+  window=$(timeout 10 xdotool search --sync --name '^Tumbrix 2$' | head -1) || fail "no window"
+  sleep 1.5  # the first frames, and the window manager's answer
+}
+stop_game() {
+  kill -TERM "$game_pid"  # the quit message: the normal shutdown
+  wait "$game_pid" || fail "the game did not end cleanly: $(cat "$work/game.log")"
+}
+size() { xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
+# Mean brightness (0 to 1) of a region WxH+X+Y of a picture.
+mean() { convert "$1" -crop "$2" +repage -colorspace gray -format '%[fx:mean]' info:; }
+above() { awk -v a="$1" -v b="$2" 'BEGIN {exit !(a > b)}'; }
+# A press held for a few frames, as a hand does (the game reads the button once per frame).
+press() { xdotool mousemove "$1" "$2" mousedown 1 sleep 0.15 mouseup 1; }
+
+for case in $cases; do
+  echo "case $case"
+  case $case in
+    maximise)
+      start_wm
+      start_game "$exe" --windowed
+      [ "$(size)" = 800x600 ] || fail "windowed size $(size)"
+      # The title bar: above the client area, inside the frame's top extent.
+      read -r x y < <(xwininfo -id "$window" |
+        awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} END {print x, y}')
+      top=$(xprop -id "$window" _NET_FRAME_EXTENTS | awk -F', ' '{print $3}')
+      xdotool mousemove $((x + 400)) $((y - top / 2)) click --repeat 2 --delay 80 1
+      sleep 1.5
+      [ "$(size)" = 2560x1440 ] || fail "maximised size $(size)"
+      xprop -id "$window" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN || fail "not full screen"
+      import -window root "$work/full.png"
+      # Scaled by 2.4 to 1920 x 1440 between bars of 320: bars black, the picture whole.
+      above 0.01 "$(mean "$work/full.png" 300x1440+0+0)" || fail "no letterbox bar"
+      above "$(mean "$work/full.png" 1900x1440+330+0)" 0.05 || fail "no picture"
+      above "$(mean "$work/full.png" 300x300+1900+1100)" 0.02 || fail "the picture is cropped"
+      # Options, then Window / Full Screen: back to the 800 x 600 window.
+      sleep 2
+      press $((320 + 54 * 12 / 5)) $((136 * 12 / 5))
+      sleep 1
+      press $((320 + 270 * 12 / 5)) $((137 * 12 / 5))
+      sleep 1.5
+      [ "$(size)" = 800x600 ] || fail "size after the options' switch $(size)"
+      stop_game
+      stop_wm
+      ;;
+    hidpi)
+      start_wm
+      for how in xft gdk; do
+        if [ $how = xft ]; then
+          echo 'Xft.dpi: 192' | xrdb -merge
+          start_game "$exe" --windowed --record "$work/record.txt"
+        else
+          xrdb -remove
+          start_game GDK_SCALE=2 "$exe" --windowed --record "$work/record.txt"
+        fi
+        [ "$(size)" = 1600x1200 ] || fail "$how: scaled size $(size)"
+        import -window "$window" "$work/hidpi.png"
+        # Sharp: every 2 x 2 block is one picture pixel.
+        convert "$work/hidpi.png" -sample 800x600 -sample 1600x1200 "$work/resampled.png"
+        differing=$(compare -metric AE "$work/hidpi.png" "$work/resampled.png" null: 2>&1 || true)
+        [ "$differing" = 0 ] || fail "$how: $differing pixels are not doubled"
+        xdotool mousemove --window "$window" 801 601
+        sleep 0.3
+        xdotool mousemove --window "$window" 201 1199
+        sleep 0.3
+        stop_game
+        grep -qx 'move 400 300' "$work/record.txt" || fail "$how: (801, 601) is not (400, 300)"
+        grep -qx 'move 100 599' "$work/record.txt" || fail "$how: (201, 1199) is not (100, 599)"
+      done
+      stop_wm
+      ;;
+    nowm)
+      start_game "$exe" --fullscreen
+      sleep 1
+      [ "$(size)" = 800x600 ] || fail "size without a window manager $(size)"
+      import -window "$window" "$work/nowm.png"
+      # Cropped, the window would show the left bar of a 2560 x 1440 letterbox.
+      above "$(mean "$work/nowm.png" 100x600+0+0)" 0.05 || fail "the picture is cropped"
+      grep -q 'full screen refused' "$work/game.log" || fail "no fallback: $(cat "$work/game.log")"
+      stop_game
+      ;;
+    wayland)
+      export XDG_RUNTIME_DIR="$work/runtime"
+      mkdir -m 0700 "$XDG_RUNTIME_DIR"
+      # weston in the X server (its x11 back end gives it a seat), and headless (no seat).
+      weston --no-config --backend=x11-backend.so --socket=wayland-game --width=1280 \
+        --height=900 > "$work/weston.log" 2>&1 &
+      pids+=($!)
+      weston --no-config --backend=headless-backend.so --socket=wayland-headless \
+        > "$work/weston-headless.log" 2>&1 &
+      pids+=($!)
+      for _ in $(seq 100); do
+        [ -S "$XDG_RUNTIME_DIR/wayland-game" ] && [ -S "$XDG_RUNTIME_DIR/wayland-headless" ] && break
+        sleep 0.05
+      done
+      sleep 0.5
+      env -u DISPLAY WAYLAND_DISPLAY=wayland-game "$exe" --data "$game" --windowed \
+        --max-frames 120 > "$work/wayland.log" 2>&1 || fail "under weston: $(cat "$work/wayland.log")"
+      grep -q 'video driver wayland' "$work/wayland.log" || fail "not native: $(cat "$work/wayland.log")"
+      WAYLAND_DISPLAY=wayland-headless "$exe" --data "$game" --windowed --max-frames 60 \
+        > "$work/headless.log" 2>&1 || fail "beside headless weston: $(cat "$work/headless.log")"
+      grep -q 'video driver x11' "$work/headless.log" || fail "$(cat "$work/headless.log")"
+      ;;
+    *) fail "unknown case $case" ;;
+  esac
+done
+echo "desktop_window_check: all passed"
