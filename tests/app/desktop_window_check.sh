@@ -73,8 +73,23 @@ start_game() {  # environment assignments, then --options
   env "$@" --data "$game" > "$work/game.log" 2>&1 &
   game_pid=$!
   pids+=("$game_pid")
-  window=$(timeout 10 xdotool search --sync --name '^Tumbrix 2$' | head -1) || fail "no window"
+  window=""
+  # NOTE: polled, not --sync: a search that meets a window going away gives up with an X error.
+  for _ in $(seq 400); do
+    window=$(xdotool search --name '^Tumbrix 2$' 2>/dev/null | head -1 || true)
+    [ -n "$window" ] && break
+    sleep 0.05
+  done
+  [ -n "$window" ] || fail "no window: $(cat "$work/game.log")"
   sleep 1.5  # the first frames, and the window manager's answer
+}
+# Waits (up to 10 s: the machine may be busy) for the window to have the size.
+expect_size() {
+  for _ in $(seq 200); do
+    [ "$(size)" = "$1" ] && return 0
+    sleep 0.05
+  done
+  fail "$2: the window is $(size), not $1"
 }
 stop_game() {
   kill -TERM "$game_pid"  # the quit message: the normal shutdown
@@ -93,14 +108,14 @@ for case in $cases; do
     maximise)
       start_wm
       start_game "$exe" --windowed
-      [ "$(size)" = 800x600 ] || fail "windowed size $(size)"
+      expect_size 800x600 "windowed"
       # The title bar: above the client area, inside the frame's top extent.
       read -r x y < <(xwininfo -id "$window" |
         awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} END {print x, y}')
       top=$(xprop -id "$window" _NET_FRAME_EXTENTS | awk -F', ' '{print $3}')
       xdotool mousemove $((x + 400)) $((y - top / 2)) click --repeat 2 --delay 80 1
-      sleep 1.5
-      [ "$(size)" = 2560x1440 ] || fail "maximised size $(size)"
+      expect_size 2560x1440 "maximised"
+      sleep 1
       xprop -id "$window" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN || fail "not full screen"
       import -window root "$work/full.png"
       # Scaled by 2.4 to 1920 x 1440 between bars of 320: bars black, the picture whole.
@@ -112,8 +127,7 @@ for case in $cases; do
       press $((320 + 54 * 12 / 5)) $((136 * 12 / 5))
       sleep 1
       press $((320 + 270 * 12 / 5)) $((137 * 12 / 5))
-      sleep 1.5
-      [ "$(size)" = 800x600 ] || fail "size after the options' switch $(size)"
+      expect_size 800x600 "after the options' switch"
       stop_game
       stop_wm
       ;;
@@ -127,7 +141,7 @@ for case in $cases; do
           xrdb -remove
           start_game GDK_SCALE=2 "$exe" --windowed --record "$work/record.txt"
         fi
-        [ "$(size)" = 1600x1200 ] || fail "$how: scaled size $(size)"
+        expect_size 1600x1200 "$how"
         import -window "$window" "$work/hidpi.png"
         # Sharp: every 2 x 2 block is one picture pixel.
         convert "$work/hidpi.png" -sample 800x600 -sample 1600x1200 "$work/resampled.png"
@@ -146,7 +160,7 @@ for case in $cases; do
     nowm)
       start_game "$exe" --fullscreen
       sleep 1
-      [ "$(size)" = 800x600 ] || fail "size without a window manager $(size)"
+      expect_size 800x600 "without a window manager"
       import -window "$window" "$work/nowm.png"
       # Cropped, the window would show the left bar of a 2560 x 1440 letterbox.
       above "$(mean "$work/nowm.png" 100x600+0+0)" 0.05 || fail "the picture is cropped"
