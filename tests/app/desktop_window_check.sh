@@ -95,7 +95,14 @@ stop_game() {
   kill -TERM "$game_pid"  # the quit message: the normal shutdown
   wait "$game_pid" || fail "the game did not end cleanly: $(cat "$work/game.log")"
 }
-size() { xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
+# NOTE: SDL may replace the X window under its window (a renderer that needs another kind), so a
+# window that has gone is looked up again by its title.
+size() {
+  if ! xwininfo -id "$window" > /dev/null 2>&1; then
+    window=$(xdotool search --name '^Tumbrix 2$' 2>/dev/null | tail -1 || true)
+  fi
+  xwininfo -id "$window" 2>/dev/null | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'
+}
 # Mean brightness (0 to 1) of a region WxH+X+Y of a picture.
 mean() { convert "$1" -crop "$2" +repage -colorspace gray -format '%[fx:mean]' info:; }
 above() { awk -v a="$1" -v b="$2" 'BEGIN {exit !(a > b)}'; }
