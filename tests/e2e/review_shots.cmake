@@ -6,6 +6,7 @@
 #
 # cmake -DMODE=check|write -DLIST=... -DACTUAL=... -DSHOTS=... -DMENUS_TEST=... -DFLOW_TEST=...
 #       -P review_shots.cmake
+cmake_policy(SET CMP0057 NEW)  # if(IN_LIST)
 foreach(variable MODE LIST ACTUAL SHOTS MENUS_TEST FLOW_TEST)
   if(NOT DEFINED ${variable})
     message(FATAL_ERROR "review_shots.cmake needs -D${variable}=...")
