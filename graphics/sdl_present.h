@@ -1,21 +1,21 @@
-// The one SDL_Renderer on the game window, shared by both renderers: logical size 800 x 600 with
-// letterboxing, so SDL maps pointer events back to picture pixels. Headless there is none and the
-// renderers draw in software. Only renderer device layers include this header.
+// Showing the 800 x 600 picture in the game window, shared by both renderers. The picture goes
+// into the window's own surface (SDL's framebuffer, the cheapest path there is): copied one for
+// one when the window is 800 x 600, scaled to fit with black bars otherwise (full screen, a
+// larger window); only the part that changed is copied and shown. Headless there is no window
+// and nothing is shown. Only renderer device layers include this header.
 #pragma once
 
 #include <cstdint>
 
-struct SDL_Renderer;
+#include "graphics/gfx.h"  // GfxRect
 
-// The renderer on PlatformSdlWindow(), created on first use; none when headless.
-SDL_Renderer* SdlPresentRenderer();
-// Tests: draw through this renderer (an offscreen software one) instead; none restores the
-// window's. The caller keeps ownership.
-void SdlPresentUseRenderer(SDL_Renderer* renderer);
-// Destroys the window's renderer (at exit, or before the window goes).
+// Shows the picture (0xXXRRGGBB, pitch in bytes) of which the rectangle changed differs from
+// what was last shown; an empty rectangle shows nothing. The whole picture is shown when the
+// window's surface is new, of another size or was uncovered. False without a window.
+bool SdlPresentPicture(const uint32_t* pixels, int pitchBytes, const GfxRect& changed);
+// Forgets the window's surface (at exit, or before the window goes).
 void SdlPresentShutdown();
-// Shows a whole 800 x 600 picture (0xXXRRGGBB, pitch in bytes) through a streaming texture and
-// presents it. False when there is no renderer.
-bool SdlPresentPicture(const uint32_t* pixels, int pitchBytes);
 // A message box with its own caption and the error icon (stderr when headless).
 void SdlPresentMessageBox(const char* caption, const char* text);
+// How many pixels of the picture the window has been sent so far (tests, benchmarks).
+uint64_t SdlPresentPixelsShown();

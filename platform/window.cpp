@@ -31,6 +31,7 @@ struct WindowState {
   bool hidden = false;      // the window manager hid the window (SDL's hidden event)
   bool videoStarted = false;
   bool scripted = false;
+  bool uncovered = false;
   SDL_Window* window = nullptr;
   SDL_Surface* icon = nullptr;
   int scale = 1;            // desktop pixels per picture pixel of the window
@@ -135,6 +136,16 @@ bool IsInputEvent(const SDL_Event& event) {
 }
 
 void TranslateEvent(const SDL_Event& event) {
+  if (event.type == SDL_WINDOWEVENT) {
+    switch (event.window.event) {
+      case SDL_WINDOWEVENT_EXPOSED:
+      case SDL_WINDOWEVENT_SHOWN:
+      case SDL_WINDOWEVENT_SIZE_CHANGED:
+      case SDL_WINDOWEVENT_RESTORED:
+      case SDL_WINDOWEVENT_MAXIMIZED: g_window.uncovered = true; break;
+      default: break;
+    }
+  }
   if (g_window.scripted && IsInputEvent(event)) return;
   switch (event.type) {
     case SDL_MOUSEMOTION: {
@@ -357,6 +368,12 @@ bool WindowIsMinimised() {
 }
 
 void WindowSetMinimised(bool minimised) { g_window.minimised = minimised; }
+
+bool WindowTakeUncovered() {
+  bool uncovered = g_window.uncovered;
+  g_window.uncovered = false;
+  return uncovered;
+}
 void WindowSetScripted(bool scripted) { g_window.scripted = scripted; }
 
 void SetDisplayMode(bool fullScreen) {
@@ -401,9 +418,7 @@ void WindowSetFrameClockReset(FrameClockReset reset) { g_window.frameClockReset 
 void WindowMapToPicture(int windowX, int windowY, int* pictureX, int* pictureY) {
   *pictureX = windowX;
   *pictureY = windowY;
-  // NOTE: once a renderer with a logical size owns the window, SDL has already mapped the
-  // position into picture pixels (bars included); only a bare window is mapped here.
-  if (g_window.window == nullptr || SDL_GetRenderer(g_window.window) != nullptr) return;
+  if (g_window.window == nullptr) return;
   int width, height;
   SDL_GetWindowSize(g_window.window, &width, &height);
   PictureFromWindow(width, height, windowX, windowY, pictureX, pictureY);

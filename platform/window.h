@@ -37,6 +37,9 @@ void WindowSetTitle(const char* title);
 bool WindowIsWindowed();                // the windowed flag
 void WindowSetWindowed(bool windowed);  // the flag only, before WindowCreate
 bool WindowIsMinimised();
+// True once after the window was uncovered, resized or shown again: its whole picture must be
+// sent again.
+bool WindowTakeUncovered();
 void WindowSetMinimised(bool minimised); // headless: the harness minimises the virtual window
 // Scripted runs: the window's own pointer, key, focus and minimise events are left out (the
 // script gives the input), and the minimised state is the script's. Closing still works.

@@ -1,12 +1,18 @@
 // Device layer of the Direct3D-style renderer: textures, dynamic buffers, states and indexed
-// triangle lists, drawn either by SDL_RenderGeometry on the shared SDL_Renderer or by the exact
-// software rasterizer below into the 800 x 600 picture.
-// Depends on: SDL2 (window back end), graphics/sdl_present.h (the shared renderer).
+// triangle lists, drawn by the exact software rasterizer below into the 800 x 600 picture, in a
+// window as headless; the window shows the picture through graphics/sdl_present.h.
 //
-// Sections: state - textures - buffers - software rasterizer - SDL back end - frame.
+// A scene is recorded and drawn when it ends. Drawing covers only what can differ from the
+// last picture: the primitives that differ from the last scene's (its first and last equal ones
+// are matched) and the pixels that the last scene changed. Every other pixel is met by the same
+// primitives in the same order as in the last scene, over the value that scene left unchanged,
+// so it would come out the same again.
+// Depends on: graphics/sdl_present.h (the window), graphics/gfx.h (sizes, rectangles).
+//
+// Sections: state - pixel arithmetic - software rasterizer - recording - textures - buffers -
+// states and drawing - frame.
 #include "graphics/d3d8/device.h"
 
-#include <SDL.h>
 #if defined(__SSE2__)
 #include <emmintrin.h>  // the four-pixel blend
 #endif
@@ -14,6 +20,7 @@
 #include <algorithm>  // std::min, std::max, std::swap
 #include <cmath>      // std::floor, std::ceil
 #include <cstddef>    // size_t
+#include <cstring>    // memcmp, memcpy
 #include <vector>
 
 #include "graphics/gfx.h"
@@ -23,8 +30,7 @@ struct DevTexture {
   int width = 0;
   int height = 0;
   std::vector<uint32_t> texels;
-  SDL_Texture* sdlTexture = nullptr;  // window back end: uploaded copy of texels
-  bool dirty = true;                  // texels changed since the upload
+  uint64_t version = 0;  // new whenever the texels may have changed (never used twice)
 };
 
 struct DevVertexBuffer {
@@ -41,15 +47,54 @@ constexpr int kWidth = kGfxScreenWidth;
 constexpr int kHeight = kGfxScreenHeight;
 constexpr int kSoftwareMaxTexture = 4096;
 
+// An axis-aligned rectangle whose texture coordinates vary along x (u) and y (v) only: the two
+// triangles of every quad the renderer draws. Pixel centres lie on whole coordinates; a pixel is
+// covered when x0 <= px < x1 and y0 <= py < y1.
+struct RectQuad {
+  float x0, y0, x1, y1;
+  float u0, v0, u1, v1;
+  uint32_t colour;
+};
+
+// Pixel rectangle, right and bottom exclusive; empty when left >= right or top >= bottom.
+struct Box {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  bool Empty() const { return left >= right || top >= bottom; }
+  void Add(const Box& other) {
+    if (other.Empty()) return;
+    if (Empty()) {
+      *this = other;
+      return;
+    }
+    left = std::min(left, other.left);
+    top = std::min(top, other.top);
+    right = std::max(right, other.right);
+    bottom = std::max(bottom, other.bottom);
+  }
+  bool Meets(const Box& other) const {
+    return left < other.right && other.left < right && top < other.bottom && other.top < bottom;
+  }
+};
+
+// One recorded primitive with the states it is drawn under: a rectangle, a triangle or a clear.
+struct Primitive {
+  enum Kind : int { RECT, TRIANGLE, CLEAR } kind = RECT;
+  DevTexture* texture = nullptr;
+  uint64_t version = 0;
+  DevFilter filter = DEV_FILTER_POINT;
+  DevAddress address = DEV_ADDRESS_WRAP;
+  RectQuad quad = {};       // RECT
+  DevVertex corners[3] = {};  // TRIANGLE
+  uint32_t colour = 0;      // CLEAR
+  Box box;                  // every pixel it can touch
+};
+
 struct DeviceState {
   bool running = false;
-  SDL_Renderer* sdl = nullptr;        // none: software back end
-  SDL_Texture* target = nullptr;      // window back end: the 800 x 600 picture being drawn
-  std::vector<uint32_t> frame;        // software back end: the picture being drawn
+  std::vector<uint32_t> frame;        // the picture being drawn
+  std::vector<uint32_t> previous;     // the picture at the end of the last scene
   std::vector<uint32_t> presented;    // the last presented picture
   bool presentedValid = false;
-  bool presentedNeedsFix = false;     // software: alpha not yet forced to 0xFF
-  bool presentedNeedsReadBack = false;
   bool sceneOpen = false;
   DevTexture* texture = nullptr;
   DevFilter filter = DEV_FILTER_POINT;
@@ -58,11 +103,20 @@ struct DeviceState {
   int maxTexture = kSoftwareMaxTexture;
   DevStats current;
   DevStats last;
-  std::vector<DevTexture*> textures;  // every live texture (their SDL copies die with the device)
-  std::vector<SDL_Vertex> sdlVertices;
+  std::vector<DevTexture*> textures;  // every live texture
   std::vector<int> sampleColumns;     // software scratch: texel column per pixel column
   std::vector<int> sampleColumns2;
   std::vector<int> sampleWeights;
+  Box scissor = {0, 0, kWidth, kHeight};  // what the rasterizer may touch
+  // Recording: this scene's primitives, the last scene's, and what is known about the picture.
+  std::vector<Primitive> scene;
+  std::vector<Primitive> lastScene;
+  size_t drawnEarly = 0;   // primitives of this scene already drawn (a texture changed meanwhile)
+  bool lastKnown = false;  // lastScene and previous describe the picture as it is
+  Box unsettled;           // pixels the last scene changed
+  Box unpresented;         // pixels changed since the last present
+  uint64_t versions = 0;
+  bool drawWhole = false;  // tests: every scene drawn whole, the reference picture
 };
 DeviceState g_device;
 
@@ -176,18 +230,12 @@ uint32_t SampleNearest(const DevTexture* t, double u, double v, DevAddress addre
 
 // ---- Software rasterizer ----
 
-// An axis-aligned rectangle whose texture coordinates vary along x (u) and y (v) only: the two
-// triangles of every quad the renderer draws. Pixel centres lie on whole coordinates; a pixel is
-// covered when x0 <= px < x1 and y0 <= py < y1.
-struct RectQuad {
-  float x0, y0, x1, y1;
-  float u0, v0, u1, v1;
-  uint32_t colour;
-};
-
 void RasterRect(const RectQuad& q, const DevTexture* texture) {
-  int left = std::max(0, int(std::ceil(q.x0))), right = std::min(kWidth, int(std::ceil(q.x1)));
-  int top = std::max(0, int(std::ceil(q.y0))), bottom = std::min(kHeight, int(std::ceil(q.y1)));
+  const Box& scissor = g_device.scissor;
+  int left = std::max(scissor.left, int(std::ceil(q.x0)));
+  int right = std::min(scissor.right, int(std::ceil(q.x1)));
+  int top = std::max(scissor.top, int(std::ceil(q.y0)));
+  int bottom = std::min(scissor.bottom, int(std::ceil(q.y1)));
   if (left >= right || top >= bottom) return;
   uint32_t* frame = g_device.frame.data();
   bool white = q.colour == 0xFFFFFFFFu;
@@ -314,10 +362,11 @@ void RasterTriangle(const DevVertex& a, const DevVertex& b, const DevVertex& c,
     std::swap(v[1], v[2]);
     area = -area;
   }
-  int left = std::max(0, int(std::ceil(std::min({a.x, b.x, c.x}))));
-  int right = std::min(kWidth - 1, int(std::floor(std::max({a.x, b.x, c.x}))));
-  int top = std::max(0, int(std::ceil(std::min({a.y, b.y, c.y}))));
-  int bottom = std::min(kHeight - 1, int(std::floor(std::max({a.y, b.y, c.y}))));
+  const Box& scissor = g_device.scissor;
+  int left = std::max(scissor.left, int(std::ceil(std::min({a.x, b.x, c.x}))));
+  int right = std::min(scissor.right - 1, int(std::floor(std::max({a.x, b.x, c.x}))));
+  int top = std::max(scissor.top, int(std::ceil(std::min({a.y, b.y, c.y}))));
+  int bottom = std::min(scissor.bottom - 1, int(std::floor(std::max({a.y, b.y, c.y}))));
   auto edge = [](const DevVertex* p, const DevVertex* q, double x, double y) {
     return (double(q->x) - p->x) * (y - p->y) - (double(q->y) - p->y) * (x - p->x);
   };
@@ -353,8 +402,97 @@ void RasterTriangle(const DevVertex& a, const DevVertex& b, const DevVertex& c,
   }
 }
 
-void SoftwareDraw(const DevVertex* base, int vertexCount, const uint16_t* indices,
-                  int triangleCount) {
+// ---- Recording ----
+
+int ClampToScreen(double value, int limit) {
+  if (!(value > 0)) return 0;  // NaN as well
+  return value > limit ? limit : int(value);
+}
+
+Box RectBox(const RectQuad& q) {
+  return Box{ClampToScreen(std::ceil(double(q.x0)), kWidth), ClampToScreen(std::ceil(double(q.y0)), kHeight),
+             ClampToScreen(std::ceil(double(q.x1)), kWidth), ClampToScreen(std::ceil(double(q.y1)), kHeight)};
+}
+
+Box TriangleBox(const DevVertex& a, const DevVertex& b, const DevVertex& c) {
+  double minX = std::min({double(a.x), double(b.x), double(c.x)});
+  double maxX = std::max({double(a.x), double(b.x), double(c.x)});
+  double minY = std::min({double(a.y), double(b.y), double(c.y)});
+  double maxY = std::max({double(a.y), double(b.y), double(c.y)});
+  return Box{ClampToScreen(std::ceil(minX), kWidth), ClampToScreen(std::ceil(minY), kHeight),
+             ClampToScreen(std::floor(maxX) + 1, kWidth), ClampToScreen(std::floor(maxY) + 1, kHeight)};
+}
+
+// Two primitives draw the same pixels (compared byte for byte: equal bytes draw alike).
+bool SamePrimitive(const Primitive& a, const Primitive& b) {
+  if (a.kind != b.kind || a.texture != b.texture || a.version != b.version ||
+      a.filter != b.filter || a.address != b.address) {
+    return false;
+  }
+  switch (a.kind) {
+    case Primitive::RECT: return std::memcmp(&a.quad, &b.quad, sizeof a.quad) == 0;
+    case Primitive::TRIANGLE: return std::memcmp(a.corners, b.corners, sizeof a.corners) == 0;
+    case Primitive::CLEAR: return a.colour == b.colour;
+  }
+  return false;
+}
+
+void Execute(const Primitive& primitive) {
+  g_device.texture = primitive.texture;
+  g_device.filter = primitive.filter;
+  g_device.address = primitive.address;
+  switch (primitive.kind) {
+    case Primitive::RECT: RasterRect(primitive.quad, primitive.texture); break;
+    case Primitive::TRIANGLE:
+      RasterTriangle(primitive.corners[0], primitive.corners[1], primitive.corners[2],
+                     primitive.texture);
+      break;
+    case Primitive::CLEAR: {
+      const Box& box = g_device.scissor;
+      for (int y = box.top; y < box.bottom; ++y) {
+        uint32_t* row = g_device.frame.data() + size_t(y) * kWidth;
+        std::fill(row + box.left, row + box.right, primitive.colour | 0xFF000000u);
+      }
+      break;
+    }
+  }
+}
+
+// Draws primitives [first, last) of the list inside the region, then restores the states.
+void ExecuteRange(const std::vector<Primitive>& list, size_t first, size_t last, const Box& region) {
+  if (region.Empty() || first >= last) return;
+  DevTexture* texture = g_device.texture;
+  DevFilter filter = g_device.filter;
+  DevAddress address = g_device.address;
+  g_device.scissor = region;
+  for (size_t i = first; i < last; ++i) {
+    const Primitive& primitive = list[i];
+    if (!primitive.box.Meets(region)) continue;
+    Box clipped = {std::max(region.left, primitive.box.left), std::max(region.top, primitive.box.top),
+                   std::min(region.right, primitive.box.right), std::min(region.bottom, primitive.box.bottom)};
+    g_device.scissor = clipped;
+    Execute(primitive);
+  }
+  g_device.scissor = Box{0, 0, kWidth, kHeight};
+  g_device.texture = texture;
+  g_device.filter = filter;
+  g_device.address = address;
+}
+
+Primitive Stamp(Primitive::Kind kind) {
+  Primitive primitive;
+  primitive.kind = kind;
+  primitive.texture = g_device.texture;
+  primitive.version = g_device.texture ? g_device.texture->version : 0;
+  primitive.filter = g_device.filter;
+  primitive.address = g_device.address;
+  return primitive;
+}
+
+// Splits a draw into primitives, pairing triangles into rectangles the way the rasterizer
+// always has: two in a row that split an axis-aligned rectangle become one.
+void Record(const DevVertex* base, int vertexCount, const uint16_t* indices, int triangleCount,
+            std::vector<Primitive>* out) {
   auto vertex = [&](int i) -> const DevVertex* {
     int index = indices[i];
     return index < vertexCount ? base + index : nullptr;
@@ -366,7 +504,10 @@ void SoftwareDraw(const DevVertex* base, int vertexCount, const uint16_t* indice
       for (int i = 0; i < 6; ++i) all = (six[i] = vertex(3 * t + i)) != nullptr && all;
       RectQuad quad;
       if (all && AsRectangle(six, &quad)) {
-        RasterRect(quad, g_device.texture);
+        Primitive primitive = Stamp(Primitive::RECT);
+        primitive.quad = quad;
+        primitive.box = RectBox(quad);
+        if (!primitive.box.Empty()) out->push_back(primitive);
         t += 2;
         continue;
       }
@@ -374,110 +515,70 @@ void SoftwareDraw(const DevVertex* base, int vertexCount, const uint16_t* indice
     const DevVertex* a = vertex(3 * t);
     const DevVertex* b = vertex(3 * t + 1);
     const DevVertex* c = vertex(3 * t + 2);
-    if (a && b && c) RasterTriangle(*a, *b, *c, g_device.texture);
+    if (a && b && c) {
+      Primitive primitive = Stamp(Primitive::TRIANGLE);
+      primitive.corners[0] = *a;
+      primitive.corners[1] = *b;
+      primitive.corners[2] = *c;
+      primitive.box = TriangleBox(*a, *b, *c);
+      if (!primitive.box.Empty()) out->push_back(primitive);
+    }
     ++t;
   }
 }
 
-// ---- SDL back end ----
-
-SDL_Texture* Upload(DevTexture* texture) {
-  if (texture->sdlTexture == nullptr) {
-    texture->sdlTexture = SDL_CreateTexture(g_device.sdl, SDL_PIXELFORMAT_ARGB8888,
-                                            SDL_TEXTUREACCESS_STATIC, texture->width,
-                                            texture->height);
-    if (texture->sdlTexture == nullptr) return nullptr;
-    SDL_SetTextureBlendMode(texture->sdlTexture, SDL_BLENDMODE_BLEND);
-    texture->dirty = true;
-  }
-  if (texture->dirty) {
-    SDL_UpdateTexture(texture->sdlTexture, nullptr, texture->texels.data(), texture->width * 4);
-    texture->dirty = false;
-  }
-  return texture->sdlTexture;
+// Outside a scene a draw goes straight into the picture, which the next scene then draws whole.
+void DrawNow(const std::vector<Primitive>& list) {
+  ExecuteRange(list, 0, list.size(), Box{0, 0, kWidth, kHeight});
+  g_device.lastKnown = false;
+  g_device.unpresented = Box{0, 0, kWidth, kHeight};
 }
 
-void SdlDraw(const DevVertex* base, int vertexCount, const uint16_t* indices, int triangleCount) {
-  SDL_Texture* texture = g_device.texture ? Upload(g_device.texture) : nullptr;
-  if (texture != nullptr) {
-    SDL_SetTextureScaleMode(texture, g_device.filter == DEV_FILTER_POINT ? SDL_ScaleModeNearest
-                                                                         : SDL_ScaleModeLinear);
-    // NOTE: the software renderer may leave the colour and alpha mod of a quad it blitted.
-    SDL_SetTextureColorMod(texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(texture, 255);
-  }
-  std::vector<SDL_Vertex>& out = g_device.sdlVertices;
-  out.clear();
-  // NOTE: a little less than half a pixel, so that coordinates meant to lie on a texel edge
-  // cannot round to the texel before it.
-  constexpr double kShift = 0.5 - 1.0 / 1024;
-  auto emit = [&](float x, float y, uint32_t c, double u, double v) {
-    SDL_Vertex s;
-    s.position.x = x;
-    s.position.y = y;
-    s.color = {uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c), uint8_t(c >> 24)};
-    // SDL takes only coordinates within 0..1.
-    s.tex_coord.x = float(std::min(1.0, std::max(0.0, u)));
-    s.tex_coord.y = float(std::min(1.0, std::max(0.0, v)));
-    out.push_back(s);
-  };
-  for (int t = 0; t < triangleCount; ++t) {
-    // Quads go out in one fixed corner order, which SDL's software renderer turns into a blit.
-    if (t + 1 < triangleCount) {
-      const DevVertex* six[6];
-      bool all = true;
-      for (int i = 0; i < 6; ++i) {
-        int index = indices[3 * t + i];
-        all = all && index < vertexCount;
-        six[i] = all ? base + index : nullptr;
-      }
-      RectQuad q;
-      if (all && AsRectangle(six, &q)) {
-        double su = kShift * (double(q.u1) - q.u0) / (double(q.x1) - q.x0);
-        double sv = kShift * (double(q.v1) - q.v0) / (double(q.y1) - q.y0);
-        double u0 = q.u0 - su, u1 = q.u1 - su, v0 = q.v0 - sv, v1 = q.v1 - sv;
-        emit(q.x0, q.y0, q.colour, u0, v0);
-        emit(q.x0, q.y1, q.colour, u0, v1);
-        emit(q.x1, q.y1, q.colour, u1, v1);
-        emit(q.x0, q.y0, q.colour, u0, v0);
-        emit(q.x1, q.y1, q.colour, u1, v1);
-        emit(q.x1, q.y0, q.colour, u1, v0);
-        ++t;
-        continue;
-      }
-    }
-    const DevVertex* v[3];
-    bool ok = true;
-    for (int k = 0; k < 3; ++k) {
-      int index = indices[3 * t + k];
-      ok = ok && index < vertexCount;
-      v[k] = ok ? base + index : nullptr;
-    }
-    if (!ok) continue;
-    // Our pixel centres lie on whole coordinates, SDL's half a pixel further: moving the texture
-    // coordinates back by half a pixel's worth samples the same texels.
-    double x1 = double(v[1]->x) - v[0]->x, y1 = double(v[1]->y) - v[0]->y;
-    double x2 = double(v[2]->x) - v[0]->x, y2 = double(v[2]->y) - v[0]->y;
-    double det = x1 * y2 - x2 * y1;
-    if (det == 0) continue;
-    double u1 = double(v[1]->u) - v[0]->u, u2 = double(v[2]->u) - v[0]->u;
-    double w1 = double(v[1]->v) - v[0]->v, w2 = double(v[2]->v) - v[0]->v;
-    double dudx = (u1 * y2 - u2 * y1) / det, dudy = (u2 * x1 - u1 * x2) / det;
-    double dvdx = (w1 * y2 - w2 * y1) / det, dvdy = (w2 * x1 - w1 * x2) / det;
-    double shiftU = kShift * (dudx + dudy), shiftV = kShift * (dvdx + dvdy);
-    for (int k = 0; k < 3; ++k) {
-      emit(v[k]->x, v[k]->y, v[k]->diffuse, v[k]->u - shiftU, v[k]->v - shiftV);
-    }
-  }
-  if (!out.empty()) SDL_RenderGeometry(g_device.sdl, texture, out.data(), int(out.size()), nullptr, 0);
+// A texture is about to change or go while this scene's primitives may still use it: what is
+// recorded so far is drawn now, and the scene is then drawn whole.
+void DrawRecordedSoFar() {
+  if (!g_device.sceneOpen || g_device.drawnEarly == g_device.scene.size()) return;
+  ExecuteRange(g_device.scene, g_device.drawnEarly, g_device.scene.size(), Box{0, 0, kWidth, kHeight});
+  g_device.drawnEarly = g_device.scene.size();
 }
 
-void ForgetSdlTextures() {
-  for (DevTexture* texture : g_device.textures) {
-    if (texture->sdlTexture != nullptr) SDL_DestroyTexture(texture->sdlTexture);
-    texture->sdlTexture = nullptr;
-    texture->dirty = true;
+// The region this scene must draw: the primitives between the first and the last ones it has
+// in common with the last scene, and the pixels the last scene changed.
+Box RegionToDraw() {
+  const std::vector<Primitive>& now = g_device.scene;
+  const std::vector<Primitive>& before = g_device.lastScene;
+  if (!g_device.lastKnown || g_device.drawnEarly > 0 || g_device.drawWhole) {
+    return Box{0, 0, kWidth, kHeight};
   }
+  size_t common = std::min(now.size(), before.size());
+  size_t head = 0;
+  while (head < common && SamePrimitive(now[head], before[head])) ++head;
+  size_t tail = 0;
+  while (tail < common - head &&
+         SamePrimitive(now[now.size() - 1 - tail], before[before.size() - 1 - tail])) {
+    ++tail;
+  }
+  Box region = g_device.unsettled;
+  for (size_t i = head; i + tail < now.size(); ++i) region.Add(now[i].box);
+  for (size_t i = head; i + tail < before.size(); ++i) region.Add(before[i].box);
+  return region;
+}
+
+// The bounding box of the pixels of the region that differ from the last scene's picture; the
+// region of that picture is brought up to date.
+Box ChangedPixels(const Box& region) {
+  Box changed;
+  for (int y = region.top; y < region.bottom; ++y) {
+    const uint32_t* now = g_device.frame.data() + size_t(y) * kWidth;
+    uint32_t* before = g_device.previous.data() + size_t(y) * kWidth;
+    int left = region.left, right = region.right;
+    if (std::memcmp(now + left, before + left, size_t(right - left) * 4) == 0) continue;
+    while (now[left] == before[left]) ++left;
+    while (now[right - 1] == before[right - 1]) --right;
+    changed.Add(Box{left, y, right, y + 1});
+    std::memcpy(before + left, now + left, size_t(right - left) * 4);
+  }
+  return changed;
 }
 
 }  // namespace
@@ -492,14 +593,15 @@ DevTexture* DevCreateTexture(int width, int height) {
   texture->width = width;
   texture->height = height;
   texture->texels.assign(size_t(width) * height, 0);
+  texture->version = ++g_device.versions;
   g_device.textures.push_back(texture);
   return texture;
 }
 
 void DevReleaseTexture(DevTexture* texture) {
   if (texture == nullptr) return;
+  DrawRecordedSoFar();
   if (g_device.texture == texture) g_device.texture = nullptr;
-  if (texture->sdlTexture != nullptr) SDL_DestroyTexture(texture->sdlTexture);
   auto& all = g_device.textures;
   all.erase(std::remove(all.begin(), all.end(), texture), all.end());
   delete texture;
@@ -510,12 +612,13 @@ int DevTextureHeight(const DevTexture* texture) { return texture ? texture->heig
 
 uint32_t* DevLockTexture(DevTexture* texture, int* pitchPixels) {
   if (texture == nullptr) return nullptr;
+  DrawRecordedSoFar();
   if (pitchPixels) *pitchPixels = texture->width;
   return texture->texels.data();
 }
 
 void DevUnlockTexture(DevTexture* texture) {
-  if (texture != nullptr) texture->dirty = true;
+  if (texture != nullptr) texture->version = ++g_device.versions;
 }
 
 int DevMaxTextureSize() { return g_device.maxTexture; }
@@ -583,39 +686,23 @@ void DevDrawIndexed(DevVertexBuffer* vertices, DevIndexBuffer* indices, int base
   g_device.current.triangles += triangleCount;
   const DevVertex* base = vertices->vertices.data() + baseVertex;
   const uint16_t* list = indices->indices.data() + startIndex;
-  if (g_device.sdl != nullptr) {
-    SdlDraw(base, vertexCount, list, triangleCount);
-  } else {
-    SoftwareDraw(base, vertexCount, list, triangleCount);
+  if (g_device.sceneOpen) {
+    Record(base, vertexCount, list, triangleCount, &g_device.scene);
+    return;
   }
+  std::vector<Primitive> now;
+  Record(base, vertexCount, list, triangleCount, &now);
+  DrawNow(now);
 }
 
 // ---- Frame ----
 
 bool DevCreate() {
   DevDestroy();
-  g_device.sdl = SdlPresentRenderer();
   g_device.maxTexture = kSoftwareMaxTexture;
-  if (g_device.sdl != nullptr) {
-    g_device.target = SDL_CreateTexture(g_device.sdl, SDL_PIXELFORMAT_ARGB8888,
-                                        SDL_TEXTUREACCESS_TARGET, kWidth, kHeight);
-    if (g_device.target == nullptr || SDL_SetRenderTarget(g_device.sdl, g_device.target) != 0) {
-      if (g_device.target != nullptr) SDL_DestroyTexture(g_device.target);
-      g_device.target = nullptr;
-      g_device.sdl = nullptr;
-      return false;
-    }
-    SDL_SetRenderDrawBlendMode(g_device.sdl, SDL_BLENDMODE_NONE);
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(g_device.sdl, &info) == 0 && info.max_texture_width > 0 &&
-        info.max_texture_height > 0) {
-      g_device.maxTexture = std::min(kSoftwareMaxTexture,
-                                     std::min(info.max_texture_width, info.max_texture_height));
-    }
-  } else {
-    g_device.frame.assign(size_t(kWidth) * kHeight, 0xFF000000u);
-  }
-  g_device.presented.assign(size_t(kWidth) * kHeight, 0xFF000000u);
+  g_device.frame.assign(size_t(kWidth) * kHeight, 0xFF000000u);
+  g_device.previous = g_device.frame;
+  g_device.presented = g_device.frame;
   g_device.presentedValid = false;
   g_device.texture = nullptr;
   g_device.filter = DEV_FILTER_POINT;
@@ -623,84 +710,94 @@ bool DevCreate() {
   g_device.depthTest = true;
   g_device.current = DevStats();
   g_device.last = DevStats();
+  g_device.scene.clear();
+  g_device.lastScene.clear();
+  g_device.drawnEarly = 0;
+  g_device.lastKnown = false;
+  g_device.unsettled = Box();
+  g_device.unpresented = Box{0, 0, kWidth, kHeight};
   g_device.running = true;
   return true;
 }
 
 void DevDestroy() {
   if (!g_device.running) return;
-  ForgetSdlTextures();
-  if (g_device.target != nullptr) {
-    SDL_SetRenderTarget(g_device.sdl, nullptr);
-    SDL_DestroyTexture(g_device.target);
-  }
-  g_device.target = nullptr;
-  g_device.sdl = nullptr;
   g_device.texture = nullptr;
   g_device.running = false;
   g_device.sceneOpen = false;
+  g_device.scene.clear();
+  g_device.lastScene.clear();
+  g_device.lastKnown = false;
   g_device.maxTexture = kSoftwareMaxTexture;
 }
 
 bool DevRunning() { return g_device.running; }
-bool DevIsSoftware() { return g_device.sdl == nullptr; }
 
 void DevClear(uint32_t colour) {
   if (!g_device.running) return;
-  if (g_device.sdl != nullptr) {
-    SDL_SetRenderDrawColor(g_device.sdl, uint8_t(colour >> 16), uint8_t(colour >> 8),
-                           uint8_t(colour), 255);
-    SDL_RenderClear(g_device.sdl);
+  Primitive clear = Stamp(Primitive::CLEAR);
+  clear.texture = nullptr;
+  clear.version = 0;
+  clear.colour = colour;
+  clear.box = Box{0, 0, kWidth, kHeight};
+  if (g_device.sceneOpen) {
+    g_device.scene.push_back(clear);
   } else {
-    std::fill(g_device.frame.begin(), g_device.frame.end(), colour | 0xFF000000u);
+    DrawNow({clear});
   }
 }
 
 void DevBeginScene() {
   g_device.sceneOpen = true;
   g_device.current = DevStats();
+  g_device.scene.clear();
+  g_device.drawnEarly = 0;
 }
 
 void DevEndScene() {
+  if (!g_device.sceneOpen) return;
   g_device.sceneOpen = false;
   g_device.last = g_device.current;
+  if (!g_device.running) return;
+  Box region = RegionToDraw();
+  if (g_device.drawnEarly > 0) {
+    ExecuteRange(g_device.scene, g_device.drawnEarly, g_device.scene.size(), region);
+  } else {
+    ExecuteRange(g_device.scene, 0, g_device.scene.size(), region);
+  }
+  // NOTE: what happened to the picture outside scenes is not known pixel by pixel; the whole
+  // of it is compared then.
+  Box compare = region;
+  if (!g_device.lastKnown) compare = Box{0, 0, kWidth, kHeight};
+  g_device.unsettled = ChangedPixels(compare);
+  g_device.unpresented.Add(g_device.unsettled);
+  g_device.lastScene.swap(g_device.scene);
+  g_device.scene.clear();
+  g_device.drawnEarly = 0;
+  g_device.lastKnown = true;
 }
 
 void DevPresent() {
   if (!g_device.running) return;
-  if (g_device.sdl != nullptr) {
-    SDL_SetRenderTarget(g_device.sdl, nullptr);
-    SDL_SetRenderDrawColor(g_device.sdl, 0, 0, 0, 255);
-    SDL_RenderClear(g_device.sdl);
-    SDL_RenderCopy(g_device.sdl, g_device.target, nullptr, nullptr);
-    SDL_RenderPresent(g_device.sdl);
-    SDL_SetRenderTarget(g_device.sdl, g_device.target);
-    g_device.presentedNeedsReadBack = true;
-  } else {
-    // The back buffer keeps its picture, as the window back end's target does.
-    std::copy(g_device.frame.begin(), g_device.frame.end(), g_device.presented.begin());
-    g_device.presentedNeedsFix = true;
+  // The back buffer keeps its picture.
+  const Box& changed = g_device.unpresented;
+  for (int y = changed.top; y < changed.bottom; ++y) {
+    const uint32_t* from = g_device.frame.data() + size_t(y) * kWidth;
+    uint32_t* to = g_device.presented.data() + size_t(y) * kWidth;
+    for (int x = changed.left; x < changed.right; ++x) to[x] = from[x] | 0xFF000000u;
   }
+  SdlPresentPicture(g_device.presented.data(), kWidth * 4,
+                    GfxRect{changed.left, changed.top, changed.right, changed.bottom});
+  g_device.unpresented = Box();
   g_device.presentedValid = true;
 }
 
 const uint32_t* DevPresentedPixels() {
   if (!g_device.presentedValid) return nullptr;
-  if (g_device.presentedNeedsFix) {
-    for (uint32_t& pixel : g_device.presented) pixel |= 0xFF000000u;
-    g_device.presentedNeedsFix = false;
-  }
-  // NOTE: in a window the picture is read from the target only between frames; during a scene
-  // the target already holds part of the next one.
-  if (g_device.presentedNeedsReadBack && !g_device.sceneOpen && g_device.sdl != nullptr) {
-    if (SDL_RenderReadPixels(g_device.sdl, nullptr, SDL_PIXELFORMAT_ARGB8888,
-                             g_device.presented.data(), kWidth * 4) == 0) {
-      for (uint32_t& pixel : g_device.presented) pixel |= 0xFF000000u;
-    }
-    g_device.presentedNeedsReadBack = false;
-  }
   return g_device.presented.data();
 }
+
+void DevSetDrawWhole(bool whole) { g_device.drawWhole = whole; }
 
 DevStats DevCurrentStats() { return g_device.current; }
 DevStats DevLastSceneStats() { return g_device.last; }

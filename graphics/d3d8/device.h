@@ -2,11 +2,11 @@
 // level 0, dynamic vertex and index buffers, indexed triangle lists drawn with texture x diffuse
 // and source-alpha blending, point or linear sampling with clamp or wrap, clear, scene and present.
 //
-// Two back ends: in a window it draws with SDL_RenderGeometry on the shared SDL_Renderer
-// (graphics/sdl_present.h) into an 800 x 600 target; headless it rasterizes in software into the
-// 800 x 600 picture, exactly and identically on every machine. The software back end is the
-// reference: nearest sampling copies texels one for one, pixel centres lie on whole coordinates
-// (so a half-texel offset samples texel centres), blends are within 1 of the formula.
+// It rasterizes in software into the 800 x 600 picture, exactly and identically on every machine
+// and in a window as headless (the window shows the picture, graphics/sdl_present.h): nearest
+// sampling copies texels one for one, pixel centres lie on whole coordinates (so a half-texel
+// offset samples texel centres), blends are within 1 of the formula. A scene is recorded and
+// drawn at its end, only where its picture can differ from the last one.
 #pragma once
 
 #include <cstdint>
@@ -24,11 +24,10 @@ static_assert(sizeof(DevVertex) == 28, "vertex layout");
 enum DevFilter : int { DEV_FILTER_POINT = 0, DEV_FILTER_LINEAR = 1 };
 enum DevAddress : int { DEV_ADDRESS_WRAP = 0, DEV_ADDRESS_CLAMP = 1 };
 
-// Device life. Headless (or forced): software back end.
+// Device life.
 bool DevCreate();
 void DevDestroy();
 bool DevRunning();
-bool DevIsSoftware();
 int DevMaxTextureSize();  // largest texture width and height
 
 // Textures: one level of 32-bit texels. They exist independently of the device, so fonts and
@@ -66,8 +65,10 @@ void DevDrawIndexed(DevVertexBuffer* vertices, DevIndexBuffer* indices, int base
 void DevClear(uint32_t colour);
 void DevBeginScene();
 void DevEndScene();
-void DevPresent();
+void DevPresent();  // shows what changed since the last present (in a window)
 const uint32_t* DevPresentedPixels();  // none before the first present
+// Tests: draw every scene whole (the reference the partial drawing must equal).
+void DevSetDrawWhole(bool whole);
 
 // Counters of the scene in progress and of the last finished scene.
 struct DevStats {

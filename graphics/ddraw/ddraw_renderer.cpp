@@ -138,6 +138,7 @@ int Init() {
     return 0;
   }
   ++g_ddraw.openCount;
+  g_ddraw.presented.clear();  // a new visible surface: the next present shows all of it
   g_ddraw.formatCode = display->bits == 32 ? PIXEL_32 : PIXEL_565;
   UpdateWindowRect();
   return 1;
@@ -154,35 +155,55 @@ uint32_t FillBackBuffer(uint32_t colour) {
 }
 
 
-// Copies the back buffer to the visible surface (and so to the window).
+// Copies the back buffer to the visible surface (and so to the window). Only the rows and
+// columns that differ from what the visible surface holds are copied, converted and shown.
 uint32_t PresentBackBuffer() {
   CDisplay* display = g_ddraw.display;
   if (!display || (!display->visible && !display->backBuffer)) return DDRESULT_POINTER;
-  uint32_t result = DdBlit(display->visible, 0, 0, display->backBuffer, 0, 0, kGfxScreenWidth,
-                           kGfxScreenHeight, false);
-  if (result == DDRESULT_SURFACELOST) {
+  DdSurface* visible = display->visible;
+  const DdSurface* back = display->backBuffer;
+  if (!visible || !back) return DDRESULT_INVALIDARG;
+  if (visible->lost || back->lost) {
     DdRestoreSurface(display->visible);
     DdRestoreSurface(display->backBuffer);
-    return result;
+    return DDRESULT_SURFACELOST;
   }
-  if (result != DDRESULT_OK) return result;
-  const DdSurface* visible = display->visible;
-  g_ddraw.presented.resize(static_cast<size_t>(kGfxScreenWidth) * kGfxScreenHeight);
-  uint32_t* out = g_ddraw.presented.data();
+  if (visible->bytesPerPixel != back->bytesPerPixel) return DDRESULT_INVALIDARG;
+  const size_t pixelCount = static_cast<size_t>(kGfxScreenWidth) * kGfxScreenHeight;
+  // NOTE: the first present converts everything: the visible surface may already hold the
+  // picture (a background written into it in full screen) while nothing was shown yet.
+  const bool first = g_ddraw.presented.size() != pixelCount;
+  if (first) g_ddraw.presented.assign(pixelCount, 0xFF000000u);
+  const int bpp = back->bytesPerPixel;
+  GfxRect changed = {kGfxScreenWidth, kGfxScreenHeight, 0, 0};
   for (int y = 0; y < kGfxScreenHeight; ++y) {
-    const uint8_t* row = visible->pixels.data() + static_cast<size_t>(y) * visible->pitch;
-    if (visible->bytesPerPixel == 4) {
-      for (int x = 0; x < kGfxScreenWidth; ++x, ++out) {
+    const uint8_t* from = back->pixels.data() + static_cast<size_t>(y) * back->pitch;
+    uint8_t* to = visible->pixels.data() + static_cast<size_t>(y) * visible->pitch;
+    const size_t rowBytes = static_cast<size_t>(kGfxScreenWidth) * bpp;
+    if (!first && memcmp(from, to, rowBytes) == 0) continue;
+    int left = 0, right = kGfxScreenWidth;
+    if (!first) {
+      while (memcmp(from + left * bpp, to + left * bpp, bpp) == 0) ++left;
+      while (memcmp(from + (right - 1) * bpp, to + (right - 1) * bpp, bpp) == 0) --right;
+    }
+    memcpy(to + left * bpp, from + left * bpp, static_cast<size_t>(right - left) * bpp);
+    uint32_t* out = g_ddraw.presented.data() + static_cast<size_t>(y) * kGfxScreenWidth;
+    if (bpp == 4) {
+      for (int x = left; x < right; ++x) {
         uint32_t raw;
-        memcpy(&raw, row + x * 4, 4);
-        *out = 0xFF000000u | (raw & 0x00FFFFFFu);
+        memcpy(&raw, from + x * 4, 4);
+        out[x] = 0xFF000000u | (raw & 0x00FFFFFFu);
       }
     } else {
-      for (int x = 0; x < kGfxScreenWidth; ++x, ++out)
-        *out = DdUnpackColour(2, static_cast<uint32_t>(row[x * 2] | (row[x * 2 + 1] << 8)));
+      for (int x = left; x < right; ++x)
+        out[x] = DdUnpackColour(2, static_cast<uint32_t>(from[x * 2] | (from[x * 2 + 1] << 8)));
     }
+    if (left < changed.left) changed.left = left;
+    if (right > changed.right) changed.right = right;
+    if (y < changed.top) changed.top = y;
+    changed.bottom = y + 1;
   }
-  SdlPresentPicture(g_ddraw.presented.data(), kGfxScreenWidth * 4);
+  SdlPresentPicture(g_ddraw.presented.data(), kGfxScreenWidth * 4, changed);
   return DDRESULT_OK;
 }
 
@@ -380,7 +401,10 @@ void SetBackground(const char* name) {
   g_ddraw.pictureName = name;
   if (!DecodePicture()) return;
   CopyPicture(display->backBuffer);
-  if (!display->windowed) CopyPicture(display->visible);
+  if (!display->windowed) {
+    CopyPicture(display->visible);
+    g_ddraw.presented.clear();  // the visible surface no longer holds what was shown
+  }
 }
 
 // With the repaint flag set, the whole back buffer gets the picture again.

@@ -1,15 +1,11 @@
 // A full in-game frame of the normal board through the Direct3D-style renderer: the background
 // picture with its see-through board hole, 108 tiles with the wrapped ring, 108 empty-tile
-// underlays, 60 buttons and 300 glyph-sized quads. Headless (software rasterizer, one core) and
-// on SDL's software renderer through SDL_RenderGeometry.
+// underlays, 60 buttons and 300 glyph-sized quads, headless (software rasterizer, one core).
 #include <benchmark/benchmark.h>
-
-#include <SDL.h>
 
 #include "graphics/d3d8/d3d8.h"
 #include "graphics/font.h"
 #include "graphics/gfx.h"
-#include "graphics/sdl_present.h"
 #include "../graphics/gfx_test_util.h"
 
 namespace {
@@ -126,22 +122,6 @@ void RunFrames(benchmark::State& state) {
 void BM_FrameSoftware(benchmark::State& state) { RunFrames(state); }
 BENCHMARK(BM_FrameSoftware)->Unit(benchmark::kMillisecond);
 
-void BM_FrameSdlRenderGeometry(benchmark::State& state) {
-  SDL_InitSubSystem(SDL_INIT_VIDEO);
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 800, 600, 32, SDL_PIXELFORMAT_ARGB8888);
-  SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-  if (renderer == nullptr) {
-    state.SkipWithError("no SDL software renderer");
-    return;
-  }
-  SdlPresentUseRenderer(renderer);
-  RunFrames(state);
-  SdlPresentUseRenderer(nullptr);
-  SDL_DestroyRenderer(renderer);
-  SDL_FreeSurface(surface);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
-}
-BENCHMARK(BM_FrameSdlRenderGeometry)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,10 +1,8 @@
 // The facade over the Direct3D-style renderer, headless (the exact software rasterizer): pixel
-// exactness, clipping, tints, companions, batching, background tiles, renderer life; and the
-// SDL_Renderer path checked against the software picture.
+// exactness, clipping, tints, companions, batching, background tiles, renderer life.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -14,7 +12,6 @@
 #include "graphics/font.h"
 #include "graphics/gfx.h"
 #include "graphics/renderer.h"
-#include "graphics/sdl_present.h"
 #include "gfx_test_util.h"
 #include "script/script.h"
 
@@ -35,7 +32,6 @@ class D3dRender : public ::testing::Test {
     for (GfxImage* image : images_) GfxFreeImage(image);
     GfxSetBackground("");
     GfxShutdown();
-    SdlPresentUseRenderer(nullptr);
   }
 
   GfxImage* Load(const std::string& path, const ImagePixels& picture) {
@@ -306,9 +302,56 @@ TEST_F(D3dRender, StartRegistersTheScriptFunctions) {
 
 // Triangles that are no axis-aligned quad: a diamond of two triangles sharing a diagonal edge,
 // half transparent, covers every pixel once (the shared edge belongs to one of them only).
+// Scenes drawn only where they can differ from the last picture give the picture of scenes drawn
+// whole, frame after frame: see-through images moving over a picture that is never cleared,
+// tints that change, an image loaded in the middle of a scene, a clear between scenes.
+TEST_F(D3dRender, PartialScenesGiveTheWholePicture) {
+  WriteBytes("bg.jpg", ImageEncodeJpeg(MakePicture(800, 600, [](int x, int y) {
+               return (x / 64 + y / 64) % 2 ? 0xFF204060u : 0xFF604020u;
+             }), 90));
+  WriteBytes("bg_a.jpg", ImageEncodeJpegGrey(800, 600, std::vector<uint8_t>(800 * 600, 40), 90));
+  WriteBytes("h_a.bmp", ImageEncodeBmpGrey(30, 20, std::vector<uint8_t>(600, 100)));
+  GfxImage* half = Load("h.bmp", MakePicture(30, 20, [](int, int) { return 0xFFFFC080u; }));
+  GfxImage* pattern = Load("p.bmp", MakePicture(48, 48, PatternColour));
+  ASSERT_TRUE(half && pattern);
+  GfxSetBackground("bg.jpg");
+  auto run = [&](bool whole, std::vector<uint32_t>* pictures) {
+    DevSetDrawWhole(whole);
+    GfxClear();
+    for (int frame = 0; frame < 24; ++frame) {
+      if (frame == 16) GfxClear();
+      GfxBeginScene();
+      GfxBegin2D();
+      GfxDrawImage(50 + (frame % 7) * 3, 60, half, nullptr, 0x80FFFFFFu);
+      if (frame < 10 || frame > 13) GfxDrawImage(300, 200 + frame / 5, pattern, nullptr, kGfxTintNone);
+      GfxDrawImage(400, 300, pattern, nullptr, frame % 4 ? 0xFFFFFFFFu : 0xC0FF8080u);
+      if (frame == 8) {
+        // A new image goes onto the page the drawn ones share, in the middle of the scene.
+        GfxImage* late = Load("late" + std::to_string(whole) + ".bmp", MakePicture(8, 8, PatternColour));
+        GfxDrawImage(500, 100, late, nullptr, kGfxTintNone);
+      }
+      GfxFinishScreens();
+      GfxEndScene();
+      GfxPresent();
+      const uint32_t* shown = GfxPresentedPixels();
+      pictures->insert(pictures->end(), shown, shown + 800 * 600);
+    }
+    DevSetDrawWhole(false);
+  };
+  std::vector<uint32_t> whole, partial;
+  run(true, &whole);
+  run(false, &partial);
+  ASSERT_EQ(whole.size(), partial.size());
+  for (size_t frame = 0; frame * 800 * 600 < whole.size(); ++frame) {
+    EXPECT_TRUE(std::equal(whole.begin() + long(frame * 800 * 600),
+                           whole.begin() + long((frame + 1) * 800 * 600),
+                           partial.begin() + long(frame * 800 * 600)))
+        << "frame " << frame;
+  }
+}
+
 TEST(SoftwareDevice, SharedEdgesAreDrawnOnce) {
   ASSERT_TRUE(DevCreate());
-  ASSERT_TRUE(DevIsSoftware());
   DevVertexBuffer* vertices = DevCreateVertexBuffer(4);
   DevIndexBuffer* indices = DevCreateIndexBuffer(6);
   DevVertex* v = DevLockVertices(vertices, 0, 4);
@@ -353,75 +396,6 @@ TEST(GfxFallback, FailingDirect3dStartFallsBack) {
   EXPECT_TRUE(GfxTakeRepaint());
   GfxShutdown();
   GfxSetD3dInitFailure(false);
-}
-
-// The window path (SDL_RenderGeometry) on SDL's software renderer, against the exact picture.
-TEST(SdlPath, MatchesTheSoftwarePicture) {
-  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-  TempFolder folder;
-  ImagePixels pattern = MakePicture(48, 48, PatternColour);
-  WriteBytes("t.bmp", ImageEncodeBmp24(pattern));
-  WriteBytes("h.bmp", ImageEncodeBmp24(MakePicture(30, 20, [](int, int) { return 0xFFFFFFFFu; })));
-  WriteBytes("h_a.bmp", ImageEncodeBmpGrey(30, 20, std::vector<uint8_t>(600, 100)));
-  // Half-transparent background pictures over the draws: one at scale 1, one scaled down.
-  for (int width : {800, 1024}) {
-    int height = width * 3 / 4;
-    std::string name = "bg" + std::to_string(width);
-    WriteBytes(name + ".jpg", ImageEncodeJpeg(MakePicture(width, height, [](int x, int y) {
-                 return (x / 64 + y / 64) % 2 ? 0xFF204060u : 0xFF604020u;
-               }), 90));
-    WriteBytes(name + "_a.jpg", ImageEncodeJpegGrey(width, height,
-                                                    std::vector<uint8_t>(size_t(width) * height, 128), 90));
-  }
-  auto draw = [&](std::vector<uint32_t>& out, const char* background) {
-    GfxSetRenderer(GFX_RENDERER_D3D);
-    ASSERT_EQ(GfxInit(), 1);
-    GfxSetBackground(background);
-    GfxImage* tile = GfxLoadImage("t.bmp");
-    GfxImage* half = GfxLoadImage("h.bmp");
-    ASSERT_TRUE(tile && half);
-    const GfxRect clip = {100, 100, 500, 400};
-    GfxClear();
-    GfxBeginScene();
-    GfxBegin2D();
-    for (int i = 0; i < 12; ++i) GfxDrawImage(90 + i * 40, 90 + i * 25, tile, &clip, kGfxTintNone);
-    GfxDrawImage(600, 100, tile, nullptr, 0x80FF8040u);
-    GfxDrawImage(610, 110, half, nullptr, kGfxTintNone);
-    GfxFinishScreens();
-    GfxEndScene();
-    GfxPresent();
-    const uint32_t* shown = GfxPresentedPixels();
-    out.assign(shown, shown + 800 * 600);
-    GfxFreeImage(tile);
-    GfxFreeImage(half);
-    GfxSetBackground("");
-    GfxShutdown();
-  };
-  for (const char* background : {"", "bg800.jpg", "bg1024.jpg"}) {
-  std::vector<uint32_t> software, windowed;
-  draw(software, background);
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 800, 600, 32, SDL_PIXELFORMAT_ARGB8888);
-  ASSERT_NE(surface, nullptr);
-  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-  ASSERT_NE(renderer, nullptr);
-  SdlPresentUseRenderer(renderer);
-  draw(windowed, background);
-  SdlPresentUseRenderer(nullptr);
-  SDL_DestroyRenderer(renderer);
-  SDL_FreeSurface(surface);
-  int differing = 0;
-  for (size_t i = 0; i < software.size(); ++i) {
-    bool differs = !Near(software[i], windowed[i], 3);
-    if (differs && differing < 10) {
-      std::printf("%zu,%zu: %08x %08x\n", i % 800, i / 800, software[i], windowed[i]);
-    }
-    differing += differs;
-  }
-  // Bilinear filtering is SDL's own when the picture is scaled; everything else matches.
-  EXPECT_LE(differing, background == std::string("bg1024.jpg") ? 800 * 600 / 100 : 0)
-      << background << ": pixels differing by more than 3 of 255";
-  }
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "graphics/gfx.h"
-#include "graphics/sdl_present.h"
 
 #include "tests/gui/gui_fixture.h"
 #include "tests/hostile/mutate.h"
@@ -101,7 +100,6 @@ TEST_F(HostileLayouts, DamagedTextRecordsDrawThroughBothRenderers) {
     }
     GfxShutdown();
   }
-  SdlPresentUseRenderer(nullptr);
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 
 #include "graphics/gfx.h"
 #include "graphics/image_write.h"
-#include "graphics/sdl_present.h"
 #include "tests/graphics/gfx_test_util.h"
 #include "tests/hostile/mutate.h"
 
@@ -29,7 +28,6 @@ class HostilePictures : public ::testing::TestWithParam<int> {
   void TearDown() override {
     GfxSetBackground("");
     GfxShutdown();
-    SdlPresentUseRenderer(nullptr);
   }
   void Frame(GfxImage* image, Mutator& mutator) {
     GfxClear();
