@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <cstdlib>  // setenv
 
 #include "graphics/gfx.h"
 #include "graphics/sdl_present.h"
@@ -48,6 +49,7 @@ void Frame(GfxImage* image, int x, int y) {
 }
 
 TEST(WindowPresent, TheWindowShowsWhatChangedAndNothingElse) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
   TempFolder folder;
   WriteBytes("p.bmp", ImageEncodeBmp24(MakePicture(40, 30, PatternColour)));
@@ -57,7 +59,7 @@ TEST(WindowPresent, TheWindowShowsWhatChangedAndNothingElse) {
   for (int renderer : {GFX_RENDERER_D3D, GFX_RENDERER_DDRAW}) {
     SCOPED_TRACE(renderer == GFX_RENDERER_D3D ? "d3d" : "ddraw");
     PlatformSetHeadless(false);
-    ASSERT_TRUE(WindowCreate(true));
+    ASSERT_TRUE(WindowCreate(true)) << WindowCreateError();
     SDL_Window* window = PlatformSdlWindow();
     ASSERT_NE(window, nullptr);
     GfxSetRenderer(renderer);
