@@ -6,6 +6,7 @@
 #include <sys/wait.h>  // WEXITSTATUS
 #include <unistd.h>    // getpid
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>  // system
 #include <filesystem>
@@ -167,5 +168,52 @@ TEST_F(EdgeRun, SilentInTheBackgroundAndTheMusicGoesOnWhereItStopped) {
     EXPECT_TRUE(std::equal(plain.begin() + leftAt, plain.end(), withGap.begin() + leftAt + gap))
         << "the music does not go on where it stopped";
   }
+}
+
+// Sounds no one here wrote, played through the game: an alsa-utils WAV file as the "over" of a
+// menu button under the pointer and a sound-theme-freedesktop Ogg file as the music.
+TEST_F(EdgeRun, RealWorldSoundFilesPlayThroughTheGame) {
+  const fs::path wave = "/usr/share/sounds/alsa/Front_Center.wav";
+  const fs::path track = "/usr/share/sounds/freedesktop/stereo/alarm-clock-elapsed.oga";
+  if (!fs::exists(wave) || !fs::exists(track)) {
+    GTEST_SKIP() << "needs " << wave << " (alsa-utils) and " << track << " (sound-theme-freedesktop)";
+  }
+  MarkReturning();
+  const fs::path sound = m_root / "game/sound";
+  fs::remove(sound);  // the link to the generated sounds
+  fs::create_directories(sound / "autosounds");
+  fs::create_directories(sound / "music");
+  for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(VEXEL_GAME_DIR) / "sound/autosounds")) {
+    if (entry.path().filename() != "over.wav") fs::create_symlink(entry.path(), sound / "autosounds" / entry.path().filename());
+  }
+  fs::copy_file(wave, sound / "autosounds/over.wav");
+  fs::copy_file(track, sound / "music/crystal.ogg");
+  std::string errors;
+  ASSERT_EQ(GameRun(m_root, "--audio-capture mix.wav " +
+                                GameScript(m_root, 1, "wait 3300\ndump before.json\nmove 54 92\nframes 20\n"
+                                                      "dump after.json\nwait 1000\n"),
+                    &errors),
+            0)
+      << errors;
+  EXPECT_NE(ReadText(m_root / "before.json").find("\"music\": {\"open\": true, \"playing\": true}"),
+            std::string::npos);
+  EXPECT_NE(DumpField(ReadText(m_root / "after.json"), "sounds").find("\"over\""), std::string::npos)
+      << DumpField(ReadText(m_root / "after.json"), "sounds");
+  // The mix from the game screen on is the track, not silence; the same run without the pointer
+  // on the button mixes the same until the move and differs from it: the voice was heard.
+  std::vector<int16_t> mix = CaptureSamples(m_root / "mix.wav");
+  const size_t from = std::stoul(DumpField(ReadText(m_root / "before.json"), "clock_ms")) * 22050 / 1000 * 2;
+  ASSERT_GT(mix.size(), from + 22050 * 2);
+  size_t heard = static_cast<size_t>(std::count_if(mix.begin() + from, mix.end(), [](int16_t v) { return v != 0; }));
+  EXPECT_GT(heard, (mix.size() - from) / 2);
+  fs::remove(m_root / "game/resources/gamestate.dat");
+  ASSERT_EQ(GameRun(m_root, "--audio-capture still.wav " +
+                                GameScript(m_root, 2, "wait 3300\nframes 20\nwait 1000\n"), &errors),
+            0)
+      << errors;
+  std::vector<int16_t> still = CaptureSamples(m_root / "still.wav");
+  ASSERT_EQ(still.size(), mix.size());
+  EXPECT_TRUE(std::equal(mix.begin(), mix.begin() + from, still.begin()));
+  EXPECT_FALSE(std::equal(mix.begin() + from, mix.end(), still.begin() + from));
 }
 }  // namespace
