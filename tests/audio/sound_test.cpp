@@ -214,6 +214,7 @@ TEST_F(SoundRegistry, PaddedOddChunkBeforeFormatPlays) {
 // Muted (the program in the background), the output is silent and voices wait where they are;
 // unmuted, they go on from there.
 TEST_F(SoundRegistry, MutedOutputIsSilentAndVoicesWait) {
+  ClockUseVirtual(0);  // muting mixes the time passed on the clock first: none here
   Put("sound/autosounds/hum.wav", WaveConstant(500, 300, 2, 22050));
   ASSERT_EQ(1, SoundInit(nullptr, 16, 22050));
   AudioBuffer* voice = SoundPlay("hum", nullptr, 0);
