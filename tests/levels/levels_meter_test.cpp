@@ -15,6 +15,24 @@
 #include "level_text.h"
 
 namespace {
+const std::string kCurve = std::string(VEXEL_SOURCE_DIR) + "/data/levels/difficulty.txt";
+
+// The built level files in a private folder (a played level saves beside its file).
+std::string PrivateLevelFolder() {
+  namespace fs = std::filesystem;
+  fs::path root = fs::path(testing::TempDir()) /
+                  ("tumbrix2_meter_" + std::to_string(static_cast<long>(getpid())));
+  fs::create_directories(root / "resources");
+  for (int small = 0; small < 2; ++small)
+    for (int level = 0; level < kLevelsPerBoard; ++level) {
+      std::string file = LevelStem(level, small != 0) + ".dat";
+      std::error_code ignored;
+      fs::copy_file(fs::path(VEXEL_GAME_DIR) / "resources" / file, root / "resources" / file,
+                    fs::copy_options::overwrite_existing, ignored);
+    }
+  return root.string();
+}
+
 // A curve that keeps every rule: each board falls by 0.02 per level, from 0.95.
 void RisingCurve(double shares[2][36]) {
   for (int b = 0; b < 2; ++b)
@@ -31,8 +49,8 @@ TEST(LevelCurve, RulesFindEveryFlattening) {
     const char* message;  // part of the last of them
   } cases[] = {
       {"falling curve", 0, 0, 0.95, 0, ""},
-      {"a small rise within a group", 0, 5, 0.90, 0, ""},
-      {"a rise past the margin", 1, 7, 0.90, 1, "08_1: share 0.900 rises from 0.820"},
+      {"a small rise within a group", 0, 5, 0.92, 0, ""},
+      {"a rise past the margin", 1, 7, 0.92, 1, "08_1: share 0.920 rises from 0.820"},
       {"a rise across groups is no rise within one", 0, 12, 0.74, 0, ""},
       {"a hard first level, and the second one rises from it", 1, 0, 0.45, 2,
        "01_1: share 0.450 is not gentle"},
@@ -86,4 +104,44 @@ TEST(LevelCurve, StoredCurveIsReadAndFaultyRowsRefused) {
   double shares[2][36];
   std::string error;
   EXPECT_FALSE(MeterCurveRead("/nonexistent/difficulty.txt", shares, error));
+}
+
+TEST(LevelCurve, StoredCurveRisesAndASampleMeasuresAlike) {
+  double stored[2][36];
+  std::string error;
+  ASSERT_TRUE(MeterCurveRead(kCurve, stored, error)) << error;
+  for (const std::string& message : MeterCurveCheck(stored, MeterCurveRules{}))
+    ADD_FAILURE() << message;
+
+  // The stored curve was measured with many more players; the sample plays the first of them
+  // (the players are numbered and seeded alike), so it differs by chance only.
+  MeterOptions options;
+  options.players = 40;
+  options.searchEffort = false;
+  const double tolerance = 0.2;
+  const std::string folder = PrivateLevelFolder();
+  struct Sample {
+    int level;
+    bool small;
+  } samples[] = {{0, false}, {11, false}, {17, false}, {30, false},
+                 {5, true},  {14, true},  {26, true}};
+  std::vector<MeterResult> measured;
+  for (const Sample& s : samples) {
+    SCOPED_TRACE(LevelStem(s.level, s.small));
+    MeterResult result;
+    ASSERT_TRUE(MeterLevel(folder.c_str(), s.level, s.small, options, result, error)) << error;
+    EXPECT_EQ(result.players, options.players);
+    EXPECT_NEAR(result.Share(), stored[s.small ? 1 : 0][s.level], tolerance);
+    measured.push_back(result);
+  }
+  // The players shared out over worker processes play as they do in one.
+  options.jobs = 3;
+  MeterResult shared;
+  ASSERT_TRUE(MeterLevel(folder.c_str(), samples[2].level, samples[2].small, options, shared, error));
+  EXPECT_EQ(shared.players, measured[2].players);
+  EXPECT_EQ(shared.wins, measured[2].wins);
+  EXPECT_EQ(shared.winningFirstMoves, measured[2].winningFirstMoves);
+  EXPECT_DOUBLE_EQ(shared.winMoves, measured[2].winMoves);
+  ScreenDestroyAll();
+  GameSetDataFolder("");
 }

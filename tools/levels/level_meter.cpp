@@ -150,17 +150,19 @@ bool WriteAll(int fd, const void* data, size_t size) {
 }
 
 // The players of a level, shared out over worker processes (the game's state is process-wide):
-// worker w plays the players p with p % jobs == w from the same start.
-std::vector<PlayerOutcome> PlayPlayers(const PlaySnapshot& start, const std::vector<LevelMove>& all,
-                                       const MeterOptions& options) {
-  std::vector<PlayerOutcome> outcomes;
-  const int jobs = std::max(1, std::min(options.jobs, 16));
-  if (jobs == 1) {
-    for (int p = 0; p < options.players; ++p) outcomes.push_back(PlayOne(start, all, options, p));
-    return outcomes;
-  }
+// worker w plays the players p with p % jobs == w from the same start. Started first, gathered
+// later, so that this process can search meanwhile.
+struct PlayerWorkers {
+  int jobs = 1;
   std::vector<int> reads;
-  std::vector<pid_t> workers;
+  std::vector<pid_t> pids;
+};
+
+PlayerWorkers StartPlayers(const PlaySnapshot& start, const std::vector<LevelMove>& all,
+                           const MeterOptions& options, int jobs) {
+  PlayerWorkers workers;
+  workers.jobs = jobs;
+  if (jobs <= 1) return workers;
   for (int w = 0; w < jobs; ++w) {
     int fds[2];
     if (pipe(fds) != 0) break;
@@ -173,7 +175,7 @@ std::vector<PlayerOutcome> PlayPlayers(const PlaySnapshot& start, const std::vec
     }
     if (pid == 0) {
       close(fds[0]);
-      for (int r : reads) close(r);
+      for (int r : workers.reads) close(r);
       for (int p = w; p < options.players; p += jobs) {
         PlayerOutcome outcome = PlayOne(start, all, options, p);
         if (!WriteAll(fds[1], &outcome, sizeof outcome)) _exit(1);
@@ -182,10 +184,17 @@ std::vector<PlayerOutcome> PlayPlayers(const PlaySnapshot& start, const std::vec
       _exit(0);
     }
     close(fds[1]);
-    reads.push_back(fds[0]);
-    workers.push_back(pid);
+    workers.reads.push_back(fds[0]);
+    workers.pids.push_back(pid);
   }
-  for (int fd : reads) {
+  return workers;
+}
+
+std::vector<PlayerOutcome> GatherPlayers(PlayerWorkers& workers, const PlaySnapshot& start,
+                                         const std::vector<LevelMove>& all,
+                                         const MeterOptions& options) {
+  std::vector<PlayerOutcome> outcomes;
+  for (int fd : workers.reads) {
     PlayerOutcome outcome;
     size_t have = 0;
     for (;;) {
@@ -200,8 +209,9 @@ std::vector<PlayerOutcome> PlayPlayers(const PlaySnapshot& start, const std::vec
     }
     close(fd);
   }
-  for (pid_t pid : workers) waitpid(pid, nullptr, 0);
-  // A worker that could not be started (or died) leaves its players to this process.
+  for (pid_t pid : workers.pids) waitpid(pid, nullptr, 0);
+  // Players no worker reported (one alone, or a worker that could not start or died) are played
+  // here.
   std::vector<bool> done(options.players, false);
   for (const PlayerOutcome& o : outcomes)
     if (o.player >= 0 && o.player < options.players) done[o.player] = true;
@@ -224,7 +234,20 @@ bool MeterLevel(const char* gameFolder, int level, bool small, const MeterOption
   }
   PlaySnapshotPtr start = PlaySave();
   const std::vector<LevelMove> all = AllMoves(small);
-  std::vector<PlayerOutcome> outcomes = PlayPlayers(*start, all, options);
+  // With workers, this process searches while they play (the search counts as one of the jobs).
+  const int jobs = std::max(1, std::min(options.jobs, 16));
+  const bool searchHere = options.searchEffort && jobs > 1;
+  PlayerWorkers workers = StartPlayers(*start, all, options, searchHere ? jobs - 1 : jobs);
+  if (searchHere) {
+    PlayRestore(*start);
+    SearchResult search =
+        Search(small, false, options.searchWidth, SearchTargetDepth(small), kTargetWeights,
+               options.searchBudget);
+    result.searchFound = search.found;
+    result.searchMoves = static_cast<int>(search.moves.size());
+    result.searchPlayed = search.played;
+  }
+  std::vector<PlayerOutcome> outcomes = GatherPlayers(workers, *start, all, options);
   std::set<int> firstMoves;
   int64_t winMoves = 0;
   for (const PlayerOutcome& o : outcomes) {
@@ -236,10 +259,11 @@ bool MeterLevel(const char* gameFolder, int level, bool small, const MeterOption
   }
   result.winningFirstMoves = static_cast<int>(firstMoves.size());
   result.winMoves = result.wins > 0 ? static_cast<double>(winMoves) / result.wins : 0.0;
-  if (options.searchEffort) {
+  if (options.searchEffort && !searchHere) {
     PlayRestore(*start);
     SearchResult search =
-        Search(small, false, options.searchWidth, SearchTargetDepth(small), kTargetWeights);
+        Search(small, false, options.searchWidth, SearchTargetDepth(small), kTargetWeights,
+               options.searchBudget);
     result.searchFound = search.found;
     result.searchMoves = static_cast<int>(search.moves.size());
     result.searchPlayed = search.played;

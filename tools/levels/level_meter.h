@@ -21,9 +21,10 @@ struct MeterOptions {
   int budget = 40;         // moves per player
   uint32_t seed = 1;
   int scoringWeight = 4;   // weight of a move that clears at once, against 1 for the others
-  int jobs = 1;            // worker processes sharing the players of a level
+  int jobs = 1;            // processes at work on a level: player workers, and this one searching
   bool searchEffort = true;
   int searchWidth = 24;    // the solver's beam width
+  int64_t searchBudget = 30000;  // moves the search may play before it gives up
 };
 
 struct MeterResult {
@@ -35,7 +36,7 @@ struct MeterResult {
   double winMoves = 0.0;     // mean moves a winner needed
   bool searchFound = false;  // the solver's target search (when measured)
   int searchMoves = 0;       // length of its solution
-  int64_t searchPlayed = 0;  // moves it played to find it (all it played when it found none)
+  int64_t searchPlayed = 0;  // moves it played to find it (the budget when it found none)
   double Share() const { return players > 0 ? static_cast<double>(wins) / players : 0.0; }
 };
 
@@ -55,7 +56,7 @@ bool MeterCurveRead(const std::string& path, double shares[2][36], std::string& 
 // broken rule (empty: the curve keeps them).
 struct MeterCurveRules {
   double groupDrop = 0.10;
-  double riseMargin = 0.05;
+  double riseMargin = 0.07;
   int gentleLevels = 3;       // the first levels of the easy group ...
   double gentleShare = 0.5;   // ... each won by more than this share
 };

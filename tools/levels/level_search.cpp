@@ -113,7 +113,8 @@ const SearchWeights kTargetWeights = {1.0, 40.0, 100.0, 0.0, 0.0};
 
 int SearchTargetDepth(bool small) { return small ? 120 : 80; }
 
-SearchResult Search(bool small, bool allClear, int width, int maxDepth, const SearchWeights& w) {
+SearchResult Search(bool small, bool allClear, int width, int maxDepth, const SearchWeights& w,
+                    int64_t maxPlayed) {
   SearchResult result;
   std::vector<LevelMove> all;
   for (int row = 1; row >= 0; --row) {
@@ -130,6 +131,7 @@ SearchResult Search(bool small, bool allClear, int width, int maxDepth, const Se
     for (const Node& node : beam) {
       ++result.expansions;
       for (const LevelMove& move : all) {
+        if (maxPlayed > 0 && result.played >= maxPlayed) return result;
         PlayRestore(*node.snapshot);
         PlayMove(move);
         ++result.played;

@@ -31,8 +31,10 @@ struct SearchWeights {
 extern const SearchWeights kTargetWeights;
 
 // Searches from the level player's current position (which it leaves changed). allClear: the
-// level must end with only static blocks left; otherwise with the target reached.
-SearchResult Search(bool small, bool allClear, int width, int maxDepth, const SearchWeights& w);
+// level must end with only static blocks left; otherwise with the target reached. maxPlayed > 0
+// gives up after playing that many moves.
+SearchResult Search(bool small, bool allClear, int width, int maxDepth, const SearchWeights& w,
+                    int64_t maxPlayed = 0);
 SearchResult SearchAllClear(bool small, int width);
 // The depth the solver allows the target search on a board size.
 int SearchTargetDepth(bool small);

@@ -3,10 +3,12 @@
 //
 //   level_meter [--players N] [--budget N] [--seed N] [--weight N] [--jobs N] [--no-search]
 //               [--table FILE] [--curve FILE] [--plot FILE.png] <sources> <scratch> [NN_B ...]
+//   level_meter --from-curve FILE [--plot FILE.png]
 //
 // <sources> holds the level sources (NN_B.level); <scratch> receives the level files that are
 // played. --table writes the printed table to a file, --curve the curve file the level tests
-// compare with, --plot a picture of the shares against the level number (cairo).
+// compare with, --plot a picture of the shares against the level number (cairo). --from-curve sums
+// up a stored curve, lists the ordering rules it breaks and draws it, without playing.
 #include <cairo.h>
 
 #include <cstdio>
@@ -157,7 +159,7 @@ bool WriteText(const std::string& path, const std::string& text) {
 
 int main(int argc, char** argv) {
   MeterOptions options;
-  std::string tablePath, curvePath, plotPath;
+  std::string tablePath, curvePath, plotPath, fromCurve;
   std::vector<std::string> args;
   for (int a = 1; a < argc; ++a) {
     std::string arg = argv[a];
@@ -171,7 +173,36 @@ int main(int argc, char** argv) {
     else if (arg == "--table" && more) tablePath = argv[++a];
     else if (arg == "--curve" && more) curvePath = argv[++a];
     else if (arg == "--plot" && more) plotPath = argv[++a];
+    else if (arg == "--from-curve" && more) fromCurve = argv[++a];
     else args.push_back(arg);
+  }
+  if (!fromCurve.empty()) {
+    // A stored curve summed up and drawn again, without playing.
+    double shares[2][36];
+    std::string error;
+    if (!MeterCurveRead(fromCurve, shares, error)) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return 1;
+    }
+    std::vector<MeterResult> results;
+    for (int b = 0; b < 2; ++b)
+      for (int n = 0; n < kLevelsPerBoard; ++n) {
+        if (shares[b][n] < 0.0) continue;
+        MeterResult r;
+        r.level = n;
+        r.small = b == 1;
+        r.players = 1000;
+        r.wins = static_cast<int>(shares[b][n] * 1000.0 + 0.5);
+        results.push_back(r);
+      }
+    std::fputs(SummaryText(results).c_str(), stdout);
+    for (const std::string& message : MeterCurveCheck(shares, MeterCurveRules{}))
+      std::printf("broken: %s\n", message.c_str());
+    if (!plotPath.empty() && !WritePlot(plotPath, results, "Share of simulated players who reach the target")) {
+      std::fprintf(stderr, "cannot write %s\n", plotPath.c_str());
+      return 1;
+    }
+    return 0;
   }
   if (args.size() < 2) {
     std::fprintf(stderr,
@@ -199,9 +230,11 @@ int main(int argc, char** argv) {
   char header[400];
   std::snprintf(header, sizeof header,
                 "Simulated players: %d per level, %d moves each, seed %u, a move that clears at "
-                "once weighted %d to 1.\n"
+                "once weighted %d to 1.\nSolver: the target search of beam width %d, given up "
+                "after %lld moves played (none).\n"
                 "level group   share    wins/players first  win-mv  solver  played\n",
-                options.players, options.budget, options.seed, options.scoringWeight);
+                options.players, options.budget, options.seed, options.scoringWeight,
+                options.searchWidth, static_cast<long long>(options.searchBudget));
   std::string table = header;
   std::fputs(header, stdout);
   std::vector<MeterResult> results;

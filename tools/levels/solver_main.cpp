@@ -2,13 +2,15 @@
 // beside the level's source; with --design it first makes the level's board from the level's
 // design parameters (rising with the level number) and keeps the first board it can solve.
 //
-//   level_solver [--design [--want-clear] [--aim SHARE] [--meter-jobs N] | --clear | --check]
+//   level_solver [--design [--want-clear] [--aim SHARE] [--meter-jobs N] | --clear | --check |
+//                --target-only]
 //                [--width N] [--clear-width N] <sources> <scratch> [NN_B ...]
 //
 // <scratch> receives the level files the solver plays. Without an option every level source is
 // solved again (target and all-clear solutions); --design makes the boards first and stores only
 // target solutions; --clear keeps each stored target solution and searches an all-clear one;
-// --check replays every stored solution at frame times of 15 and 16 ms. --design --aim SHARE makes
+// --check replays every stored solution at frame times of 15 and 16 ms; --target-only solves the
+// named levels without searching an all-clear solution. --design --aim SHARE makes
 // banded boards more or less shuffled, measures each with the difficulty meter, and solves the
 // ones whose share of simulated players reaching the target lies nearest SHARE first.
 //
@@ -235,7 +237,8 @@ std::vector<Candidate> AimedBoards(const std::string& scratch, int level, bool s
   options.searchEffort = false;
   std::vector<Candidate> candidates;
   double low = 0.0, high = 1.0, noise = 0.3;
-  for (int probe = 0; probe < 10; ++probe) {
+  int near = 0;
+  for (int probe = 0; probe < 12; ++probe) {
     std::mt19937 random(static_cast<uint32_t>(50000 + 1000 * level + 100 * small + probe));
     Design d = DesignOf(level, small, 0);
     d.banded = true;
@@ -252,7 +255,9 @@ std::vector<Candidate> AimedBoards(const std::string& scratch, int level, bool s
       std::printf("%s  probe %d: noise %.3f share %.3f\n", LevelStem(level, small).c_str(), probe,
                   noise, c.share);
       std::fflush(stdout);
-      if (std::fabs(c.share - aim) < 0.025) break;
+      // A few boards near the aim, as the first of them may have no solution.
+      near += std::fabs(c.share - aim) < 0.025 ? 1 : 0;
+      if (near >= 3) break;
       if (c.share > aim) low = noise;
       else high = noise;
     }
@@ -291,7 +296,7 @@ std::string SourceComment(int level, bool small, const LevelSource& source) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool design = false, clearOnly = false, wantClear = false, check = false;
+  bool design = false, clearOnly = false, wantClear = false, check = false, targetOnly = false;
   int width = 24, clearWidth = 100, meterJobs = 2;
   double aim = -1.0;
   std::vector<std::string> args;
@@ -303,6 +308,8 @@ int main(int argc, char** argv) {
       clearOnly = true;
     } else if (arg == "--check") {
       check = true;
+    } else if (arg == "--target-only") {
+      targetOnly = true;
     } else if (arg == "--want-clear") {
       wantClear = true;
     } else if (arg == "--width" && a + 1 < argc) {
@@ -319,7 +326,8 @@ int main(int argc, char** argv) {
   }
   if (args.size() < 2) {
     std::fprintf(stderr,
-                 "usage: level_solver [--design [--want-clear] [--aim SHARE] | --clear | --check] "
+                 "usage: level_solver [--design [--want-clear] [--aim SHARE] | --clear | --check | "
+                 "--target-only] "
                  "[--width N] [--clear-width N] "
                  "<sources> <scratch> [NN_B ...]\n");
     return 2;
@@ -440,7 +448,7 @@ int main(int argc, char** argv) {
       if (!target.found) continue;
       // A design run makes solvable boards; the all-clear search follows with --clear, unless
       // --want-clear asks for a board with both solutions (the first solvable one otherwise).
-      if (!design || wantClear) {
+      if ((!design && !targetOnly) || wantClear) {
         PlayRestore(*start);
         clear = SearchAllClear(small, clearWidth);
       }
