@@ -45,11 +45,20 @@ std::string g_environment;
 
 void GameEnvironmentSet(const std::string& assignments) { g_environment = assignments; }
 
+// The review shots in another language: $VEXEL_GAME_LANGUAGE names it for every run.
+std::string LanguageForShots() {
+  const char* language = std::getenv("VEXEL_GAME_LANGUAGE");
+  if (!language || !*language) return "";
+  for (const char* c = language; *c; ++c)
+    if (!((*c >= 'a' && *c <= 'z') || *c == '_')) return "";  // a code, never shell text
+  return std::string(" LANGUAGE=") + language;
+}
+
 std::string GameCommand(const fs::path& root, const std::string& arguments, const fs::path& data,
                         const fs::path& errors) {
   return "cd '" + root.string() + "' && XDG_CONFIG_HOME='" + (root / "config").string() +
-         "' SDL_AUDIODRIVER=dummy LANGUAGE= LC_ALL= LC_MESSAGES= LANG=C.UTF-8 " +
-         g_environment + " '" + TUMBRIX2_EXE + "' --headless --data '" +
+         "' SDL_AUDIODRIVER=dummy LANGUAGE= LC_ALL= LC_MESSAGES= LANG=C.UTF-8" +
+         LanguageForShots() + " " + g_environment + " '" + TUMBRIX2_EXE + "' --headless --data '" +
          (data.empty() ? root / "game" : data).string() + "' " + arguments + " > /dev/null 2> '" +
          (errors.empty() ? fs::path("/dev/null") : errors).string() + "'";
 }

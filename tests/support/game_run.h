@@ -29,7 +29,8 @@ std::string GameCommand(const std::filesystem::path& root, const std::string& ar
 
 // Variables the next commands set for the game, as shell assignments ("LANGUAGE=de"); by default
 // none. Whatever the test's own environment says, the game's language variables are cleared
-// first, so that a run speaks English unless a test asks otherwise.
+// first, so that a run speaks English unless a test asks otherwise (or $VEXEL_GAME_LANGUAGE names
+// a language for the review shots in that language).
 void GameEnvironmentSet(const std::string& assignments);
 
 // Runs GameCommand with the errors in root/stderr.txt; returns the exit code (-1 when the
