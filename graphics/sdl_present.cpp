@@ -107,7 +107,35 @@ SDL_Rect Draw(SDL_Surface* surface, const uint32_t* pixels, int pitchBytes, cons
 
 }  // namespace
 
-bool SdlPresentPicture(const uint32_t* pixels, int pitchBytes, const GfxRect& changed) {
+void PresentChanges::AddRow(int y, int left, int right) {
+  if (left >= right) return;
+  if (count > 0) {
+    GfxRect& last = bands[count - 1];
+    bool touches = last.bottom == y && left < last.right && last.left < right;
+    if (touches || count == kMostBands) {
+      if (left < last.left) last.left = left;
+      if (right > last.right) last.right = right;
+      if (y + 1 > last.bottom) last.bottom = y + 1;
+      return;
+    }
+  }
+  bands[count++] = GfxRect{left, y, right, y + 1};
+}
+
+void PresentChanges::AddRect(const GfxRect& rect) {
+  if (rect.left >= rect.right || rect.top >= rect.bottom) return;
+  if (count == kMostBands) {
+    GfxRect& last = bands[count - 1];
+    if (rect.left < last.left) last.left = rect.left;
+    if (rect.top < last.top) last.top = rect.top;
+    if (rect.right > last.right) last.right = rect.right;
+    if (rect.bottom > last.bottom) last.bottom = rect.bottom;
+    return;
+  }
+  bands[count++] = rect;
+}
+
+bool SdlPresentPicture(const uint32_t* pixels, int pitchBytes, const PresentChanges& changes) {
   SDL_Window* window = PlatformSdlWindow();
   if (window == nullptr || pixels == nullptr) return false;
   // NOTE: left to itself SDL backs the window surface with an OpenGL texture whenever OpenGL
@@ -118,34 +146,44 @@ bool SdlPresentPicture(const uint32_t* pixels, int pitchBytes, const GfxRect& ch
   SDL_Surface* surface = SDL_GetWindowSurface(window);
   if (surface == nullptr) return false;
   PresentState& p = g_present;
-  GfxRect rect = changed;
   // NOTE: a new or resized surface holds nothing yet, and an uncovered window shows what its
   // surface last sent only once it is sent again.
   bool whole = WindowTakeUncovered() || surface != p.surface || surface->w != p.width ||
                surface->h != p.height;
+  PresentChanges all;
   if (whole) {
     p.surface = surface;
     p.width = surface->w;
     p.height = surface->h;
     PlacePicture(p.width, p.height);
-    rect = GfxRect{0, 0, kWidth, kHeight};
+    all.AddRect(GfxRect{0, 0, kWidth, kHeight});
   }
-  if (rect.left < 0) rect.left = 0;
-  if (rect.top < 0) rect.top = 0;
-  if (rect.right > kWidth) rect.right = kWidth;
-  if (rect.bottom > kHeight) rect.bottom = kHeight;
-  if (rect.left >= rect.right || rect.top >= rect.bottom) return true;
+  const PresentChanges& todo = whole ? all : changes;
+  if (todo.count == 0) return true;
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
   if (whole && (p.scaledWidth != p.width || p.scaledHeight != p.height)) {
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
   }
-  SDL_Rect shown = Draw(surface, pixels, pitchBytes, rect);
-  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  if (whole) shown = SDL_Rect{0, 0, p.width, p.height};
-  if (shown.w > 0 && shown.h > 0) {
-    SDL_UpdateWindowSurfaceRects(window, &shown, 1);
+  SDL_Rect shown[PresentChanges::kMostBands];
+  int count = 0;
+  for (int i = 0; i < todo.count; ++i) {
+    GfxRect rect = todo.bands[i];
+    if (rect.left < 0) rect.left = 0;
+    if (rect.top < 0) rect.top = 0;
+    if (rect.right > kWidth) rect.right = kWidth;
+    if (rect.bottom > kHeight) rect.bottom = kHeight;
+    if (rect.left >= rect.right || rect.top >= rect.bottom) continue;
+    SDL_Rect out = Draw(surface, pixels, pitchBytes, rect);
+    if (out.w <= 0 || out.h <= 0) continue;
+    shown[count++] = out;
     p.pixelsShown += uint64_t(rect.right - rect.left) * uint64_t(rect.bottom - rect.top);
   }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  if (whole) {
+    shown[0] = SDL_Rect{0, 0, p.width, p.height};
+    count = 1;
+  }
+  if (count > 0) SDL_UpdateWindowSurfaceRects(window, shown, count);
   return true;
 }
 

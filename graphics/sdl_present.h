@@ -9,10 +9,20 @@
 
 #include "graphics/gfx.h"  // GfxRect
 
-// Shows the picture (0xXXRRGGBB, pitch in bytes) of which the rectangle changed differs from
-// what was last shown; an empty rectangle shows nothing. The whole picture is shown when the
-// window's surface is new, of another size or was uncovered. False without a window.
-bool SdlPresentPicture(const uint32_t* pixels, int pitchBytes, const GfxRect& changed);
+// The parts of the picture that changed, as a few bands of whole rows: each changed row joins
+// the band of the row above when their columns overlap, else starts a band of its own.
+struct PresentChanges {
+  static constexpr int kMostBands = 16;
+  GfxRect bands[kMostBands];
+  int count = 0;
+  void AddRow(int y, int left, int right);  // columns left to right - 1 of row y changed
+  void AddRect(const GfxRect& rect);
+};
+
+// Shows the picture (0xXXRRGGBB, pitch in bytes) where it changed since it was last shown; no
+// change shows nothing. The whole picture is shown when the window's surface is new, of another
+// size or was uncovered. False without a window.
+bool SdlPresentPicture(const uint32_t* pixels, int pitchBytes, const PresentChanges& changes);
 // Forgets the window's surface (at exit, or before the window goes).
 void SdlPresentShutdown();
 // A message box with its own caption and the error icon (stderr when headless).

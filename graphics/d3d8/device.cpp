@@ -558,9 +558,18 @@ Box RegionToDraw() {
          SamePrimitive(now[now.size() - 1 - tail], before[before.size() - 1 - tail])) {
     ++tail;
   }
+  // Between them, primitives at the same place of both lists are paired: equal pairs match
+  // (the pairing keeps their order), the others and whatever is left over count.
   Box region = g_device.unsettled;
-  for (size_t i = head; i + tail < now.size(); ++i) region.Add(now[i].box);
-  for (size_t i = head; i + tail < before.size(); ++i) region.Add(before[i].box);
+  const size_t nowEnd = now.size() - tail, beforeEnd = before.size() - tail;
+  size_t i = head;
+  for (; i < nowEnd && i < beforeEnd; ++i) {
+    if (SamePrimitive(now[i], before[i])) continue;
+    region.Add(now[i].box);
+    region.Add(before[i].box);
+  }
+  for (size_t k = i; k < nowEnd; ++k) region.Add(now[k].box);
+  for (size_t k = i; k < beforeEnd; ++k) region.Add(before[k].box);
   return region;
 }
 
@@ -779,15 +788,21 @@ void DevEndScene() {
 
 void DevPresent() {
   if (!g_device.running) return;
-  // The back buffer keeps its picture.
+  // The back buffer keeps its picture. NOTE: its alpha is always 0xFF (clears and blends make
+  // it so), so the picture is copied as it is.
   const Box& changed = g_device.unpresented;
+  PresentChanges changes;
   for (int y = changed.top; y < changed.bottom; ++y) {
     const uint32_t* from = g_device.frame.data() + size_t(y) * kWidth;
     uint32_t* to = g_device.presented.data() + size_t(y) * kWidth;
-    for (int x = changed.left; x < changed.right; ++x) to[x] = from[x] | 0xFF000000u;
+    int left = changed.left, right = changed.right;
+    while (left < right && from[left] == to[left]) ++left;
+    while (right > left && from[right - 1] == to[right - 1]) --right;
+    if (left == right) continue;
+    std::memcpy(to + left, from + left, size_t(right - left) * 4);
+    changes.AddRow(y, left, right);
   }
-  SdlPresentPicture(g_device.presented.data(), kWidth * 4,
-                    GfxRect{changed.left, changed.top, changed.right, changed.bottom});
+  SdlPresentPicture(g_device.presented.data(), kWidth * 4, changes);
   g_device.unpresented = Box();
   g_device.presentedValid = true;
 }

@@ -175,7 +175,7 @@ uint32_t PresentBackBuffer() {
   const bool first = g_ddraw.presented.size() != pixelCount;
   if (first) g_ddraw.presented.assign(pixelCount, 0xFF000000u);
   const int bpp = back->bytesPerPixel;
-  GfxRect changed = {kGfxScreenWidth, kGfxScreenHeight, 0, 0};
+  PresentChanges changes;
   for (int y = 0; y < kGfxScreenHeight; ++y) {
     const uint8_t* from = back->pixels.data() + static_cast<size_t>(y) * back->pitch;
     uint8_t* to = visible->pixels.data() + static_cast<size_t>(y) * visible->pitch;
@@ -183,27 +183,30 @@ uint32_t PresentBackBuffer() {
     if (!first && memcmp(from, to, rowBytes) == 0) continue;
     int left = 0, right = kGfxScreenWidth;
     if (!first) {
-      while (memcmp(from + left * bpp, to + left * bpp, bpp) == 0) ++left;
-      while (memcmp(from + (right - 1) * bpp, to + (right - 1) * bpp, bpp) == 0) --right;
+      if (bpp == 4) {
+        const uint32_t* a = reinterpret_cast<const uint32_t*>(from);
+        const uint32_t* b = reinterpret_cast<const uint32_t*>(to);
+        while (a[left] == b[left]) ++left;
+        while (a[right - 1] == b[right - 1]) --right;
+      } else {
+        const uint16_t* a = reinterpret_cast<const uint16_t*>(from);
+        const uint16_t* b = reinterpret_cast<const uint16_t*>(to);
+        while (a[left] == b[left]) ++left;
+        while (a[right - 1] == b[right - 1]) --right;
+      }
     }
     memcpy(to + left * bpp, from + left * bpp, static_cast<size_t>(right - left) * bpp);
     uint32_t* out = g_ddraw.presented.data() + static_cast<size_t>(y) * kGfxScreenWidth;
     if (bpp == 4) {
-      for (int x = left; x < right; ++x) {
-        uint32_t raw;
-        memcpy(&raw, from + x * 4, 4);
-        out[x] = 0xFF000000u | (raw & 0x00FFFFFFu);
-      }
+      const uint32_t* in = reinterpret_cast<const uint32_t*>(from);
+      for (int x = left; x < right; ++x) out[x] = 0xFF000000u | in[x];
     } else {
       for (int x = left; x < right; ++x)
         out[x] = DdUnpackColour(2, static_cast<uint32_t>(from[x * 2] | (from[x * 2 + 1] << 8)));
     }
-    if (left < changed.left) changed.left = left;
-    if (right > changed.right) changed.right = right;
-    if (y < changed.top) changed.top = y;
-    changed.bottom = y + 1;
+    changes.AddRow(y, left, right);
   }
-  SdlPresentPicture(g_ddraw.presented.data(), kGfxScreenWidth * 4, changed);
+  SdlPresentPicture(g_ddraw.presented.data(), kGfxScreenWidth * 4, changes);
   return DDRESULT_OK;
 }
 
