@@ -6,6 +6,10 @@
 // window).
 #include "app/services.h"
 
+#include <string>
+
+#include "app/harness_dump.h"
+
 #include "audio/audio_device.h"
 #include "audio/music.h"
 #include "audio/sound.h"
@@ -43,8 +47,14 @@ struct ServicesState {
   CBitmapManager* bitmaps = nullptr;
   bool soundsCreated = false;
   BitmapEntry* cursor = nullptr;
+  bool gameCursorDrawn = false;  // the last frame drew the game's pointer image
 };
 ServicesState g_services;
+
+std::string DumpCursor() {
+  return std::string("{\"system\": ") + (WindowSystemPointerShown() ? "true" : "false") +
+         ", \"game\": " + (g_services.gameCursorDrawn ? "true" : "false") + "}";
+}
 }  // namespace
 
 AppSettings& AppSettingsGet() { return g_services.settings; }
@@ -144,7 +154,11 @@ void ServicesCreateGameApp() {
   GfxClear();
 }
 
-void ServicesFindCursor() { g_services.cursor = BitmapFind("mouse.bmp"); }
+void ServicesFindCursor() {
+  g_services.cursor = BitmapFind("mouse.bmp");
+  g_services.gameCursorDrawn = false;
+  DumpRegisterSection("cursor", DumpCursor);
+}
 
 void ServicesMusicUpdate() { MusicUpdate(); }
 void ServicesAudioSetMuted(bool muted) { AudioDeviceSetMuted(muted); }
@@ -163,8 +177,12 @@ void ServicesDrawButtonsAndConsole() {
   ConsoleDraw();
 }
 void ServicesDrawCursor(int pointerX, int pointerY) {
-  if (!g_services.settings.customCursor || GfxGetRenderer() != GFX_RENDERER_D3D) return;
-  if (g_services.cursor == nullptr) return;
+  const bool game = g_services.settings.customCursor && GfxGetRenderer() == GFX_RENDERER_D3D &&
+                    g_services.cursor != nullptr;
+  g_services.gameCursorDrawn = game;
+  // One pointer at a time: the system's is hidden while the game draws its own.
+  WindowWantSystemPointer(!game);
+  if (!game) return;
   GfxDrawImage(pointerX - kCursorHotSpot, pointerY - kCursorHotSpot, g_services.cursor->image,
                nullptr, kGfxTintNone);
 }

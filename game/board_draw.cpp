@@ -105,7 +105,7 @@ void DrawPopups(const GfxRect& clip) {
 }
 }  // namespace
 
-void DrawBoard(uint32_t frameMs) {
+void DrawBoard(uint32_t frameMs, bool covered) {
   CBoard& board = BoardGet();
   if (board.columns <= 0 || board.rows <= 0 || board.columns > kBoardStore ||
       board.rows > kBoardStore) {
@@ -114,7 +114,12 @@ void DrawBoard(uint32_t frameMs) {
   const float dt = static_cast<float>(frameMs) / 1000.0f;
   const float damping = static_cast<float>(std::pow(static_cast<double>(dt), 0.16));
   const bool blink = (ClockNowMs() & 0x1FF) < 255;
-  const uint32_t tint = ProgressRecord().bonus3d != 0 ? kBoardTintOpaque : kBoardTintHalf;
+  // NOTE: the half-transparent tiles are drawn over what the last frame left on the board, so
+  // moving tiles trail behind them. Under a dialog nothing of the board moves, but the dialog's
+  // own captions and buttons would trail the same way as they slide in or change: the tiles
+  // cover them fully then (a still tile looks the same either way).
+  const uint32_t tint =
+      ProgressRecord().bonus3d != 0 || covered ? kBoardTintOpaque : kBoardTintHalf;
   const GfxRect clip{board.left, board.top, board.right, board.bottom};
   const int columns = board.columns, rows = board.rows;
   // NOTE: tiles further along the fall are drawn first, so a falling tile overlapping the next

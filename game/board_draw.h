@@ -15,7 +15,8 @@ struct GfxRect;
 constexpr uint32_t kBoardTintOpaque = 0xFFFFFFFFu;
 constexpr uint32_t kBoardTintHalf = 0x80FFFFFFu;
 
-void DrawBoard(uint32_t frameMs);
+// covered: a dialog is over the game screen; the tiles are then drawn opaque (see the .cpp).
+void DrawBoard(uint32_t frameMs, bool covered = false);
 
 // One image draw of the board (image none draws nothing on the facade).
 typedef void (*BoardDrawSink)(int x, int y, BitmapEntry* image, const GfxRect& clip,

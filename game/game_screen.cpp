@@ -115,6 +115,6 @@ void CGameScreen::Update(uint32_t frameMs) {
 }
 
 void CGameScreen::Draw(uint32_t frameMs) {
-  DrawBoard(frameMs);
+  DrawBoard(frameMs, !GameScreenOnTop());
   if (GameGet().idle && GameScreenOnTop()) DrawLogo(frameMs);
 }

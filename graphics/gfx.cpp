@@ -11,6 +11,7 @@
 
 #include "app/harness_dump.h"
 #include "graphics/bitmap.h"
+#include "graphics/ddraw/ddraw.h"  // DdrawRestoreBackground
 #include "graphics/font.h"
 #include "graphics/renderer.h"
 #include "gui/button.h"
@@ -147,6 +148,12 @@ void GfxSetBackground(const char* fileName) {
 }
 
 void GfxMarkDirty() { g_gfx.repaint = 1; }
+
+void GfxRestoreBackground(const GfxRect& rect) {
+  if (g_gfx.rendererFlag == GFX_RENDERER_DDRAW && g_gfx.running == GfxDdrawRenderer()) {
+    DdrawRestoreBackground(rect);
+  }
+}
 void GfxFinishScreens() { Active()->finishScreens(); }
 
 GfxImage* GfxLoadImage(const char* path) {

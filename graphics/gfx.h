@@ -52,6 +52,10 @@ void GfxEndScene();
 void GfxPresent();
 void GfxSetBackground(const char* fileName);  // "" removes the picture (Direct3D-style)
 void GfxMarkDirty();
+// The background picture again under one rectangle of a picture kept between frames (the
+// DirectDraw-style renderer), so that what was drawn there last goes; nothing under a renderer
+// that draws every frame whole.
+void GfxRestoreBackground(const GfxRect& rect);
 void GfxFinishScreens();                      // draws or repaints the background picture
 
 GfxImage* GfxLoadImage(const char* path);     // none when the file cannot be loaded

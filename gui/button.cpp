@@ -81,8 +81,14 @@ void DrawButton(CButton* button) {
   BitmapEntry* image = button->images[button->state];
   int anchorX = x;
   int anchorY = y;
+  button->drawnWidth = 0;
+  button->drawnState = button->state;
   if (image) {
     services.drawImage(x, y, image, 0xFFFFFFFF);
+    button->drawnX = x;
+    button->drawnY = y;
+    button->drawnWidth = services.imageWidth(image);
+    button->drawnHeight = services.imageHeight(image);
     BitmapEntry* normal = button->images[BUTTON_STATE_NORMAL];
     int width = normal ? services.imageWidth(normal) : 0;
     int height = normal ? services.imageHeight(normal) : 0;
@@ -323,6 +329,24 @@ void ButtonsUpdate(int px, int py, bool down, uint32_t frameMs) {
 }
 
 void ButtonsDraw() {
+  // NOTE: a picture kept between frames still holds what a button's old image covered beyond its
+  // new one (the ring of a hover image after the pointer has left, a button just hidden): the
+  // background goes back under it and every button is drawn again over that, in list order, so
+  // the panels and captions there come back too.
+  const ButtonServices& services = ButtonServicesGet();
+  bool repainted = false;
+  for (CButton* button = g_buttons.first; button; button = button->next) {
+    if (button->drawnWidth <= 0) continue;
+    const bool restyled = button->redraw && button->state != button->drawnState;
+    if (button->visible && !restyled) continue;
+    if (services.restoreBackground) {
+      services.restoreBackground(button->drawnX, button->drawnY, button->drawnWidth,
+                                 button->drawnHeight);
+    }
+    button->drawnWidth = 0;
+    repainted = true;
+  }
+  if (repainted) ButtonsRedrawAll();
   for (CButton* button = g_buttons.first; button; button = button->next) {
     if (!button->redraw) continue;
     button->redraw = false;

@@ -112,6 +112,10 @@ class CButton {
   FontRecord* font = nullptr;
   int fontSize = 0;
   int textWidth = 0;
+  // Where the image of the last draw went (width 0: no image drawn yet), for a repaint when the
+  // button's look changes under a renderer that keeps its picture between frames.
+  int drawnX = 0, drawnY = 0, drawnWidth = 0, drawnHeight = 0;
+  int drawnState = BUTTON_STATE_NORMAL;
 
  private:
   void MeasureText();

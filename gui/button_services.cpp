@@ -18,8 +18,13 @@ void DrawImage(int x, int y, BitmapEntry* bitmap, uint32_t tint) {
   if (bitmap) GfxDrawImage(x, y, bitmap->image, nullptr, tint);
 }
 
-const ButtonServices kDefaultServices = {BitmapFind,   ImageWidth, ImageHeight, FontGet,
-                                         GfxTextWidth, DrawImage,  GfxDrawText, SoundPlay};
+void RestoreBackground(int x, int y, int width, int height) {
+  GfxRestoreBackground(GfxRect{x, y, x + width, y + height});
+}
+
+const ButtonServices kDefaultServices = {BitmapFind, ImageWidth,  ImageHeight, FontGet,
+                                         GfxTextWidth, DrawImage, GfxDrawText, SoundPlay,
+                                         RestoreBackground};
 
 struct ServicesState {
   const ButtonServices* active = &kDefaultServices;

@@ -20,6 +20,9 @@ struct ButtonServices {
   void (*drawText)(FontRecord* font, const char* text, int x, int y, int boxWidth, int boxHeight,
                    uint32_t background, uint32_t colour, bool leftAlign);
   void (*playSound)(const char* name);
+  // The background picture again under a rectangle of a picture kept between frames; may be
+  // none (nothing to repaint).
+  void (*restoreBackground)(int x, int y, int width, int height);
 };
 
 // The table in use; never none.

@@ -13,9 +13,13 @@ void MessageBoxShow(const char* caption, const char* text) {
   if (text == nullptr) text = "";
   // NOTE: without a video subsystem (headless runs, tests) a message box would fail or block:
   // the text goes to stderr instead.
-  if (SDL_WasInit(SDL_INIT_VIDEO) != 0 &&
-      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, nullptr) == 0) {
-    return;
+  if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+    // NOTE: the game may have hidden the system pointer for its own; a box needs a pointer.
+    const int pointer = SDL_ShowCursor(SDL_QUERY);
+    SDL_ShowCursor(SDL_ENABLE);
+    const int shown = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, nullptr);
+    SDL_ShowCursor(pointer);
+    if (shown == 0) return;
   }
   std::fprintf(stderr, "%s: %s\n", caption, text);
 }
@@ -25,7 +29,10 @@ void NoticeShow(const char* caption, const char* text) {
   if (text == nullptr) text = "";
   std::fprintf(stderr, "%s: %s\n", caption, text);
   if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+    const int pointer = SDL_ShowCursor(SDL_QUERY);
+    SDL_ShowCursor(SDL_ENABLE);
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, caption, text, nullptr);
+    SDL_ShowCursor(pointer);
   }
 }
 

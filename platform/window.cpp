@@ -37,8 +37,18 @@ struct WindowState {
   int scale = 1;            // desktop pixels per picture pixel of the window
   FrameClockReset frameClockReset = nullptr;
   std::string error;        // why WindowCreate failed
+  bool pointerWanted = true;  // the frame's wish: false while the game draws its own pointer
+  bool pointerShown = true;   // what the window shows
 };
 WindowState g_window;
+
+// The system pointer follows the frame's wish while the application runs frames.
+void ApplySystemPointer() {
+  const bool shown = g_window.pointerWanted || !InputGet().active || g_window.minimised;
+  if (shown == g_window.pointerShown) return;
+  g_window.pointerShown = shown;
+  if (g_window.videoStarted) SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+}
 
 // Virtual-key codes of the keys the game can see, from SDL's key symbols.
 uint8_t VirtualKeyFromSdl(SDL_Scancode scan, SDL_Keycode sym) {
@@ -314,6 +324,7 @@ bool WindowCreate(bool windowed) {
   g_window.minimised = false;
   g_window.hidden = false;
   g_window.error.clear();
+  g_window.pointerWanted = g_window.pointerShown = true;
   if (g_window.headless) return true;
   if (!StartVideo()) return false;
   g_window.videoStarted = true;
@@ -452,10 +463,14 @@ int WindowProcedure(const PlatformMessage& message) {
     case MSG_CAPTURE_CHANGED: input.mouseButtons = 0; return 0;
     case MSG_KEY_DOWN: input.keys[message.value & 0xFF] |= 1; return 0;
     case MSG_KEY_UP: input.keys[message.value & 0xFF] = 0; return 0;
-    case MSG_ACTIVATE_APP: input.active = message.value != 0; return 0;
+    case MSG_ACTIVATE_APP:
+      input.active = message.value != 0;
+      ApplySystemPointer();
+      return 0;
     case MSG_SIZE:
       input.active = !(message.value == SIZE_MINIMIZED || message.value == SIZE_MAXHIDE);
       g_window.minimised = message.value == SIZE_MINIMIZED;
+      ApplySystemPointer();
       ServicesUpdateWindowRect();
       return 0;
     case MSG_MOVE: ServicesUpdateWindowRect(); return 0;
@@ -506,3 +521,10 @@ bool WindowPumpEvents(bool wait) {
   }
   return any;
 }
+
+void WindowWantSystemPointer(bool shown) {
+  g_window.pointerWanted = shown;
+  ApplySystemPointer();
+}
+
+bool WindowSystemPointerShown() { return g_window.pointerShown; }

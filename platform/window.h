@@ -63,6 +63,12 @@ void PictureFromWindow(int windowWidth, int windowHeight, int windowX, int windo
 // does not know.
 uint8_t PlatformVirtualKey(int sdlScancode, int sdlKeycode);
 
+// The system pointer over the window: shown unless the game draws its own pointer image. It is
+// shown all the same while the application is inactive or minimised (no frame draws the game's
+// pointer then). Headless runs keep the state without a window.
+void WindowWantSystemPointer(bool shown);
+bool WindowSystemPointerShown();
+
 // Called when a modal loop of the window ends, so the next frame delta leaves its time out.
 typedef void (*FrameClockReset)();
 void WindowSetFrameClockReset(FrameClockReset reset);

@@ -32,6 +32,8 @@ const char* const kPieceNames[PIECE_COUNT] = {
 
 // NOTE: the panel is see-through under the Direct3D-style renderer; the other one ignores tints.
 const uint32_t kPanelTint = 0xD0FFFFFFu;
+// A panel over another dialog's panel is opaque: the dialog below would show through it.
+const uint32_t kCoveringPanelTint = 0xFFFFFFFFu;
 
 struct MenuBackgroundState {
   BitmapEntry* pieces[PIECE_COUNT] = {};
@@ -41,8 +43,20 @@ struct MenuBackgroundState {
 };
 MenuBackgroundState g_menu;
 
-void DrawPiece(int piece, int x, int y) {
-  ButtonServicesGet().drawImage(x, y, g_menu.pieces[piece], kPanelTint);
+void DrawPiece(int piece, int x, int y, uint32_t tint) {
+  ButtonServicesGet().drawImage(x, y, g_menu.pieces[piece], tint);
+}
+
+// Another panel lies below this one, on a deeper layer (a dialog under this dialog).
+bool PanelBelow(const CButton* panel) {
+  for (const CButton* button = ButtonsFirst(); button != nullptr; button = button->next) {
+    if (button == panel || !button->IsVisible() || button->GetLayer() <= panel->GetLayer()) {
+      continue;
+    }
+    const BehaviourInstance* instance = button->GetBehaviour();
+    if (instance != nullptr && instance->behaviour->draw == MenuBackgroundDraw) return true;
+  }
+  return false;
 }
 
 int ParseSize(const char* text) {
@@ -74,23 +88,26 @@ void MenuBackgroundDraw(CButton* button, int x, int y) {
   if (!g_menu.complete || button == nullptr) return;
   const int* w = g_menu.widths;
   const int* h = g_menu.heights;
+  // The panel slides in with its buttons: captions and buttons never float off their panel.
+  if (button->GetLayer() == 0) y = static_cast<int>(static_cast<float>(y) + SlideOffsetGet());
+  const uint32_t tint = PanelBelow(button) ? kCoveringPanelTint : kPanelTint;
   const int right = x + ParseSize(button->GetParam1());
   const int bottom = y + ParseSize(button->GetParam2());
   // Pieces are never cut: the right column and the bottom row start at the first tile position
   // at or past the panel's width and height. Row heights come from the right-hand pieces.
-  DrawPiece(PIECE_TOP_LEFT, x, y);
+  DrawPiece(PIECE_TOP_LEFT, x, y, tint);
   int cx = x + w[PIECE_TOP_LEFT];
-  for (; cx < right; cx += w[PIECE_TOP]) DrawPiece(PIECE_TOP, cx, y);
-  DrawPiece(PIECE_TOP_RIGHT, cx, y);
+  for (; cx < right; cx += w[PIECE_TOP]) DrawPiece(PIECE_TOP, cx, y, tint);
+  DrawPiece(PIECE_TOP_RIGHT, cx, y, tint);
   int cy = y + h[PIECE_TOP_RIGHT];
   for (; cy < bottom; cy += h[PIECE_RIGHT]) {
-    DrawPiece(PIECE_LEFT, x, cy);
+    DrawPiece(PIECE_LEFT, x, cy, tint);
     cx = x + w[PIECE_LEFT];
-    for (; cx < right; cx += w[PIECE_MIDDLE]) DrawPiece(PIECE_MIDDLE, cx, cy);
-    DrawPiece(PIECE_RIGHT, cx, cy);
+    for (; cx < right; cx += w[PIECE_MIDDLE]) DrawPiece(PIECE_MIDDLE, cx, cy, tint);
+    DrawPiece(PIECE_RIGHT, cx, cy, tint);
   }
-  DrawPiece(PIECE_BOTTOM_LEFT, x, cy);
+  DrawPiece(PIECE_BOTTOM_LEFT, x, cy, tint);
   cx = x + w[PIECE_BOTTOM_LEFT];
-  for (; cx < right; cx += w[PIECE_BOTTOM]) DrawPiece(PIECE_BOTTOM, cx, cy);
-  DrawPiece(PIECE_BOTTOM_RIGHT, cx, cy);
+  for (; cx < right; cx += w[PIECE_BOTTOM]) DrawPiece(PIECE_BOTTOM, cx, cy, tint);
+  DrawPiece(PIECE_BOTTOM_RIGHT, cx, cy, tint);
 }

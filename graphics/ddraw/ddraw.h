@@ -19,6 +19,11 @@
 void DdrawSetDisplayBits(int bits);
 int DdrawDisplayBits();  // of the running display; 0 when none
 
+struct GfxRect;
+// Copies the background picture into the back buffer under the rectangle (cut to the screen);
+// black where there is no picture.
+void DdrawRestoreBackground(const GfxRect& rect);
+
 // Platform result codes the renderer acts upon.
 enum : uint32_t {
   DDRESULT_OK = 0,

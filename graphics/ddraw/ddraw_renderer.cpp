@@ -579,6 +579,24 @@ const GfxRenderer* GfxDdrawRenderer() { return &kDdrawTable; }
 void DdrawSetDisplayBits(int bits) { g_ddraw.requestedBits = bits == 16 ? 16 : 32; }
 int DdrawDisplayBits() { return g_ddraw.display ? g_ddraw.display->bits : 0; }
 
+void DdrawRestoreBackground(const GfxRect& rect) {
+  CDisplay* display = g_ddraw.display;
+  if (!display || !display->backBuffer) return;
+  GfxRect cut;
+  const GfxRect screen = {0, 0, kGfxScreenWidth, kGfxScreenHeight};
+  if (!GfxClipImage(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, screen,
+                    &cut))
+    return;
+  const int width = cut.right - cut.left, height = cut.bottom - cut.top;
+  if (g_ddraw.picture) {
+    DdBlit(display->backBuffer, cut.left, cut.top, g_ddraw.picture, cut.left, cut.top, width,
+           height, false);
+    return;
+  }
+  for (int y = cut.top; y < cut.bottom; ++y)
+    for (int x = cut.left; x < cut.right; ++x) DdPutPixel(display->backBuffer, x, y, 0);
+}
+
 void DdrawTestLoseSurfaces() {
   if (g_ddraw.display) {
     DdLoseSurface(g_ddraw.display->visible);

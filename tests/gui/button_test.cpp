@@ -201,9 +201,20 @@ TEST_F(ButtonTest, DrawsOnlyMarkedButtonsInListOrder) {
   Frame(5, 20, false);  // the first goes to its hover state and is marked
   world.log.clear();
   ButtonsDraw();
-  EXPECT_EQ(Log{"image h 0,0 FFFFFFFF"}, world.log);
+  // A new look: the background goes back under the old image, then everything is drawn again.
+  EXPECT_EQ((Log{"restore 0,0 100x40", "image h 0,0 FFFFFFFF", "image n 10,0 FFFFFFFF"}),
+            world.log);
+  world.log.clear();
+  ButtonsDraw();
+  EXPECT_EQ(Log{}, world.log);
+  // A drawn button that is hidden has its place repainted once.
+  second->SetVisible(false);
+  ButtonsDraw();
+  EXPECT_EQ((Log{"restore 10,0 100x40", "image h 0,0 FFFFFFFF"}), world.log);
+  world.log.clear();
+  ButtonsDraw();
+  EXPECT_EQ(Log{}, world.log);
   (void)first;
-  (void)second;
 }
 
 TEST_F(ButtonTest, TextAnchorBoxAndShadow) {

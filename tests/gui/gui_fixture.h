@@ -116,8 +116,14 @@ struct FakeWorld {
     Current()->log.push_back(line);
   }
   static void Sound(const char* name) { Current()->log.push_back(std::string("sound ") + name); }
+  static void Restore(int x, int y, int width, int height) {
+    char line[80];
+    std::snprintf(line, sizeof line, "restore %d,%d %dx%d", x, y, width, height);
+    Current()->log.push_back(line);
+  }
 
-  ButtonServices services = {Find, Width, Height, Font, TextWidth, DrawImage, DrawText, Sound};
+  ButtonServices services = {Find,     Width,    Height, Font,   TextWidth,
+                             DrawImage, DrawText, Sound,  Restore};
 };
 
 // Every GUI test starts with no buttons, no handler, no slide, the fake world and a private

@@ -21,7 +21,8 @@ int NoWidth(FontRecord*, const char*) { return 0; }
 void NoImage(int, int, BitmapEntry*, uint32_t) {}
 void NoText(FontRecord*, const char*, int, int, int, int, uint32_t, uint32_t, bool) {}
 void NoSound(const char*) {}
-const ButtonServices kQuiet = {NoBitmap, NoSize, NoSize, NoFont, NoWidth, NoImage, NoText, NoSound};
+const ButtonServices kQuiet = {NoBitmap, NoSize, NoSize,  NoFont, NoWidth,
+                               NoImage,  NoText, NoSound, nullptr};
 
 LayoutString Str(const std::string& text) {
   LayoutString value;
