@@ -197,6 +197,12 @@ TEST_F(BusyPlay, SixtySecondsOfPlayNeverReachFullScale) {
   EXPECT_NEAR(double(pcm.Frames()) / pcm.rate, 60.0, 0.5);
   EXPECT_EQ(PcmFullScale(pcm), 0u) << "samples at full scale in " << capture;
   EXPECT_GT(Db(PcmPeak(pcm)), -20.0) << "the capture is practically silent";
+  // The mix as heard: the music's loudness with the effects over it, still bright.
+  EXPECT_GE(PcmShareAbove(pcm, 2000), 0.04) << "energy above 2 kHz in the mix";
+  if (!FfmpegAvailable()) GTEST_SKIP() << "ffmpeg is not installed (scripts/setup installs it)";
+  Loudness loudness;
+  ASSERT_TRUE(LoudnessMeasure(capture.string(), loudness, &error)) << error;
+  EXPECT_NEAR(loudness.integrated, -19.0, 3.0) << "integrated loudness of the capture, LUFS";
 }
 
 }  // namespace
