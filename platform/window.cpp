@@ -118,6 +118,10 @@ void TranslateWindowEvent(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_MAXIMIZED:
       // The window has a fixed size: a maximise request means full screen.
       if (g_window.windowed) {
+        // NOTE: the window manager's maximised state is undone first, so that leaving full
+        // screen later comes back to the 800 x 600 window and not to a maximised one (SDL only
+        // restores a window while it knows it maximised, which is now).
+        if (g_window.window != nullptr) SDL_RestoreWindow(g_window.window);
         Post(MSG_SYSCOMMAND, 0, 0, SYSCOMMAND_MAXIMIZE);
       } else {
         Post(MSG_SIZE, 0, 0, SIZE_MAXIMIZED);

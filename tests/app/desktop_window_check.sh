@@ -21,7 +21,14 @@ cases=${*:-maximise hidpi nowm wayland}
 work=$(mktemp -d "${TMPDIR:-/tmp}/tumbrix2_window_XXXXXX")
 pids=()
 cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  # The game first, the X server last; whatever does not end in 10 s is killed.
+  local index
+  for ((index = ${#pids[@]} - 1; index >= 0; index--)); do
+    local pid=${pids[index]}
+    kill "$pid" 2>/dev/null || continue
+    for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -9 "$pid" 2>/dev/null || true
+  done
   wait 2>/dev/null || true
   [ -n "${KEEP:-}" ] || rm -rf "$work"
 }
@@ -44,6 +51,10 @@ exec 3>&-
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 export DISPLAY=":$(cat "$work/display")"
 xdpyinfo > /dev/null 2>&1 || fail "no X server"
+# NOTE: in a sanitizer build, the window system's libraries (D-Bus, and what SDL loads and unloads
+# again) keep blocks for the life of the process that the leak checker cannot name; our own code's
+# leaks are checked by the headless tests.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 # A returning player: no introduction over the menus.
 export SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME="$work/config" TUMBRIX_DEBUG=1
 mkdir -p "$XDG_CONFIG_HOME/tumbrix2"
@@ -107,7 +118,35 @@ size() {
 mean() { convert "$1" -crop "$2" +repage -colorspace gray -format '%[fx:mean]' info:; }
 above() { awk -v a="$1" -v b="$2" 'BEGIN {exit !(a > b)}'; }
 # A press held for a few frames, as a hand does (the game reads the button once per frame).
-press() { xdotool mousemove "$1" "$2" mousedown 1 sleep 0.15 mouseup 1; }
+press() { xdotool mousemove "$1" "$2" mousedown 1 sleep 0.3 mouseup 1; }
+# Runs the command every half second until it succeeds, for up to 20 s (a sanitizer build on a
+# busy machine draws slowly); false when it never did.
+within() {
+  for _ in $(seq 40); do
+    "$@" && return 0
+    sleep 0.5
+  done
+  return 1
+}
+letterboxed() {
+  import -window root "$work/full.png"
+  # Scaled by 2.4 to 1920 x 1440 between bars of 320: bars black, the picture whole.
+  above 0.01 "$(mean "$work/full.png" 300x1440+0+0)" &&
+    above "$(mean "$work/full.png" 1900x1440+330+0)" 0.05 &&
+    above "$(mean "$work/full.png" 300x300+1900+1100)" 0.02
+}
+# The options screen's Window / Full Screen button, pressed until the window is back.
+options_to_window() {
+  press $((320 + 54 * 12 / 5)) $((136 * 12 / 5))  # Options
+  sleep 1.5
+  press $((320 + 270 * 12 / 5)) $((137 * 12 / 5))  # Window / Full Screen
+  sleep 1
+  [ "$(size)" = 800x600 ]
+}
+window_drawn() {  # FILE: the window's picture, once it shows more than black
+  import -window "$window" "$1"
+  above "$(mean "$1" "$2")" 0.05
+}
 
 for case in $cases; do
   echo "case $case"
@@ -122,19 +161,9 @@ for case in $cases; do
       top=$(xprop -id "$window" _NET_FRAME_EXTENTS | awk -F', ' '{print $3}')
       xdotool mousemove $((x + 400)) $((y - top / 2)) click --repeat 2 --delay 80 1
       expect_size 2560x1440 "maximised"
-      sleep 1
       xprop -id "$window" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN || fail "not full screen"
-      import -window root "$work/full.png"
-      # Scaled by 2.4 to 1920 x 1440 between bars of 320: bars black, the picture whole.
-      above 0.01 "$(mean "$work/full.png" 300x1440+0+0)" || fail "no letterbox bar"
-      above "$(mean "$work/full.png" 1900x1440+330+0)" 0.05 || fail "no picture"
-      above "$(mean "$work/full.png" 300x300+1900+1100)" 0.02 || fail "the picture is cropped"
-      # Options, then Window / Full Screen: back to the 800 x 600 window.
-      sleep 2
-      press $((320 + 54 * 12 / 5)) $((136 * 12 / 5))
-      sleep 1
-      press $((320 + 270 * 12 / 5)) $((137 * 12 / 5))
-      expect_size 800x600 "after the options' switch"
+      within letterboxed || fail "full screen: the picture is not whole between two bars"
+      within options_to_window || fail "the options' switch left the window at $(size)"
       stop_game
       stop_wm
       ;;
@@ -149,7 +178,7 @@ for case in $cases; do
           start_game GDK_SCALE=2 "$exe" --windowed --record "$work/record.txt"
         fi
         expect_size 1600x1200 "$how"
-        import -window "$window" "$work/hidpi.png"
+        within window_drawn "$work/hidpi.png" 1600x1200+0+0 || fail "$how: nothing drawn"
         # Sharp: every 2 x 2 block is one picture pixel.
         convert "$work/hidpi.png" -sample 800x600 -sample 1600x1200 "$work/resampled.png"
         differing=$(compare -metric AE "$work/hidpi.png" "$work/resampled.png" null: 2>&1 || true)
@@ -168,9 +197,8 @@ for case in $cases; do
       start_game "$exe" --fullscreen
       sleep 1
       expect_size 800x600 "without a window manager"
-      import -window "$window" "$work/nowm.png"
       # Cropped, the window would show the left bar of a 2560 x 1440 letterbox.
-      above "$(mean "$work/nowm.png" 100x600+0+0)" 0.05 || fail "the picture is cropped"
+      within window_drawn "$work/nowm.png" 100x600+0+0 || fail "the picture is cropped"
       grep -q 'full screen refused' "$work/game.log" || fail "no fallback: $(cat "$work/game.log")"
       stop_game
       ;;

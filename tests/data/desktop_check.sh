@@ -38,6 +38,7 @@ if [ "$mode" = deb ]; then
   lintian --fail-on error "$package" 2>&1 | grep -v 'running with root privileges' >&2 &&
     status=${PIPESTATUS[0]} || status=${PIPESTATUS[0]}
   [ "$status" = 0 ] || fail "lintian reports errors"
+  desktop-file-validate "$build/deb/tumbrix2/usr/share/applications/$id.desktop"
   depends=$(dpkg-deb -f "$package" Depends)
   for library in libsdl2 libfreetype6 libfontconfig1 libjpeg62-turbo libvorbisfile3 liblua5.1-0; do
     [[ "$depends" == *"$library"* ]] || fail "Depends lacks $library: $depends"
