@@ -7,7 +7,7 @@
 //
 // <sources> holds the level sources (NN_B.level); <scratch> receives the level files that are
 // played. --table writes the printed table to a file, --curve the curve file the level tests
-// compare with, --plot a picture of the shares against the level number (cairo). --from-curve sums
+// compare with (the rows of levels not measured are kept from the file), --plot a picture of the shares against the level number (cairo). --from-curve sums
 // up a stored curve, lists the ordering rules it breaks and draws it, without playing.
 #include <cairo.h>
 
@@ -274,7 +274,29 @@ int main(int argc, char** argv) {
                           std::to_string(options.players) + " simulated players (" +
                           std::to_string(options.budget) + " moves each, seed " +
                           std::to_string(options.seed) + ") who reach the target.";
-    if (!WriteText(curvePath, MeterCurveText(results, comment))) {
+    // The rows of levels not measured now are kept from the file as it stands.
+    double stored[2][36];
+    std::string ignored;
+    MeterCurveRead(curvePath, stored, ignored);
+    std::vector<MeterResult> rows;
+    for (int b = 0; b < 2; ++b)
+      for (int n = 0; n < kLevelsPerBoard; ++n) {
+        bool measured = false;
+        for (const MeterResult& r : results) {
+          if (r.level == n && r.small == (b == 1)) {
+            rows.push_back(r);
+            measured = true;
+          }
+        }
+        if (measured || stored[b][n] < 0.0) continue;
+        MeterResult kept;
+        kept.level = n;
+        kept.small = b == 1;
+        kept.players = 1000;
+        kept.wins = static_cast<int>(stored[b][n] * 1000.0 + 0.5);
+        rows.push_back(kept);
+      }
+    if (!WriteText(curvePath, MeterCurveText(rows, comment))) {
       std::fprintf(stderr, "cannot write %s\n", curvePath.c_str());
       return 1;
     }
