@@ -29,6 +29,7 @@
 #include "i18n/translation.h"
 #include "platform/files.h"
 #include "platform/first_run.h"
+#include "platform/log.h"
 #include "platform/user_settings.h"
 #include "platform/window.h"
 #include "screens/menu_background.h"
@@ -102,6 +103,7 @@ void ServicesLoadSettings() {
   // Before any layout or level name is read: they are read in the player's language.
   I18nSetLanguage(I18nLanguageForChoice(ServicesLanguageChoice().c_str()));
   FontSetExtendedAlphabet(I18nCurrentLanguage() != I18N_ENGLISH);
+  LogSetTranslation(I18nTextUtf8);  // the desktop's message boxes take UTF-8
 }
 
 std::string ServicesLanguageChoice() {

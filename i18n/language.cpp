@@ -97,7 +97,7 @@ bool Prime(uint32_t value) {
 bool PrepareGettext() {
   if (g_language.localeReady) return true;
   if (!setlocale(LC_MESSAGES, "C.UTF-8") && !setlocale(LC_MESSAGES, "C.utf8")) {
-    DebugLog("no C.UTF-8 messages locale: texts stay in English\n");
+    DebugLog("no C.UTF-8 messages locale: texts stay in English");
     return false;
   }
   bind_textdomain_codeset(kDomain, "UTF-8");  // whatever the character type locale says
@@ -224,11 +224,11 @@ bool I18nSetLanguage(I18nLanguage language) {
   const std::string path = g_language.folder + "/" + code + "/LC_MESSAGES/" + kDomain + ".mo";
   std::vector<uint8_t> bytes;
   if (!FileReadAll(path.c_str(), bytes)) {
-    DebugLog(("no catalog " + path + ": texts stay in English\n").c_str());
+    DebugLog("no catalog %s: texts stay in English", path.c_str());
     return false;
   }
   if (!I18nCatalogValid(bytes.data(), bytes.size())) {
-    DebugLog(("damaged catalog " + path + ": texts stay in English\n").c_str());
+    DebugLog("damaged catalog %s: texts stay in English", path.c_str());
     return false;
   }
   char absolute[PATH_MAX];

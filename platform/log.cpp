@@ -47,6 +47,15 @@ void FatalMessageShow(const char* caption, const char* text, bool box) {
 
 void ErrorBox(const char* text) { MessageBoxShow("Error", text); }
 
+static const char* (*g_translate)(const char* english) = nullptr;
+
+void LogSetTranslation(const char* (*translate)(const char* english)) { g_translate = translate; }
+
+const char* LogText(const char* english) {
+  const char* text = g_translate && english ? g_translate(english) : nullptr;
+  return text ? text : english;
+}
+
 void DebugLog(const char* format, ...) {
   static int enabled = -1;
   if (enabled < 0) {

@@ -6,6 +6,8 @@
 //   NoticeShow      a line on stderr always, and a modal box too when there is a display
 //   FatalMessageShow a line "caption: text" on stderr, and with box the same in a message box
 //                   (usable before the window exists); the caller then ends the program
+//   LogText         a fixed message text in the player's language, through the translation an
+//                   upper layer installs with LogSetTranslation (as given without one)
 #pragma once
 
 void ErrorBox(const char* text);
@@ -14,3 +16,5 @@ void ReportLastError();
 void MessageBoxShow(const char* caption, const char* text);
 void NoticeShow(const char* caption, const char* text);
 void FatalMessageShow(const char* caption, const char* text, bool box);
+void LogSetTranslation(const char* (*translate)(const char* english));
+const char* LogText(const char* english);

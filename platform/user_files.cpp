@@ -120,10 +120,10 @@ bool UserFileSave(const char* gamePath, const void* data, size_t size, UserFileK
 void UserFileReportSaveFailure(const char* path, int error) {
   if (g_userFiles.failureReported) return;
   g_userFiles.failureReported = true;
-  std::string text = std::string("Tumbrix 2 cannot save its files: ") + (path ? path : "") +
-                     ": " + std::strerror(error) +
-                     ". The game goes on, but progress and settings changed from now on are not"
-                     " kept.";
+  std::string text = std::string(LogText("Tumbrix 2 cannot save its files:")) + " " +
+                     (path ? path : "") + ": " + std::strerror(error) + ". " +
+                     LogText("The game goes on, but progress and settings changed from now on "
+                             "are not kept.");
   NoticeShow("Tumbrix 2", text.c_str());
 }
 
