@@ -216,4 +216,26 @@ TEST_F(EdgeRun, RealWorldSoundFilesPlayThroughTheGame) {
   EXPECT_TRUE(std::equal(mix.begin(), mix.begin() + from, still.begin()));
   EXPECT_FALSE(std::equal(mix.begin() + from, mix.end(), still.begin() + from));
 }
+
+// A start with no sound device (ALSA asked for a card that is not there) prints nothing from the
+// sound library; with TUMBRIX_DEBUG=1 one line says that the game plays silent.
+TEST_F(EdgeRun, NoSoundDeviceIsOneDeveloperLineAndNoLibraryNoise) {
+  MarkReturning();
+  const fs::path errors = m_root / "errors.txt";
+  for (bool debug : {false, true}) {
+    SCOPED_TRACE(debug ? "TUMBRIX_DEBUG=1" : "normal start");
+    std::string command = "cd '" + m_root.string() + "' && XDG_CONFIG_HOME='" + (m_root / "config").string() +
+                          "' SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=alsa ALSA_CARD=99 TUMBRIX_DEBUG=" +
+                          (debug ? "1" : "0") + " timeout 20 '" + TUMBRIX2_EXE + "' --windowed --max-frames 5 --data '" +
+                          (m_root / "game").string() + "' > /dev/null 2> '" + errors.string() + "'";
+    ASSERT_EQ(Shell(command), 0);
+    std::string text = ReadText(errors);
+    EXPECT_EQ(text.find("ALSA"), std::string::npos) << text;
+    if (debug) {
+      EXPECT_NE(text.find("no sound device: the game plays silent\n"), std::string::npos) << text;
+    } else {
+      EXPECT_EQ(text, "");
+    }
+  }
+}
 }  // namespace
