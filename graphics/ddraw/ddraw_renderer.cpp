@@ -436,6 +436,20 @@ struct TextTarget {
 void BlendText(void* target, int x, int y, uint8_t coverage) {
   TextTarget* text = static_cast<TextTarget*>(target);
   const int bpp = text->surface->bytesPerPixel;
+  if (bpp == 4 && x >= 0 && y >= 0 && x < text->surface->width && y < text->surface->height) {
+    // NOTE: the same arithmetic as below, on the pixel in place: text is most of a repaint.
+    uint8_t* p = text->surface->pixels.data() + static_cast<size_t>(y) * text->surface->pitch +
+                 static_cast<size_t>(x) * 4;
+    const int c = coverage;
+    const uint8_t blue = static_cast<uint8_t>(p[0] + ((text->blue - p[0]) * c) / 255);
+    const uint8_t green = static_cast<uint8_t>(p[1] + ((text->green - p[1]) * c) / 255);
+    const uint8_t red = static_cast<uint8_t>(p[2] + ((text->red - p[2]) * c) / 255);
+    p[0] = blue;
+    p[1] = green;
+    p[2] = red;
+    p[3] = 0;
+    return;
+  }
   uint32_t old = DdUnpackColour(bpp, DdGetPixel(text->surface, x, y));
   auto mix = [coverage](uint32_t from, uint8_t to) {
     return static_cast<uint8_t>(from + ((static_cast<int>(to) - static_cast<int>(from)) * coverage) / 255);
