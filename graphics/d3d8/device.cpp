@@ -20,16 +20,27 @@
 #include <algorithm>  // std::min, std::max, std::swap
 #include <cmath>      // std::floor, std::ceil
 #include <cstddef>    // size_t
+#include <cstdlib>    // calloc, free
 #include <cstring>    // memcmp, memcpy
 #include <vector>
 
 #include "graphics/gfx.h"
 #include "graphics/sdl_present.h"
 
+// Texel memory from calloc: the system hands out zeroed pages as they are first touched, so a
+// large atlas page costs only the part its images use.
+struct TexelMemory {
+  uint32_t* memory = nullptr;
+  ~TexelMemory() { std::free(memory); }
+  uint32_t* data() { return memory; }
+  const uint32_t* data() const { return memory; }
+  uint32_t operator[](size_t i) const { return memory[i]; }
+};
+
 struct DevTexture {
   int width = 0;
   int height = 0;
-  std::vector<uint32_t> texels;
+  TexelMemory texels;
   uint64_t version = 0;  // new whenever the texels may have changed (never used twice)
 };
 
@@ -598,10 +609,12 @@ DevTexture* DevCreateTexture(int width, int height) {
   if (width <= 0 || height <= 0 || width > DevMaxTextureSize() || height > DevMaxTextureSize()) {
     return nullptr;
   }
+  uint32_t* memory = static_cast<uint32_t*>(std::calloc(size_t(width) * height, sizeof(uint32_t)));
+  if (memory == nullptr) return nullptr;
   DevTexture* texture = new DevTexture;
   texture->width = width;
   texture->height = height;
-  texture->texels.assign(size_t(width) * height, 0);
+  texture->texels.memory = memory;
   texture->version = ++g_device.versions;
   g_device.textures.push_back(texture);
   return texture;
