@@ -17,6 +17,7 @@
 #include "app/services.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/input.h"
 #include "platform/message.h"
 #include "platform/window.h"
 
@@ -162,6 +163,8 @@ bool ScriptSource(bool mayBlock) {
       case SCRIPT_UP: Post(MSG_LBUTTON_UP); return true;
       case SCRIPT_KEY_DOWN: Post(MSG_KEY_DOWN, 0, 0, command.value); return true;
       case SCRIPT_KEY_UP: Post(MSG_KEY_UP, 0, 0, command.value); return true;
+      case SCRIPT_PAD_DOWN: Post(MSG_PAD_DOWN, 0, 0, command.value); return true;
+      case SCRIPT_PAD_UP: Post(MSG_PAD_UP, 0, 0, command.value); return true;
       case SCRIPT_FOCUS:
         if (command.value == 0) Post(MSG_CAPTURE_CHANGED);
         Post(MSG_ACTIVATE_APP, 0, 0, command.value);
@@ -224,6 +227,8 @@ int HarnessKeyCode(const std::string& name) {
   if (upper == "DOWN") return 0x28;
   if (upper == "SPACE") return 0x20;
   if (upper == "ENTER" || upper == "RETURN") return 0x0D;
+  if (upper == "TAB") return 0x09;
+  if (upper == "SHIFT") return 0x10;
   if (upper.size() == 3 && upper.compare(0, 2, "KP") == 0 && upper[2] >= '0' && upper[2] <= '9') {
     return 0x60 + (upper[2] - '0');
   }
@@ -397,6 +402,15 @@ bool HarnessParseScript(const std::string& text, uint32_t frameMs,
       if (name == "key") add(SCRIPT_FRAMES, 0, 0, 1);
       if (name != "keydown") add(SCRIPT_KEY_UP, 0, 0, code);
       if (name == "key") add(SCRIPT_FRAMES, 0, 0, 1);
+    } else if (name == "pad" || name == "paddown" || name == "padup") {
+      if (arguments != 1) return wrongArguments("a pad button (a, b, start, up, down, left, right)");
+      int button = PadButtonFromName(word[1].c_str());
+      if (button < 0) return fail("unknown pad button '" + word[1] + "'");
+      uint32_t value = static_cast<uint32_t>(button);
+      if (name != "padup") add(SCRIPT_PAD_DOWN, 0, 0, value);
+      if (name == "pad") add(SCRIPT_FRAMES, 0, 0, 1);
+      if (name != "paddown") add(SCRIPT_PAD_UP, 0, 0, value);
+      if (name == "pad") add(SCRIPT_FRAMES, 0, 0, 1);
     } else if (name == "focus") {
       if (arguments != 1 || (word[1] != "on" && word[1] != "off")) {
         return wrongArguments("on or off");
@@ -492,6 +506,8 @@ void HarnessOnMessage(int type, int32_t x, int32_t y, uint32_t value) {
     case MSG_LBUTTON_UP: RecordLine("up"); break;
     case MSG_KEY_DOWN: RecordLine("keydown " + KeyName(value)); break;
     case MSG_KEY_UP: RecordLine("keyup " + KeyName(value)); break;
+    case MSG_PAD_DOWN: RecordLine(std::string("paddown ") + PadButtonName(static_cast<int>(value))); break;
+    case MSG_PAD_UP: RecordLine(std::string("padup ") + PadButtonName(static_cast<int>(value))); break;
     case MSG_ACTIVATE_APP: RecordLine(value != 0 ? "focus on" : "focus off"); break;
     case MSG_SIZE:
       if (value == SIZE_MINIMIZED) RecordLine("minimise");

@@ -31,6 +31,8 @@ enum ScriptOp {
   SCRIPT_UP,
   SCRIPT_KEY_DOWN,   // value: virtual-key code
   SCRIPT_KEY_UP,
+  SCRIPT_PAD_DOWN,   // value: gamepad button (PadButton)
+  SCRIPT_PAD_UP,
   SCRIPT_FOCUS,      // value: 1 on, 0 off
   SCRIPT_MINIMISE,
   SCRIPT_RESTORE,

@@ -24,6 +24,7 @@
 #include "graphics/sdl_present.h"
 #include "gui/behaviour.h"
 #include "gui/button.h"
+#include "gui/focus.h"
 #include "gui/layout.h"
 #include "i18n/language.h"
 #include "i18n/translation.h"
@@ -32,6 +33,7 @@
 #include "platform/log.h"
 #include "platform/user_settings.h"
 #include "platform/window.h"
+#include "screens/back_buttons.h"
 #include "screens/menu_background.h"
 #include "screens/title_screen.h"
 #include "script/script.h"
@@ -153,6 +155,10 @@ void ServicesCreateGameApp() {
   GameImageSetResolver(BitmapFind);
   GameImagesBuild();
   MenuBackgroundSetup();
+  FocusSetBackFinder(ScreensBackButton);
+  // NOTE: the colour-keyed renderer keeps its last picture: a ring that moves leaves its old
+  // place to the background's repaint.
+  FocusSetRepaint(GfxMarkDirty);
   GfxClear();
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/harness_dump.h"
 #include "game/board.h"
+#include "game/board_cursor.h"
 #include "game/progress.h"
 #include "game/rules.h"
 
@@ -77,7 +78,16 @@ std::string FillProgress() {
 }
 }  // namespace
 
+namespace {
+std::string FillBoardCursor() {
+  const BoardCursor& cursor = BoardCursorGet();
+  return "{\"shown\": " + Bool(cursor.shown) + ", \"column\": " + std::to_string(cursor.column) +
+         ", \"row\": " + std::to_string(cursor.row) + "}";
+}
+}  // namespace
+
 void GameDumpRegister() {
+  DumpRegisterSection("board_cursor", FillBoardCursor);
   DumpRegisterSection("game", FillGame);
   DumpRegisterSection("board", FillBoard);
   DumpRegisterSection("progress", FillProgress);

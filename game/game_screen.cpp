@@ -1,6 +1,7 @@
 // The game screen. Depends on: game/rules (the game frame, set-up and save), game/board_draw,
 // game/board, app/services.h (layouts, background, settings, renderer), audio/music.h,
-// graphics/gfx.h, graphics/bitmap.h (the logo images), gui/button.h, platform/input.h (Escape),
+// graphics/gfx.h, graphics/bitmap.h (the logo images), gui/button.h, gui/focus.h (who has the
+// arrow keys), game/board_cursor (keyboard and pad play), platform/input.h (Escape, pad Start),
 // platform/window.h (windowed flag).
 #include "game/game_screen.h"
 
@@ -9,12 +10,14 @@
 #include "app/services.h"
 #include "audio/music.h"
 #include "game/board.h"
+#include "game/board_cursor.h"
 #include "game/board_draw.h"
 #include "game/progress.h"
 #include "game/rules.h"
 #include "graphics/bitmap.h"
 #include "graphics/gfx.h"
 #include "gui/button.h"
+#include "gui/focus.h"
 #include "platform/input.h"
 #include "platform/window.h"
 
@@ -108,13 +111,19 @@ CGameScreen::~CGameScreen() {
 }
 
 void CGameScreen::Update(uint32_t frameMs) {
+  // While a game is played on top, the arrows, WASD, Space and the pad's A and d-pad are the
+  // board's; otherwise they move the menus' focus ring.
+  const bool boardActive = GameScreenOnTop() && !GameGet().idle;
+  FocusSetBoardKeys(boardActive);
+  BoardKeysUpdate(boardActive);
   GameFrame(frameMs);
-  if (GameScreenOnTop() && WasKeyPressed(VK_CODE_ESCAPE)) {
+  if (GameScreenOnTop() && (WasKeyPressed(VK_CODE_ESCAPE) | WasKeyPressed(VK_CODE_PAD_START))) {
     ScreenShowMessage(kPauseLayout, 0, nullptr);
   }
 }
 
 void CGameScreen::Draw(uint32_t frameMs) {
   DrawBoard(frameMs, !GameScreenOnTop());
+  if (!GameGet().idle && GameScreenOnTop()) BoardCursorDraw();
   if (GameGet().idle && GameScreenOnTop()) DrawLogo(frameMs);
 }

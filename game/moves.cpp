@@ -22,6 +22,7 @@ struct MovesModuleState {
     return initial;
   }();
   PointerWarp warp = nullptr;
+  KeyDrag key = {false, DRAG_NONE, 0, 0};
 };
 MovesModuleState& State() {
   static MovesModuleState state;
@@ -95,7 +96,20 @@ void Preview() {
 
 DragState& DragGet() { return State().drag; }
 
-void DragReset() { State().drag = MovesModuleState().drag; }
+void DragReset() {
+  State().drag = MovesModuleState().drag;
+  State().key = KeyDrag{false, DRAG_NONE, 0, 0};
+}
+
+void MovesKeyDragHold(uint32_t axis, int line, int direction) {
+  const CBoard& board = BoardGet();
+  int count = axis == DRAG_ROW ? board.rows : board.columns;
+  if ((axis != DRAG_ROW && axis != DRAG_COLUMN) || line < 0 || line >= count) return;
+  State().key = KeyDrag{true, axis, line, direction > 0 ? 1 : (direction < 0 ? -1 : 0)};
+}
+
+void MovesKeyDragEnd() { State().key.held = false; }
+KeyDrag MovesKeyDragGet() { return State().key; }
 
 void MovesSetPointerWarp(PointerWarp warp) { State().warp = warp; }
 
@@ -194,7 +208,37 @@ void UpdateBoard(uint32_t frameMs, bool active) {
   }
   const InputState& input = InputGet();
   bool leftDown = (input.mouseButtons & 1) != 0;
-  if (!active || !leftDown) {
+  KeyDrag& key = State().key;
+  // The mouse button, or a dialog over the board, ends a held key move (the latter counts as a
+  // release, as it does for a drag).
+  if (leftDown || !active) key.held = false;
+  if (key.held) {
+    // A one-cell drag held from the keys: the same offset, axis and dragged line a drag of one
+    // tile or more would give; the pointer is not moved.
+    drag.anchorX = -1;
+    drag.referenceX = input.pointerX;
+    drag.referenceY = input.pointerY;
+    drag.axis = key.axis;
+    drag.draggedRow = -1;
+    drag.draggedColumn = -1;
+    if (key.axis == DRAG_ROW) {
+      if (key.direction != 0) {
+        board.rowOffsets[key.line] = key.direction * board.tileSize;
+      } else {
+        SpringBackRows(frameMs);
+      }
+      drag.draggedRow = key.line;
+      SpringBackColumns(frameMs);
+    } else {
+      if (key.direction != 0) {
+        board.columnOffsets[key.line] = key.direction * board.tileSize;
+      } else {
+        SpringBackColumns(frameMs);
+      }
+      drag.draggedColumn = key.line;
+      SpringBackRows(frameMs);
+    }
+  } else if (!active || !leftDown) {
     drag.anchorX = -1;
     drag.referenceX = input.pointerX;
     drag.referenceY = input.pointerY;

@@ -4,6 +4,9 @@
 //   UpdateBoard   once per frame from the game screen; active only while a game is played on top
 //   ApplyMove     turns at most one column and one row past the threshold; 1 when nothing turned
 //   SpringBack    shrinks every non-zero offset (trunc(ms / 1000 * offset * 25))
+//   MovesKeyDrag  a one-cell move held from the keyboard or a gamepad (game/board_cursor.h): while
+//                 held, the line sits one tile that way, previewed like a drag; let go, it is
+//                 turned by the same release as a drag's
 #pragma once
 
 #include <cstdint>
@@ -26,6 +29,18 @@ struct DragState {
 
 DragState& DragGet();
 void DragReset();
+
+// A held keyboard or pad move: one line, one cell, +1 (right or down), -1 (left or up), or 0
+// (back in its place while still held).
+struct KeyDrag {
+  bool held;
+  uint32_t axis;   // DRAG_ROW or DRAG_COLUMN
+  int line;        // row or column index
+  int direction;
+};
+void MovesKeyDragHold(uint32_t axis, int line, int direction);
+void MovesKeyDragEnd();          // let go: the next board update releases it like a drag
+KeyDrag MovesKeyDragGet();
 
 void UpdateBoard(uint32_t frameMs, bool active);
 int ApplyMove(bool commit);

@@ -2,6 +2,7 @@
 // level end, awards, group completion and the headless game frame.
 // Depends on: game/board, game/match, game/gravity, game/moves, game/progress, game/hud,
 // game/sounds, app/screen.h (ScreenPush, ScreenCurrentId), platform/clock.h.
+#include "game/board_cursor.h"
 #include "game/rules.h"
 
 #include <algorithm>  // std::stable_sort
@@ -116,6 +117,7 @@ void ChooseDifficulty(int difficulty) {
 void ResetLevelState() {
   GameState& game = GameGet();
   ResetBoard(GameIsSmall());
+  BoardCursorReset();
   game.score = 0;
   game.displayedScore = 0;
   HudSetText(9, "00000000");

@@ -11,6 +11,7 @@
 #include "app/harness_dump.h"
 #include "gui/behaviour.h"
 #include "gui/button_services.h"
+#include "gui/focus.h"
 
 namespace {
 struct ButtonListState {
@@ -162,6 +163,7 @@ CButton::~CButton() {
   ++g_buttons.destroyCount;
   if (g_buttons.hover == this) g_buttons.hover = nullptr;
   if (g_buttons.capture == this) g_buttons.capture = nullptr;
+  FocusForget(this);
 }
 
 int CButton::GetId() const { return id; }
@@ -264,6 +266,9 @@ void ButtonsUpdate(int px, int py, bool down, uint32_t frameMs) {
     button = following;
   }
 
+  // The keyboard and the pad: a click ends the update as a mouse click does.
+  if (FocusUpdate(px, py)) return;
+
   // 3. Pointer, from the end of the list: the button drawn on top is asked first.
   bool hit = false;
   const unsigned destroyedBefore = g_buttons.destroyCount;
@@ -352,6 +357,7 @@ void ButtonsDraw() {
     button->redraw = false;
     if (button->visible) DrawButton(button);
   }
+  FocusDraw();
 }
 
 void ButtonsRedrawAll() {
@@ -360,10 +366,12 @@ void ButtonsRedrawAll() {
 
 void ButtonsPushLayer() {
   for (CButton* button = g_buttons.first; button; button = button->next) ++button->layerDepth;
+  FocusLayerChanged();
 }
 
 void ButtonsPopLayer() {
   for (CButton* button = g_buttons.first; button; button = button->next) --button->layerDepth;
+  FocusLayerChanged();
 }
 
 void ButtonHandlerSet(ButtonHandler handler) { g_buttons.handler = handler; }

@@ -1,11 +1,36 @@
 // The polled input state. Depends on: nothing.
 #include "platform/input.h"
 
-#include <cstring>  // memset
+#include <cctype>   // tolower
+#include <cstring>  // memset, strcmp
+#include <string>
 
 namespace {
 InputState g_input = {0, 0, 0, {0}, true};
+
+const char* const kPadNames[PAD_BUTTON_COUNT] = {"a", "b", "start", "up", "down", "left", "right"};
+const uint8_t kPadKeys[PAD_BUTTON_COUNT] = {VK_CODE_PAD_A,    VK_CODE_PAD_B,    VK_CODE_PAD_START,
+                                            VK_CODE_PAD_UP,   VK_CODE_PAD_DOWN, VK_CODE_PAD_LEFT,
+                                            VK_CODE_PAD_RIGHT};
 }  // namespace
+
+uint8_t PadVirtualKey(int padButton) {
+  return padButton >= 0 && padButton < PAD_BUTTON_COUNT ? kPadKeys[padButton] : 0;
+}
+
+const char* PadButtonName(int padButton) {
+  return padButton >= 0 && padButton < PAD_BUTTON_COUNT ? kPadNames[padButton] : "";
+}
+
+int PadButtonFromName(const char* name) {
+  if (name == nullptr) return -1;
+  std::string lower = name;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (int i = 0; i < PAD_BUTTON_COUNT; ++i) {
+    if (lower == kPadNames[i]) return i;
+  }
+  return -1;
+}
 
 InputState& InputGet() { return g_input; }
 

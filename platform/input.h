@@ -7,13 +7,32 @@
 
 // Virtual-key codes used by the game and the console.
 enum VirtualKey : uint8_t {
+  VK_CODE_TAB = 0x09,
+  VK_CODE_RETURN = 0x0D,
+  VK_CODE_SHIFT = 0x10,
   VK_CODE_ESCAPE = 27,
+  VK_CODE_SPACE = 0x20,
   VK_CODE_LEFT = 0x25,
   VK_CODE_UP = 0x26,
   VK_CODE_RIGHT = 0x27,
   VK_CODE_DOWN = 0x28,
   VK_CODE_NUMPAD0 = 0x60,  // keypad 0..9 are 0x60..0x69
+  // The gamepad's buttons have key codes of their own in the same table, so whatever reads keys
+  // reads the pad the same way.
+  VK_CODE_PAD_A = 0xC3,
+  VK_CODE_PAD_B = 0xC4,
+  VK_CODE_PAD_UP = 0xCB,
+  VK_CODE_PAD_DOWN = 0xCC,
+  VK_CODE_PAD_LEFT = 0xCD,
+  VK_CODE_PAD_RIGHT = 0xCE,
+  VK_CODE_PAD_START = 0xCF,
 };
+
+// The gamepad buttons the game knows (SDL's game controller layout: A is the bottom face button).
+enum PadButton { PAD_A = 0, PAD_B, PAD_START, PAD_UP, PAD_DOWN, PAD_LEFT, PAD_RIGHT, PAD_BUTTON_COUNT };
+uint8_t PadVirtualKey(int padButton);         // 0 for none
+const char* PadButtonName(int padButton);     // "a", "b", "start", "up", ...; "" for none
+int PadButtonFromName(const char* name);      // -1 when unknown (letter case ignored)
 
 struct InputState {
   int32_t pointerX;

@@ -21,6 +21,8 @@ enum MessageType {
   MSG_CLOSE,
   MSG_DESTROY,
   MSG_QUIT,            // value: exit code
+  MSG_PAD_DOWN,        // value: gamepad button (PadButton, platform/input.h)
+  MSG_PAD_UP,
 };
 
 enum SizeType { SIZE_RESTORED = 0, SIZE_MINIMIZED = 1, SIZE_MAXIMIZED = 2, SIZE_MAXHIDE = 4 };

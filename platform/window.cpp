@@ -1,12 +1,14 @@
 // The main window on SDL2, the display-mode switch and the window procedure.
-// Depends on: SDL2 (window, events, display bounds), platform/ico.h, platform/input.h,
+// Depends on: SDL2 (window, events, display bounds, game controllers),
+// platform/ico.h, platform/input.h,
 // platform/message.h, platform/x11_window.h (the X server's own view of the window),
 // platform/wayland_seat.h (whether SDL's Wayland driver can be used),
 // app/services.h (renderer re-initialisation), gui/button.h.
 #include "platform/window.h"
 
 #include <SDL2/SDL.h>
-#include <algorithm>  // min
+#include <algorithm>  // min, find
+#include <vector>
 #include <cmath>      // floor
 #include <cstdlib>    // getenv
 #include <cstring>    // strcmp
@@ -39,8 +41,19 @@ struct WindowState {
   std::string error;        // why WindowCreate failed
   bool pointerWanted = true;  // the frame's wish: false while the game draws its own pointer
   bool pointerShown = true;   // what the window shows
+  // Gamepads through SDL's game controller API, opened as they are found (at start-up for those
+  // plugged in already).
+  bool padsStarted = false;
+  std::vector<SDL_GameController*> pads;
+  int stickX = 0;  // the left stick as a d-pad: -1, 0, 1
+  int stickY = 0;
 };
 WindowState g_window;
+
+// NOTE: the stick counts as pressed beyond about half way and as let go below a quarter, so a
+// stick resting near the threshold does not chatter.
+const int kStickPress = 16000;
+const int kStickRelease = 8000;
 
 // The system pointer follows the frame's wish while the application runs frames.
 void ApplySystemPointer() {
@@ -94,6 +107,57 @@ void Post(MessageType type, int32_t x = 0, int32_t y = 0, uint32_t value = 0) {
   MessagePost(message);
 }
 
+int PadButtonFromSdl(int button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A: return PAD_A;
+    case SDL_CONTROLLER_BUTTON_B: return PAD_B;
+    case SDL_CONTROLLER_BUTTON_START: return PAD_START;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return PAD_UP;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PAD_DOWN;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PAD_LEFT;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PAD_RIGHT;
+    default: return -1;
+  }
+}
+
+void PostPad(int button, bool down) {
+  if (button >= 0) Post(down ? MSG_PAD_DOWN : MSG_PAD_UP, 0, 0, static_cast<uint32_t>(button));
+}
+
+// One stick axis as the two d-pad directions it stands for.
+void StickAxis(int value, int* state, int negative, int positive) {
+  int next = *state;
+  if (value <= -kStickPress) next = -1;
+  else if (value >= kStickPress) next = 1;
+  else if (value > -kStickRelease && value < kStickRelease) next = 0;
+  if (next == *state) return;
+  if (*state != 0) PostPad(*state < 0 ? negative : positive, false);
+  if (next != 0) PostPad(next < 0 ? negative : positive, true);
+  *state = next;
+}
+
+void PadAdded(int deviceIndex) {
+  SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
+  if (pad == nullptr) return;
+  if (std::find(g_window.pads.begin(), g_window.pads.end(), pad) == g_window.pads.end()) {
+    g_window.pads.push_back(pad);
+    DebugLog("gamepad: %s", SDL_GameControllerName(pad) ? SDL_GameControllerName(pad) : "?");
+  } else {
+    SDL_GameControllerClose(pad);  // opened already: the extra reference goes
+  }
+}
+
+void PadRemoved(SDL_JoystickID instance) {
+  SDL_GameController* pad = SDL_GameControllerFromInstanceID(instance);
+  auto at = std::find(g_window.pads.begin(), g_window.pads.end(), pad);
+  if (pad == nullptr || at == g_window.pads.end()) return;
+  g_window.pads.erase(at);
+  SDL_GameControllerClose(pad);
+  // Nothing stays held by a pad that has gone.
+  for (int button = 0; button < PAD_BUTTON_COUNT; ++button) PostPad(button, false);
+  g_window.stickX = g_window.stickY = 0;
+}
+
 void TranslateWindowEvent(const SDL_WindowEvent& event) {
   switch (event.event) {
     case SDL_WINDOWEVENT_FOCUS_GAINED: Post(MSG_ACTIVATE_APP, 0, 0, 1); break;
@@ -143,7 +207,10 @@ bool IsInputEvent(const SDL_Event& event) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
     case SDL_KEYDOWN:
-    case SDL_KEYUP: return true;
+    case SDL_KEYUP:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERAXISMOTION: return true;
     case SDL_WINDOWEVENT: return event.window.event != SDL_WINDOWEVENT_CLOSE;
     default: return false;
   }
@@ -191,6 +258,19 @@ void TranslateEvent(const SDL_Event& event) {
     }
     case SDL_WINDOWEVENT: TranslateWindowEvent(event.window); break;
     case SDL_QUIT: Post(MSG_CLOSE); break;
+    case SDL_CONTROLLERDEVICEADDED: PadAdded(event.cdevice.which); break;
+    case SDL_CONTROLLERDEVICEREMOVED: PadRemoved(event.cdevice.which); break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      PostPad(PadButtonFromSdl(event.cbutton.button), event.type == SDL_CONTROLLERBUTTONDOWN);
+      break;
+    case SDL_CONTROLLERAXISMOTION:
+      if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
+        StickAxis(event.caxis.value, &g_window.stickX, PAD_LEFT, PAD_RIGHT);
+      } else if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
+        StickAxis(event.caxis.value, &g_window.stickY, PAD_UP, PAD_DOWN);
+      }
+      break;
     default: break;
   }
 }
@@ -354,12 +434,19 @@ bool WindowCreate(bool windowed) {
                     SCREEN_HEIGHT * g_window.scale);
   CentreWindow();
   DebugLog("video driver %s, desktop scale %d", SDL_GetCurrentVideoDriver(), g_window.scale);
+  // No gamepad support is no failure: the keyboard and the mouse still play.
+  g_window.padsStarted = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  if (!g_window.padsStarted) DebugLog("no gamepads: %s", SDL_GetError());
   return true;
 }
 
 const char* WindowCreateError() { return g_window.error.c_str(); }
 
 void WindowDestroy() {
+  for (SDL_GameController* pad : g_window.pads) SDL_GameControllerClose(pad);
+  g_window.pads.clear();
+  if (g_window.padsStarted) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  g_window.padsStarted = false;
   if (g_window.window != nullptr) SDL_DestroyWindow(g_window.window);
   g_window.window = nullptr;
   if (g_window.icon != nullptr) SDL_FreeSurface(g_window.icon);
@@ -467,6 +554,13 @@ int WindowProcedure(const PlatformMessage& message) {
     case MSG_CAPTURE_CHANGED: input.mouseButtons = 0; return 0;
     case MSG_KEY_DOWN: input.keys[message.value & 0xFF] |= 1; return 0;
     case MSG_KEY_UP: input.keys[message.value & 0xFF] = 0; return 0;
+    case MSG_PAD_DOWN:
+    case MSG_PAD_UP: {
+      uint8_t key = PadVirtualKey(static_cast<int>(message.value));
+      if (key == 0) return 0;
+      if (message.type == MSG_PAD_DOWN) input.keys[key] |= 1; else input.keys[key] = 0;
+      return 0;
+    }
     case MSG_ACTIVATE_APP:
       input.active = message.value != 0;
       ApplySystemPointer();

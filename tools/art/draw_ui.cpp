@@ -207,6 +207,43 @@ void Timer(ArtOutput& out) {
   ArtSaveBmp(out, "timerbar.bmp", CanvasTake(bar));
 }
 
+// The board cursor of keyboard and pad play: a frame just inside one cell, a white line between
+// two dark ones with brighter corners, so that it reads over every tile kind; the cell stays
+// clear. Opaque where it is drawn, so the colour-keyed cut keeps all of it.
+ImagePixels BoardCursorFrame(int size) {
+  Canvas canvas = CanvasCreate(size, size);
+  cairo_t* cr = canvas.cr;
+  const double inset = 3.5, radius = size / 8.0;
+  RoundedRect(cr, inset, inset, size - 2 * inset, size - 2 * inset, radius);
+  cairo_set_source_rgb(cr, 0.04, 0.04, 0.12);
+  cairo_set_line_width(cr, 7);
+  cairo_stroke_preserve(cr);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_set_line_width(cr, 3);
+  cairo_stroke(cr);
+  // Corner marks in gold over the white line.
+  const double arm = size / 4.0, a = inset, b = size - inset;
+  const double corners[4][2] = {{a, a}, {b, a}, {a, b}, {b, b}};
+  for (const auto& corner : corners) {
+    double dx = corner[0] == a ? 1 : -1, dy = corner[1] == a ? 1 : -1;
+    cairo_move_to(cr, corner[0] + dx * arm, corner[1]);
+    cairo_line_to(cr, corner[0], corner[1]);
+    cairo_line_to(cr, corner[0], corner[1] + dy * arm);
+  }
+  SetColour(cr, ColourHex("FFD84A"));
+  cairo_set_line_width(cr, 3);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
+  cairo_stroke(cr);
+  return CanvasTake(canvas);
+}
+
+// One piece of the menus' focus ring (laid around the focused button by the button runtime).
+ImagePixels FocusRingPiece() {
+  Canvas canvas = CanvasCreate(3, 3);
+  SetColour(canvas.cr, ColourHex("FFD84A"));
+  cairo_paint(canvas.cr);
+  return CanvasTake(canvas);
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -241,6 +278,9 @@ int main(int argc, char** argv) {
   MenuPieces(out);
   for (int n = 1; n <= 9; ++n) ArtSaveBmp(out, "award" + std::to_string(n) + ".bmp", Medal(n));
   Timer(out);
+  ArtSaveBmp(out, "boardcursor.bmp", BoardCursorFrame(48));
+  ArtSaveBmp(out, "sboardcursor.bmp", BoardCursorFrame(36));
+  ArtSaveBmp(out, "focusring.bmp", FocusRingPiece());
   ArtWriteSheet(out, "Interface", argv[3]);
   return out.failed ? 1 : 0;
 }

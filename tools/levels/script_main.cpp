@@ -1,5 +1,5 @@
 // level_script: turns a stored solution into a harness input script, one drag per move.
-//   level_script [--allclear] [--prelude FILE] <source folder> <game folder> NN_B
+//   level_script [--allclear] [--keys | --pad] [--prelude FILE] <source folder> <game folder> NN_B
 // The prelude (the clicks that lead to the level's start card and start it) is copied in front of
 // the moves; the script goes to standard output. A solution that does not complete its level is
 // refused (exit 1).
@@ -15,12 +15,17 @@
 
 int main(int argc, char** argv) {
   bool allClear = false;
+  LevelScriptInput input = LEVEL_INPUT_MOUSE;
   std::string preludePath;
   std::vector<std::string> args;
   for (int a = 1; a < argc; ++a) {
     std::string arg = argv[a];
     if (arg == "--allclear") {
       allClear = true;
+    } else if (arg == "--keys") {
+      input = LEVEL_INPUT_KEYS;
+    } else if (arg == "--pad") {
+      input = LEVEL_INPUT_PAD;
     } else if (arg == "--prelude" && a + 1 < argc) {
       preludePath = argv[++a];
     } else {
@@ -31,7 +36,8 @@ int main(int argc, char** argv) {
   if (args.size() != 3 || std::sscanf(args[2].c_str(), "%d_%d", &number, &board) != 2 ||
       number < 1 || number > kLevelsPerBoard || board < 0 || board > 1) {
     std::fprintf(stderr,
-                 "usage: level_script [--allclear] [--prelude FILE] <sources> <game folder> NN_B\n");
+                 "usage: level_script [--allclear] [--keys | --pad] [--prelude FILE] <sources> <game folder> "
+                 "NN_B\n");
     return 2;
   }
   std::string prelude;
@@ -45,7 +51,7 @@ int main(int argc, char** argv) {
   }
   std::string script, error;
   if (!LevelScriptMake(args[0], args[1], number - 1, board == 1, allClear, prelude, script,
-                       error)) {
+                       error, input)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }

@@ -1,0 +1,30 @@
+// The keyboard and gamepad focus ring over the buttons of the top layer: Tab, the arrow keys and
+// the pad's d-pad move it between the clickable buttons (those with a pressed image) in reading
+// order, Enter, Space and the pad's A click the focused one, Escape and the pad's B click the top
+// layout's Back button where it has one. The ring shows from the first such key and hides at the
+// next pointer movement; nothing changes for the mouse.
+//   FocusUpdate         once per frame from ButtonsUpdate, before the pointer; true when it
+//                       delivered a click (the update then ends, as after a mouse click)
+//   FocusDraw           the ring, after the buttons
+//   FocusForget         a button is going away; FocusLayerChanged: a screen was pushed or popped
+//   FocusSetBoardKeys   while the game's board takes the arrows, Space and A, the ring leaves
+//                       them alone (Tab and Enter still move and click it)
+//   FocusSetBackFinder  the id of a layout's Back button (0: none), asked with the layout tag
+#pragma once
+
+class CButton;
+
+typedef int (*FocusBackFinder)(const char* layoutTag);
+// Called when the ring moves or hides, for a renderer that keeps its last picture.
+typedef void (*FocusRepaint)();
+
+bool FocusUpdate(int pointerX, int pointerY);
+void FocusDraw();
+void FocusForget(CButton* button);
+void FocusLayerChanged();
+void FocusSetBoardKeys(bool boardTakesKeys);
+void FocusSetBackFinder(FocusBackFinder finder);
+void FocusSetRepaint(FocusRepaint repaint);
+CButton* FocusGet();           // the focused button, or none
+bool FocusShown();             // the ring is on screen
+void FocusReset();             // no focus, ring hidden, no finder, board keys free (tests)

@@ -1,0 +1,29 @@
+// The Back buttons of the screens' layouts. Depends on: nothing but the standard library.
+#include "screens/back_buttons.h"
+
+#include <cstring>  // strcmp
+
+namespace {
+struct BackButton {
+  const char* layoutTag;
+  int id;
+};
+// NOTE: only dialogs whose Back leaves nothing undone: a result page's "Main Menu" ends the run of
+// levels, so Escape does not press it by itself.
+const BackButton kBackButtons[] = {
+    {"RESOURCES/OPTIONS.BUT", 7},        // Close
+    {"RESOURCES/CREDITS.BUT", 1},        // Close
+    {"RESOURCES/EXIT.BUT", 1},           // Keep Playing
+    {"RESOURCES/NEWGAME.BUT", 9},        // Cancel
+    {"RESOURCES/NEWGAME_BONUS.BUT", 9},  // Cancel
+    {"RESOURCES/PAUSED.BUT", 1},         // Resume
+};
+}  // namespace
+
+int ScreensBackButton(const char* layoutTag) {
+  if (layoutTag == nullptr) return 0;
+  for (const BackButton& back : kBackButtons) {
+    if (std::strcmp(back.layoutTag, layoutTag) == 0) return back.id;
+  }
+  return 0;
+}

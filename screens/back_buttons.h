@@ -1,0 +1,7 @@
+// Which button of a screen's layout is its way back, for Escape and the pad's B (gui/focus.h):
+// close, cancel, keep playing, resume. Layouts not listed have no Back but a button captioned
+// "Back", which the focus ring finds by itself.
+#pragma once
+
+// The id of the Back button of the layout with this tag (upper case, as buttons keep it); 0 none.
+int ScreensBackButton(const char* layoutTag);
