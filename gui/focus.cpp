@@ -202,7 +202,8 @@ bool FocusUpdate(int pointerX, int pointerY) {
     right = Pressed(VK_CODE_RIGHT) | Pressed(VK_CODE_PAD_RIGHT);
     click = Pressed(VK_CODE_SPACE) | Pressed(VK_CODE_PAD_A) | click;
   }
-  bool back = Pressed(VK_CODE_ESCAPE) | Pressed(VK_CODE_PAD_B);
+  // Start is the pad's Escape: it pauses the game, and on a dialog it goes back as Escape does.
+  bool back = Pressed(VK_CODE_ESCAPE) | Pressed(VK_CODE_PAD_B) | Pressed(VK_CODE_PAD_START);
 
   if (tab) MoveInOrder(IsKeyDown(VK_CODE_SHIFT) ? -1 : 1);
   if (up) MoveToward(0, -1);

@@ -1,7 +1,7 @@
 // The keyboard and gamepad focus ring over the buttons of the top layer: Tab, the arrow keys and
 // the pad's d-pad move it between the clickable buttons (those with a pressed image) in reading
-// order, Enter, Space and the pad's A click the focused one, Escape and the pad's B click the top
-// layout's Back button where it has one. The ring shows from the first such key and hides at the
+// order, Enter, Space and the pad's A click the focused one, Escape and the pad's B (and Start,
+// the pad's Escape) click the top layout's Back button where it has one. The ring shows from the first such key and hides at the
 // next pointer movement; nothing changes for the mouse.
 //   FocusUpdate         once per frame from ButtonsUpdate, before the pointer; true when it
 //                       delivered a click (the update then ends, as after a mouse click)

@@ -9,6 +9,7 @@
 
 #include "app/harness_dump.h"
 #include "platform/files.h"
+#include "platform/input.h"
 #include "platform/message.h"
 
 namespace {
@@ -90,6 +91,14 @@ TEST(HarnessScript, CompoundCommandsRunWholeFrames) {
   EXPECT_EQ(commands[0].line, 3);
   EXPECT_EQ(commands[5].value, 27u);
 
+  // The virtual gamepad: a press of one frame, and each half on its own.
+  ASSERT_TRUE(HarnessParseScript("pad a\npaddown UP\npadup start\n", 16, &commands, &error)) << error;
+  EXPECT_EQ(Ops(commands), (std::vector<ScriptOp>{SCRIPT_PAD_DOWN, SCRIPT_FRAMES, SCRIPT_PAD_UP,
+                                                  SCRIPT_FRAMES, SCRIPT_PAD_DOWN, SCRIPT_PAD_UP}));
+  EXPECT_EQ(commands[0].value, static_cast<uint32_t>(PAD_A));
+  EXPECT_EQ(commands[4].value, static_cast<uint32_t>(PAD_UP));
+  EXPECT_EQ(commands[5].value, static_cast<uint32_t>(PAD_START));
+
 }
 
 // Runs parsed commands through the harness's message source without a game: every message the
@@ -153,6 +162,8 @@ TEST(HarnessScript, BadLinesNameTheirLine) {
       {"move a b\n", "script:1: bad coordinates"},
       {"\n\nwait -5\n", "script:3: bad number '-5'"},
       {"key F13X\n", "script:1: unknown key 'F13X'"},
+      {"pad x\n", "script:1: unknown pad button 'x'"},
+      {"wait 1\npaddown\n", "script:2: 'paddown' takes a pad button (a, b, start, up, down, left, right)"},
       {"focus maybe\n", "script:1: 'focus' takes on or off"},
       {"shot\n", "script:1: 'shot' takes a file name"},
       {"quit now\n", "script:1: 'quit' takes no arguments"},
@@ -174,7 +185,8 @@ TEST(HarnessScript, KeyNames) {
     int code;
   } cases[] = {{"ESC", 27}, {"esc", 27}, {"C", 'C'},  {"c", 'C'},   {"KP2", 0x62},
                {"KP8", 0x68}, {"7", '7'}, {"65", 65}, {"08", 8},    {"255", 255},
-               {"256", 0},  {"0", '0'},   {"KP", 0},  {"F1X", 0},   {"", 0}};
+               {"256", 0},  {"0", '0'},   {"KP", 0},  {"F1X", 0},   {"", 0},
+               {"TAB", 9},  {"shift", 0x10}, {"SPACE", 0x20}, {"ENTER", 0x0D}, {"LEFT", 0x25}};
   for (const Case& c : cases) EXPECT_EQ(HarnessKeyCode(c.name), c.code) << c.name;
 }
 
@@ -223,6 +235,8 @@ TEST(HarnessRecording, ReplaysAsTheSameInputAndFrames) {
   HarnessOnMessage(MSG_ACTIVATE_APP, 0, 0, 1);
   HarnessOnMessage(MSG_SIZE, 0, 0, SIZE_MINIMIZED);
   HarnessOnMessage(MSG_SIZE, 0, 0, SIZE_RESTORED);
+  HarnessOnMessage(MSG_PAD_DOWN, 0, 0, PAD_B);
+  HarnessOnMessage(MSG_PAD_UP, 0, 0, PAD_RIGHT);
   HarnessOnMessage(MSG_MOVE, 0, 0, 0);  // not input: left out
   HarnessStop();
 
@@ -241,7 +255,7 @@ TEST(HarnessRecording, ReplaysAsTheSameInputAndFrames) {
       {SCRIPT_KEY_DOWN, 0, 0, 'C'}, {SCRIPT_KEY_DOWN, 0, 0, 9}, {SCRIPT_TICK, 0, 0, 12},
       {SCRIPT_UP, 0, 0, 0},       {SCRIPT_FOCUS, 0, 0, 0},    {SCRIPT_WAIT, 0, 0, 5000},
       {SCRIPT_FOCUS, 0, 0, 1},    {SCRIPT_MINIMISE, 0, 0, 0}, {SCRIPT_RESTORE, 0, 0, 0},
-      {SCRIPT_QUIT, 0, 0, 0},
+      {SCRIPT_PAD_DOWN, 0, 0, PAD_B}, {SCRIPT_PAD_UP, 0, 0, PAD_RIGHT}, {SCRIPT_QUIT, 0, 0, 0},
   };
   ASSERT_EQ(commands.size(), sizeof expected / sizeof expected[0]);
   for (size_t i = 0; i < commands.size(); ++i) {

@@ -3,6 +3,7 @@
 // message. Headless: no window, the same table.
 #include "platform/window.h"
 
+#include <SDL2/SDL.h>  // the virtual gamepad
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -70,6 +71,31 @@ TEST_F(WindowProcedureTest, KeysAreSeenWhileDownAndReportedOnce) {
   EXPECT_FALSE(WasKeyPressed('C'));
   Send(MSG_KEY_DOWN, 0, 0, VK_CODE_NUMPAD0 + 9);
   EXPECT_TRUE(IsKeyDown(0x69));
+}
+
+// The pad's buttons land in the key table under codes of their own, read like keys.
+TEST_F(WindowProcedureTest, PadButtonsAreKeysOfTheirOwn) {
+  struct Case {
+    int button;
+    uint8_t key;
+    const char* name;
+  } cases[] = {{PAD_A, VK_CODE_PAD_A, "a"},          {PAD_B, VK_CODE_PAD_B, "b"},
+               {PAD_START, VK_CODE_PAD_START, "start"}, {PAD_UP, VK_CODE_PAD_UP, "up"},
+               {PAD_DOWN, VK_CODE_PAD_DOWN, "down"},  {PAD_LEFT, VK_CODE_PAD_LEFT, "left"},
+               {PAD_RIGHT, VK_CODE_PAD_RIGHT, "right"}};
+  for (const Case& c : cases) {
+    Send(MSG_PAD_DOWN, 0, 0, static_cast<uint32_t>(c.button));
+    EXPECT_TRUE(IsKeyDown(c.key)) << c.name;
+    Send(MSG_PAD_UP, 0, 0, static_cast<uint32_t>(c.button));
+    EXPECT_FALSE(IsKeyDown(c.key)) << c.name;
+    EXPECT_STREQ(PadButtonName(c.button), c.name);
+    EXPECT_EQ(PadButtonFromName(c.name), c.button);
+  }
+  EXPECT_EQ(PadButtonFromName("START"), PAD_START);
+  EXPECT_EQ(PadButtonFromName("x"), -1);
+  EXPECT_EQ(PadVirtualKey(PAD_BUTTON_COUNT), 0);
+  Send(MSG_PAD_DOWN, 0, 0, 99);  // no such button: nothing
+  for (int key = 0; key < 256; ++key) EXPECT_FALSE(IsKeyDown(static_cast<uint8_t>(key))) << key;
 }
 
 TEST_F(WindowProcedureTest, ActiveFlagFollowsFocusAndMinimise) {
@@ -208,3 +234,62 @@ TEST(PlatformPointer, LetterboxMapsBackToPicturePixels) {
   }
 }
 }  // namespace
+
+// A gamepad through SDL's game controller API (a virtual one, on the dummy video driver): found
+// when it is plugged in, its buttons and stick posted as pad messages, its held buttons let go
+// when it is pulled out.
+TEST(PlatformPad, VirtualGamepadPostsPadMessages) {
+  PlatformSetHeadless(false);
+  // NOTE: the dummy driver's window never has the focus, and SDL keeps pad input from programs
+  // in the background unless told otherwise.
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  if (!WindowCreate(true)) GTEST_SKIP() << "no window on this video driver";
+  MessageClear();
+  int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                        SDL_CONTROLLER_BUTTON_MAX, 0);
+  if (index < 0) {
+    WindowDestroy();
+    GTEST_SKIP() << "no virtual joysticks: " << SDL_GetError();
+  }
+  SDL_Joystick* joystick = SDL_JoystickOpen(index);
+  ASSERT_NE(joystick, nullptr);
+  auto pump = [] {
+    SDL_JoystickUpdate();
+    WindowPumpEvents(false);
+    std::vector<std::pair<int, uint32_t>> messages;
+    PlatformMessage message;
+    while (MessageTake(&message)) {
+      if (message.type == MSG_PAD_DOWN || message.type == MSG_PAD_UP) {
+        messages.push_back({message.type, message.value});
+      }
+    }
+    return messages;
+  };
+  pump();  // the controller is found and opened
+  typedef std::vector<std::pair<int, uint32_t>> Messages;
+  SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, 1);
+  EXPECT_EQ(pump(), (Messages{{MSG_PAD_DOWN, PAD_A}}));
+  SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, 0);
+  SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_DPAD_LEFT, 1);
+  EXPECT_EQ(pump(), (Messages{{MSG_PAD_UP, PAD_A}, {MSG_PAD_DOWN, PAD_LEFT}}));
+  SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_DPAD_LEFT, 0);
+  pump();
+  // The stick: past half way a press, back near the middle a release, no chatter in between.
+  const int16_t steps[] = {20000, 12000, 30000, 4000};
+  const Messages expected[] = {{{MSG_PAD_DOWN, PAD_DOWN}}, {}, {}, {{MSG_PAD_UP, PAD_DOWN}}};
+  for (int i = 0; i < 4; ++i) {
+    SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTY, steps[i]);
+    EXPECT_EQ(pump(), expected[i]) << "stick at " << steps[i];
+  }
+  // Pulled out while B is held: B is let go.
+  SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_B, 1);
+  EXPECT_EQ(pump(), (Messages{{MSG_PAD_DOWN, PAD_B}}));
+  SDL_JoystickClose(joystick);
+  SDL_JoystickDetachVirtual(index);
+  Messages released = pump();
+  EXPECT_NE(std::find(released.begin(), released.end(), std::make_pair<int, uint32_t>(MSG_PAD_UP, PAD_B)),
+            released.end());
+  MessageClear();
+  WindowDestroy();
+  PlatformSetHeadless(true);
+}
