@@ -119,6 +119,7 @@ void CGameScreen::Update(uint32_t frameMs) {
   GameFrame(frameMs);
   if (GameScreenOnTop() && (WasKeyPressed(VK_CODE_ESCAPE) | WasKeyPressed(VK_CODE_PAD_START))) {
     ScreenShowMessage(kPauseLayout, 0, nullptr);
+    FocusUseKeys();  // paused by a key: the ring waits on Resume
   }
 }
 

@@ -260,6 +260,13 @@ void FocusForget(CButton* button) {
 
 void FocusLayerChanged() { g_focus.focused = nullptr; }
 void FocusSetBoardKeys(bool boardTakesKeys) { g_focus.boardKeys = boardTakesKeys; }
+
+void FocusUseKeys() {
+  if (!g_focus.shown) Repaint();
+  g_focus.shown = true;
+  g_focus.focused = nullptr;  // the next update takes the top layer's first button
+  g_focus.boardKeys = false;  // the dialog is over the board now
+}
 void FocusSetBackFinder(FocusBackFinder finder) { g_focus.backFinder = finder; }
 void FocusSetRepaint(FocusRepaint repaint) { g_focus.repaint = repaint; }
 CButton* FocusGet() { return g_focus.shown ? g_focus.focused : nullptr; }

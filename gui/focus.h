@@ -23,6 +23,8 @@ void FocusDraw();
 void FocusForget(CButton* button);
 void FocusLayerChanged();
 void FocusSetBoardKeys(bool boardTakesKeys);
+// A key opened a dialog (the pause): the ring shows on its first button, ready for Enter.
+void FocusUseKeys();
 void FocusSetBackFinder(FocusBackFinder finder);
 void FocusSetRepaint(FocusRepaint repaint);
 CButton* FocusGet();           // the focused button, or none

@@ -9,14 +9,16 @@ struct BackButton {
   int id;
 };
 // NOTE: only dialogs whose Back leaves nothing undone: a result page's "Main Menu" ends the run of
-// levels, so Escape does not press it by itself.
+// levels, so Escape does not press it by itself. The pause page is not listed: Escape while it is
+// shown does nothing, as it always has (Enter, Space or the pad's A on Resume go on).
 const BackButton kBackButtons[] = {
     {"RESOURCES/OPTIONS.BUT", 7},        // Close
     {"RESOURCES/CREDITS.BUT", 1},        // Close
     {"RESOURCES/EXIT.BUT", 1},           // Keep Playing
     {"RESOURCES/NEWGAME.BUT", 9},        // Cancel
     {"RESOURCES/NEWGAME_BONUS.BUT", 9},  // Cancel
-    {"RESOURCES/PAUSED.BUT", 1},         // Resume
+    {"RESOURCES/STARTSIMPLE.BUT", 20},   // Back (to the choice of game)
+    {"RESOURCES/LEVELSELECT.BUT", 20},   // Back (to the difficulty)
 };
 }  // namespace
 

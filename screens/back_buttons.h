@@ -1,5 +1,5 @@
 // Which button of a screen's layout is its way back, for Escape and the pad's B (gui/focus.h):
-// close, cancel, keep playing, resume. Layouts not listed have no Back but a button captioned
+// close, cancel, keep playing, back. Layouts not listed have no Back but a button captioned
 // "Back", which the focus ring finds by itself.
 #pragma once
 

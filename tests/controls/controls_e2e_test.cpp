@@ -220,17 +220,19 @@ TEST_F(Controls, PreparedLevelIsCompletedWithTheKeyboardAloneAndWithThePadAlone)
   }
 }
 
-// Title to a running game with keys only; Escape pauses and goes back, Shift+Tab runs backwards,
-// the pad's B cancels and Start pauses.
+// Title to a running game with keys only; Escape goes back and pauses (and, as ever, does nothing
+// more while paused: Enter on Resume goes on), Shift+Tab runs backwards, the pad's B cancels,
+// Start pauses and A resumes.
 TEST_F(Controls, MenusFromTheTitleToAStartedGameWithKeysOnly) {
   ASSERT_EQ(Run("wait 3300\nkeydown SHIFT\nkey TAB\nkeyup SHIFT\ndump exit.json\n"
                 "key TAB\nkey ENTER\nframes 30\ndump newgame.json\n"
                 "key ESC\nframes 30\ndump cancelled.json\n"
                 "pad a\nframes 30\npad b\nframes 30\ndump pad_cancelled.json\n"
                 "key ENTER\nframes 30\nkey ENTER\nframes 30\ndump playing.json\n"
-                "key ESC\nframes 30\ndump paused.json\nkey ESC\nframes 30\ndump resumed.json\n"
+                "key ESC\nframes 30\ndump paused.json\nkey ESC\nframes 30\ndump still.json\n"
+                "key ENTER\nframes 30\ndump resumed.json\n"
                 "pad start\nframes 30\ndump pad_paused.json\npad start\nframes 30\n"
-                "dump pad_resumed.json\n"),
+                "pad a\nframes 30\ndump pad_resumed.json\n"),
             0)
       << m_errors;
   EXPECT_EQ(DumpField(Dump("exit.json"), "focus"), "3") << "Shift+Tab from nothing: the last, Exit";
@@ -243,6 +245,8 @@ TEST_F(Controls, MenusFromTheTitleToAStartedGameWithKeysOnly) {
   EXPECT_EQ(DumpField(playing, "idle"), "false") << "a relaxed game runs";
   EXPECT_EQ(DumpField(playing, "focus"), "-1") << "the board has the keys";
   EXPECT_EQ(DumpField(Dump("paused.json"), "screens"), "[1, 11]");
+  EXPECT_EQ(DumpField(Dump("paused.json"), "focus"), "1") << "the ring waits on Resume";
+  EXPECT_EQ(DumpField(Dump("still.json"), "screens"), "[1, 11]") << "Escape again does nothing";
   EXPECT_EQ(DumpField(Dump("resumed.json"), "screens"), "[1]");
   EXPECT_EQ(DumpField(Dump("pad_paused.json"), "screens"), "[1, 11]");
   EXPECT_EQ(DumpField(Dump("pad_resumed.json"), "screens"), "[1]");
