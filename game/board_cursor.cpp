@@ -2,6 +2,8 @@
 // game/board_draw (the image sink), graphics/bitmap.h (the frame images), platform/input.h.
 #include "game/board_cursor.h"
 
+#include <initializer_list>
+
 #include "game/board.h"
 #include "game/board_draw.h"
 #include "game/moves.h"
@@ -32,13 +34,14 @@ void Centre(BoardCursor& cursor) {
 
 int Wrap(int value, int count) { return count > 0 ? ((value % count) + count) % count : 0; }
 
-// One direction per frame, the first of left, right, up, down that was pressed.
+// One direction per frame, the first of left, right, up, down that was pressed (taps: a quick
+// press let go before the frame still counts).
 bool ReadDirection(int* dx, int* dy) {
   *dx = *dy = 0;
-  bool left = WasKeyPressed(VK_CODE_LEFT) | WasKeyPressed('A') | WasKeyPressed(VK_CODE_PAD_LEFT);
-  bool right = WasKeyPressed(VK_CODE_RIGHT) | WasKeyPressed('D') | WasKeyPressed(VK_CODE_PAD_RIGHT);
-  bool up = WasKeyPressed(VK_CODE_UP) | WasKeyPressed('W') | WasKeyPressed(VK_CODE_PAD_UP);
-  bool down = WasKeyPressed(VK_CODE_DOWN) | WasKeyPressed('S') | WasKeyPressed(VK_CODE_PAD_DOWN);
+  bool left = KeyTapped(VK_CODE_LEFT) | KeyTapped('A') | KeyTapped(VK_CODE_PAD_LEFT);
+  bool right = KeyTapped(VK_CODE_RIGHT) | KeyTapped('D') | KeyTapped(VK_CODE_PAD_RIGHT);
+  bool up = KeyTapped(VK_CODE_UP) | KeyTapped('W') | KeyTapped(VK_CODE_PAD_UP);
+  bool down = KeyTapped(VK_CODE_DOWN) | KeyTapped('S') | KeyTapped(VK_CODE_PAD_DOWN);
   if (left) *dx = -1;
   else if (right) *dx = 1;
   else if (up) *dy = -1;
@@ -89,10 +92,16 @@ void BoardKeysUpdate(bool active) {
   }
   if (!active) {
     // The keys belong to the menus; a move still held counts as released, as a drag does.
+    // WASD means nothing there: a tap of it must not move the cursor later.
     MovesKeyDragEnd();
     s.spaceWasDown = false;
+    for (uint8_t letter : {'W', 'A', 'S', 'D'}) KeyTapped(letter);
     return;
   }
+  // Space and A count while held; their taps are dropped, so that none is left over to press a
+  // button of the next dialog.
+  KeyTapped(VK_CODE_SPACE);
+  KeyTapped(VK_CODE_PAD_A);
   const bool space = IsKeyDown(VK_CODE_SPACE) || IsKeyDown(VK_CODE_PAD_A);
   if (space && !s.spaceWasDown) cursor.shown = true;
   s.spaceWasDown = space;

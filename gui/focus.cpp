@@ -160,7 +160,8 @@ CButton* BackButton() {
   return nullptr;
 }
 
-bool Pressed(uint8_t key) { return WasKeyPressed(key); }
+// NOTE: taps, not the held bit: a quick press let go before the frame still moves the ring.
+bool Pressed(uint8_t key) { return KeyTapped(key); }
 
 std::string DumpFocus() {
   return std::to_string(g_focus.shown && g_focus.focused != nullptr ? g_focus.focused->id : -1);

@@ -6,7 +6,7 @@
 #include <string>
 
 namespace {
-InputState g_input = {0, 0, 0, {0}, true};
+InputState g_input = {0, 0, 0, {0}, true, {0}};
 
 const char* const kPadNames[PAD_BUTTON_COUNT] = {"a", "b", "start", "up", "down", "left", "right"};
 const uint8_t kPadKeys[PAD_BUTTON_COUNT] = {VK_CODE_PAD_A,    VK_CODE_PAD_B,    VK_CODE_PAD_START,
@@ -39,7 +39,14 @@ bool IsKeyDown(uint8_t key) { return (g_input.keys[key] & 1) != 0; }
 bool WasKeyPressed(uint8_t key) {
   bool down = (g_input.keys[key] & 1) != 0;
   g_input.keys[key] = 0;
+  g_input.taps[key] = 0;
   return down;
+}
+
+bool KeyTapped(uint8_t key) {
+  bool tapped = g_input.taps[key] != 0;
+  g_input.taps[key] = 0;
+  return tapped;
 }
 
 void InputReset() {

@@ -40,9 +40,13 @@ struct InputState {
   uint32_t mouseButtons;  // bit 0: left button down
   uint8_t keys[256];      // bit 0 set while the key is down
   bool active;
+  // Set by every key-down message (the keyboard's repeats too) and kept until read, so that a
+  // key pressed and let go between two frames still counts once for the readers of KeyTapped.
+  uint8_t taps[256];
 };
 
 InputState& InputGet();          // written by the window procedure (and the harness)
 bool IsKeyDown(uint8_t key);     // bit 0 of the key's entry
-bool WasKeyPressed(uint8_t key); // the same bit, then clears the whole entry
+bool WasKeyPressed(uint8_t key); // the same bit, then clears the whole entry (and its tap)
+bool KeyTapped(uint8_t key);     // a key-down since the last read (kept even if let go since)
 void InputReset();               // everything up, pointer at (0, 0), active

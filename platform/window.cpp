@@ -552,13 +552,21 @@ int WindowProcedure(const PlatformMessage& message) {
     case MSG_LBUTTON_DBLCLK: input.mouseButtons |= 1; return 0;
     case MSG_LBUTTON_UP: input.mouseButtons &= ~1u; return 0;
     case MSG_CAPTURE_CHANGED: input.mouseButtons = 0; return 0;
-    case MSG_KEY_DOWN: input.keys[message.value & 0xFF] |= 1; return 0;
+    case MSG_KEY_DOWN:
+      input.keys[message.value & 0xFF] |= 1;
+      input.taps[message.value & 0xFF] = 1;
+      return 0;
     case MSG_KEY_UP: input.keys[message.value & 0xFF] = 0; return 0;
     case MSG_PAD_DOWN:
     case MSG_PAD_UP: {
       uint8_t key = PadVirtualKey(static_cast<int>(message.value));
       if (key == 0) return 0;
-      if (message.type == MSG_PAD_DOWN) input.keys[key] |= 1; else input.keys[key] = 0;
+      if (message.type == MSG_PAD_DOWN) {
+        input.keys[key] |= 1;
+        input.taps[key] = 1;
+      } else {
+        input.keys[key] = 0;
+      }
       return 0;
     }
     case MSG_ACTIVATE_APP:

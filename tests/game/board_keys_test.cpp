@@ -21,12 +21,14 @@ class BoardKeys : public ::testing::Test {
   // A key goes down, one frame, up, one frame (as the harness's `key`).
   void Tap(uint8_t key) {
     InputGet().keys[key] |= 1;
+    InputGet().taps[key] = 1;
     Frame();
     InputGet().keys[key] = 0;
     Frame();
   }
   void Hold(uint8_t key, bool down) {
     InputGet().keys[key] = down ? 1 : 0;
+    InputGet().taps[key] = down ? 1 : 0;
     Frame();
   }
   // Shows the cursor, then a held move along `arrow` by `button` (Space or the pad's A).
@@ -185,7 +187,8 @@ TEST_F(BoardKeys, InactiveBoardReleasesAHeldMoveAndTakesNoKeys) {
   Frame(/*active=*/false);
   EXPECT_EQ(CountSound("click"), 1);
   InputGet().keys[VK_CODE_RIGHT] = 1;
+  InputGet().taps[VK_CODE_RIGHT] = 1;
   Frame(/*active=*/false);
-  EXPECT_EQ(InputGet().keys[VK_CODE_RIGHT], 1) << "the arrow is left for the menus";
+  EXPECT_EQ(InputGet().taps[VK_CODE_RIGHT], 1) << "the arrow is left for the menus";
   EXPECT_EQ(BoardCursorGet().column, 6);
 }

@@ -34,6 +34,7 @@ class FocusTest : public GuiTest {
   // One key press seen by one frame, the pointer resting at (0, 0).
   Log Key(uint8_t key) {
     InputGet().keys[key] = 1;
+    InputGet().taps[key] = 1;
     Log log = Frame(0, 0, false);
     InputGet().keys[key] = 0;
     return log;
@@ -57,7 +58,7 @@ TEST_F(FocusTest, TabFollowsReadingOrderAndArrowsTheNearestButtonThatWay) {
     Key(VK_CODE_TAB);
     EXPECT_EQ(Focused(), expected);
   }
-  InputGet().keys[VK_CODE_SHIFT] = 1;
+  InputGet().keys[VK_CODE_SHIFT] = 1;  // held, read as held
   Key(VK_CODE_TAB);
   EXPECT_EQ(Focused(), 5) << "Shift+Tab goes back round";
   InputGet().keys[VK_CODE_SHIFT] = 0;
@@ -92,7 +93,7 @@ TEST_F(FocusTest, EnterSpaceAndPadAClickTheFocusedButtonOnly) {
   EXPECT_EQ(Focused(), -1);
   EXPECT_FALSE(FocusShown());
   world.log.clear();
-  InputGet().keys[VK_CODE_RETURN] = 1;
+  InputGet().taps[VK_CODE_RETURN] = 1;
   Log log = Frame(150, 120, false);
   EXPECT_EQ(std::count(log.begin(), log.end(), "event click 1"), 0);
 }
@@ -117,14 +118,12 @@ TEST_F(FocusTest, BoardKeysAreLeftToTheBoard) {
   Make(1, 100, 100);
   Make(2, 300, 100);
   FocusSetBoardKeys(true);
-  InputGet().keys[VK_CODE_RIGHT] = 1;
-  InputGet().keys[VK_CODE_SPACE] = 1;
-  InputGet().keys[VK_CODE_PAD_A] = 1;
+  for (uint8_t key : {VK_CODE_RIGHT, VK_CODE_SPACE, VK_CODE_PAD_A}) InputGet().taps[key] = 1;
   Frame(0, 0, false);
   EXPECT_EQ(Focused(), -1);
-  EXPECT_EQ(InputGet().keys[VK_CODE_RIGHT], 1);
-  EXPECT_EQ(InputGet().keys[VK_CODE_SPACE], 1);
-  EXPECT_EQ(InputGet().keys[VK_CODE_PAD_A], 1);
+  for (uint8_t key : {VK_CODE_RIGHT, VK_CODE_SPACE, VK_CODE_PAD_A}) {
+    EXPECT_EQ(InputGet().taps[key], 1) << int(key);
+  }
   InputReset();
   Key(VK_CODE_TAB);
   EXPECT_EQ(Focused(), 1);

@@ -73,6 +73,27 @@ TEST_F(WindowProcedureTest, KeysAreSeenWhileDownAndReportedOnce) {
   EXPECT_TRUE(IsKeyDown(0x69));
 }
 
+// Taps: a key pressed and let go between two frames counts once for KeyTapped, every repeat
+// counts again, and WasKeyPressed takes the tap with the entry.
+TEST_F(WindowProcedureTest, QuickTapsAreKeptUntilRead) {
+  Send(MSG_KEY_DOWN, 0, 0, VK_CODE_RETURN);
+  Send(MSG_KEY_UP, 0, 0, VK_CODE_RETURN);
+  EXPECT_FALSE(IsKeyDown(VK_CODE_RETURN));
+  EXPECT_TRUE(KeyTapped(VK_CODE_RETURN));
+  EXPECT_FALSE(KeyTapped(VK_CODE_RETURN));
+  Send(MSG_KEY_DOWN, 0, 0, VK_CODE_SPACE);
+  EXPECT_TRUE(KeyTapped(VK_CODE_SPACE));
+  EXPECT_TRUE(IsKeyDown(VK_CODE_SPACE)) << "a tap read leaves the key held";
+  Send(MSG_KEY_DOWN, 0, 0, VK_CODE_SPACE);  // the keyboard's repeat
+  EXPECT_TRUE(KeyTapped(VK_CODE_SPACE));
+  Send(MSG_PAD_DOWN, 0, 0, PAD_A);
+  Send(MSG_PAD_UP, 0, 0, PAD_A);
+  EXPECT_TRUE(KeyTapped(VK_CODE_PAD_A));
+  Send(MSG_KEY_DOWN, 0, 0, VK_CODE_ESCAPE);
+  EXPECT_TRUE(WasKeyPressed(VK_CODE_ESCAPE));
+  EXPECT_FALSE(KeyTapped(VK_CODE_ESCAPE));
+}
+
 // The pad's buttons land in the key table under codes of their own, read like keys.
 TEST_F(WindowProcedureTest, PadButtonsAreKeysOfTheirOwn) {
   struct Case {
@@ -239,11 +260,12 @@ TEST(PlatformPointer, LetterboxMapsBackToPicturePixels) {
 // when it is plugged in, its buttons and stick posted as pad messages, its held buttons let go
 // when it is pulled out.
 TEST(PlatformPad, VirtualGamepadPostsPadMessages) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
   PlatformSetHeadless(false);
   // NOTE: the dummy driver's window never has the focus, and SDL keeps pad input from programs
   // in the background unless told otherwise.
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-  if (!WindowCreate(true)) GTEST_SKIP() << "no window on this video driver";
+  if (!WindowCreate(true)) GTEST_SKIP() << "no window: " << WindowCreateError();
   MessageClear();
   int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
                                         SDL_CONTROLLER_BUTTON_MAX, 0);
