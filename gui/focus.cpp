@@ -29,6 +29,7 @@ struct FocusState {
   bool pointerKnown = false;
   int pointerX = 0;
   int pointerY = 0;
+  bool ringDrawn = false;  // a ring was drawn since the last repaint
 };
 FocusState g_focus;
 
@@ -82,7 +83,11 @@ int IndexOf(const std::vector<Box>& boxes, const CButton* button) {
   return -1;
 }
 
+// NOTE: only a ring that was drawn leaves pixels behind (in a renderer that keeps its picture),
+// so a ring that first appears asks for nothing; one that moves or goes asks for a repaint.
 void Repaint() {
+  if (!g_focus.ringDrawn) return;
+  g_focus.ringDrawn = false;
   ButtonsRedrawAll();
   if (g_focus.repaint != nullptr) g_focus.repaint();
 }
@@ -228,11 +233,12 @@ bool FocusUpdate(int pointerX, int pointerY) {
 }
 
 void FocusDraw() {
-  const FocusState& f = g_focus;
+  FocusState& f = g_focus;
   if (!f.shown || f.focused == nullptr || !Clickable(f.focused)) return;
   const ButtonServices& services = ButtonServicesGet();
   BitmapEntry* piece = services.findBitmap(kRingPiece);
   if (piece == nullptr) return;
+  g_focus.ringDrawn = true;
   Box box = BoxOf(f.focused);
   const int slide = static_cast<int>(SlideOffsetGet());
   const int left = box.x - kRingGap - kRingPieceSize;
@@ -263,7 +269,6 @@ void FocusLayerChanged() { g_focus.focused = nullptr; }
 void FocusSetBoardKeys(bool boardTakesKeys) { g_focus.boardKeys = boardTakesKeys; }
 
 void FocusUseKeys() {
-  if (!g_focus.shown) Repaint();
   g_focus.shown = true;
   g_focus.focused = nullptr;  // the next update takes the top layer's first button
   g_focus.boardKeys = false;  // the dialog is over the board now

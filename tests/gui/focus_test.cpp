@@ -156,7 +156,7 @@ TEST_F(FocusTest, RingIsLaidAroundTheButtonAndRepaintedWhenItMoves) {
   Make(2, 300, 100);
   g_repaints = 0;
   Key(VK_CODE_TAB);
-  EXPECT_EQ(g_repaints, 1);
+  EXPECT_EQ(g_repaints, 0) << "a ring that first appears leaves nothing behind";
   world.log.clear();
   FocusDraw();
   // 100 x 40 at (100, 100): pieces from (95, 95) to (202, 142), every side closed.
@@ -176,9 +176,13 @@ TEST_F(FocusTest, RingIsLaidAroundTheButtonAndRepaintedWhenItMoves) {
   EXPECT_EQ(bottom, 142);
   EXPECT_GT(pieces, 2 * (108 / 3) + 2 * (48 / 3) - 4);
   Key(VK_CODE_TAB);
+  EXPECT_EQ(g_repaints, 1) << "the ring moved from where it was drawn";
+  Frame(10, 10, false);  // hidden by the mouse before it was drawn again: nothing to clear
+  EXPECT_EQ(g_repaints, 1);
+  Key(VK_CODE_TAB);
+  FocusDraw();
+  Frame(20, 20, false);  // hidden by the mouse after it was drawn
   EXPECT_EQ(g_repaints, 2);
-  Frame(10, 10, false);  // hidden by the mouse
-  EXPECT_EQ(g_repaints, 3);
   world.log.clear();
   FocusDraw();
   EXPECT_EQ(world.log, Log{});
