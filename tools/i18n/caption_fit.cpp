@@ -45,14 +45,20 @@ bool Picture(const std::string& name, PictureSize* size) {
   return size->width > 0 && size->height > 0;
 }
 
+std::map<std::pair<std::string, int>, PlatformFont*> g_faces;
+
 PlatformFont* Face(const std::string& name, int size) {
-  static std::map<std::pair<std::string, int>, PlatformFont*> cache;
   auto key = std::make_pair(name, size);
-  auto found = cache.find(key);
-  if (found != cache.end()) return found->second;
+  auto found = g_faces.find(key);
+  if (found != g_faces.end()) return found->second;
   PlatformFont* font = CreateGdiFont(name.c_str(), size, kFontForDirectDraw);
-  cache[key] = font;
+  g_faces[key] = font;
   return font;
+}
+
+void FreeFaces() {
+  for (auto& entry : g_faces) PlatformFontDelete(entry.second);
+  g_faces.clear();
 }
 
 // What is wrong with the translation of one caption, or nothing.
@@ -109,6 +115,7 @@ int main(int argc, char** argv) {
     const I18nLanguage which = static_cast<I18nLanguage>(language);
     if (!I18nSetLanguage(which)) {
       std::fprintf(stderr, "caption_fit: no usable %s catalog in locale/\n", I18nLanguageCode(which));
+      FreeFaces();
       return 1;
     }
     for (const std::string& layout : layouts) {
@@ -135,6 +142,7 @@ int main(int argc, char** argv) {
     }
   }
   I18nSetLanguage(I18N_ENGLISH);
+  FreeFaces();
   if (misfits > 0) {
     std::fprintf(stderr, "caption_fit: %d translated captions do not fit; shorten them in data/i18n/\n",
                  misfits);
