@@ -6,7 +6,7 @@
 #include <SDL.h>
 
 #include <cstdio>   // fprintf
-#include <cstring>  // memcpy
+#include <cstring>  // memcpy, strcmp
 #include <vector>
 
 #include "platform/window.h"
@@ -142,7 +142,12 @@ bool SdlPresentPicture(const uint32_t* pixels, int pitchBytes, const PresentChan
   // exists, and without a GPU that is a software rasterizer drawing the whole window every
   // time; the platform's own framebuffer (shared memory under X11) copies only what changed.
   // SDL_FRAMEBUFFER_ACCELERATION in the environment still decides.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // NOTE: X11 only: SDL's Wayland driver has no framebuffer of its own, and without acceleration
+  // it gives no window surface at all (the window would never be shown).
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver != nullptr && std::strcmp(driver, "x11") == 0) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
   SDL_Surface* surface = SDL_GetWindowSurface(window);
   if (surface == nullptr) return false;
   PresentState& p = g_present;

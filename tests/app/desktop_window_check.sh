@@ -66,11 +66,11 @@ start_wm() {
   openbox > "$work/openbox.log" 2>&1 &
   wm_pid=$!
   pids+=("$wm_pid")
-  for _ in $(seq 100); do
+  for _ in $(seq 400); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
     sleep 0.05
   done
-  fail "openbox did not start"
+  fail "openbox did not start: $(cat "$work/openbox.log")"
 }
 stop_wm() {
   kill "$wm_pid"
@@ -216,9 +216,36 @@ for case in $cases; do
         [ -S "$XDG_RUNTIME_DIR/wayland-game" ] && [ -S "$XDG_RUNTIME_DIR/wayland-headless" ] && break
         sleep 0.05
       done
-      sleep 0.5
+      compositor=""
+      weston_window() {
+        compositor=$(xwininfo -root -tree | awk '/"Weston Compositor/ {print $1; exit}')
+        [ -n "$compositor" ]
+      }
+      within weston_window || fail "no weston window: $(cat "$work/weston.log")"
+      # The empty desktop once weston's shell has painted it: two shots alike, not black.
+      painted() {
+        import -window "$compositor" "$work/weston-empty.png"
+        sleep 0.5
+        import -window "$compositor" "$work/weston-again.png"
+        local changed
+        changed=$(compare -metric AE "$work/weston-empty.png" "$work/weston-again.png" null: 2>&1 || true)
+        above 5000 "${changed%% *}" && above "$(mean "$work/weston-empty.png" 1280x800+0+100)" 0.2
+      }
+      within painted || fail "weston's desktop was never painted"
       env -u DISPLAY WAYLAND_DISPLAY=wayland-game "$exe" --data "$game" --windowed \
-        --max-frames 120 > "$work/wayland.log" 2>&1 || fail "under weston: $(cat "$work/wayland.log")"
+        > "$work/wayland.log" 2>&1 &
+      game_pid=$!
+      pids+=("$game_pid")
+      # The game's window shows on weston's output: most of its 800 x 600 pixels differ from
+      # the empty desktop.
+      shown() {
+        import -window "$compositor" "$work/weston-game.png"
+        local changed
+        changed=$(compare -metric AE "$work/weston-empty.png" "$work/weston-game.png" null: 2>&1 || true)
+        above "${changed%% *}" 300000
+      }
+      within shown || fail "no game picture under weston: $(cat "$work/wayland.log")"
+      stop_game
       grep -q 'video driver wayland' "$work/wayland.log" || fail "not native: $(cat "$work/wayland.log")"
       WAYLAND_DISPLAY=wayland-headless "$exe" --data "$game" --windowed --max-frames 60 \
         > "$work/headless.log" 2>&1 || fail "beside headless weston: $(cat "$work/headless.log")"
