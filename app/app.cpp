@@ -127,6 +127,7 @@ bool AppStartup(const HarnessOptions& options) {
   WindowSetFrameClockReset(AppResetFrameClock);
   if (!WindowCreate(settings.windowed)) return false;
   g_app.windowCreated = true;
+  ServicesReportSettingsProblems();  // before full screen can hide a box
   // Step 5: the renderer and the display mode.
   ServicesSetRenderer(settings.direct3d);
   SetDisplayMode(!settings.windowed);

@@ -31,6 +31,7 @@
 #include "platform/files.h"
 #include "platform/first_run.h"
 #include "platform/log.h"
+#include "platform/user_files.h"
 #include "platform/user_settings.h"
 #include "platform/window.h"
 #include "screens/back_buttons.h"
@@ -92,7 +93,11 @@ const char* ServicesFirstMissingFile() {
 void ServicesLoadSettings() {
   FirstRunResult marker = FirstRunMarkerOpenOrCreate();
   bool firstRun = marker == FIRST_RUN_CREATED;  // a marker that fails counts as a later run
-  ProgressLoadSettings(firstRun);
+  ProgressLoadSettings(firstRun);  // also finishes or clears away a save a kill interrupted
+  // Glyph caches that a kill caught half written are of no use to anyone.
+  std::string caches = UserFilesPerUser(USER_FILE_CACHE) ? UserFilesFolder(USER_FILE_CACHE)
+                                                         : std::string("fonts");
+  if (!caches.empty()) FileRemoveStaleTemporaries(caches.c_str());
   AppSettings& settings = g_services.settings;
   settings.firstRun = ProgressIsFirstRun();
   settings.direct3d = ProgressRendererIsD3d();
@@ -124,6 +129,8 @@ void ServicesSetLanguageChoice(const char* choice) {
   ProgressReadLevelNames();
   GfxMarkDirty();
 }
+
+void ServicesReportSettingsProblems() { ProgressReportSaveProblem(); }
 
 void ServicesSetRenderer(bool direct3d) {
   g_services.settings.direct3d = direct3d;

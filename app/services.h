@@ -23,6 +23,7 @@ const char* ServicesFirstMissingFile();
 
 // Start-up steps, in the order the entry function calls them.
 void ServicesLoadSettings();           // game state record and the first-run decision
+void ServicesReportSettingsProblems(); // an unreadable save, told once the window is there
 void ServicesSetRenderer(bool direct3d);
 // The player's language as saved in the per-user settings ("auto" unless set), and a new choice:
 // saved, applied to every caption shown and read from then on.

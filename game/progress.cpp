@@ -1,10 +1,11 @@
 // Saved progress, settings, high scores and level names.
-// Depends on: platform/files.h (FileReadAll), platform/user_files.h (where the saves live),
-// game/board.h (data folder).
+// Depends on: platform/files.h (reads, temporaries), platform/user_files.h (where the saves
+// live), platform/log.h (the notice of an unreadable save), game/board.h (data folder).
 #include "game/progress.h"
 
-#include <cstdio>   // FILE, fgets, snprintf
-#include <cstring>  // strchr, strlen
+#include <cerrno>   // errno
+#include <cstdio>   // FILE, fgets, snprintf, rename
+#include <cstring>  // strchr, strlen, strerror
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "game/board.h"
 #include "game/rules.h"
 #include "platform/files.h"
+#include "platform/log.h"
 #include "platform/user_files.h"
 
 namespace {
@@ -21,6 +23,12 @@ struct ProgressModuleState {
   HighScoreTables highScores{};
   bool firstRun = false;
   bool highScoresChanged = false;
+  // A saved file that is there but cannot be read: nothing is written this run, so that it
+  // is never replaced by a record that does not hold its progress.
+  bool saveBlocked = false;
+  std::string saveProblem;
+  bool saveProblemReported = false;
+  ProgressSaveStepHook saveStepHook = nullptr;
   bool haveName[kLevelNameCount] = {};
   char names[kLevelNameCount][kLevelNameBytes] = {};
 };
@@ -33,6 +41,114 @@ std::string DataPath(const char* name) { return std::string(GameDataFolder()) + 
 // The saves: the game folder's, or the player's own copy of an installed game.
 std::string SaveReadPath(const char* name) {
   return UserFileReadPath(DataPath(name).c_str(), USER_FILE_SAVE);
+}
+// The folder the saves are written into ("" when the player's folder has no place).
+std::string SaveFolder() {
+  if (UserFilesPerUser(USER_FILE_SAVE)) return UserFilesFolder(USER_FILE_SAVE);
+  return DataPath("resources");
+}
+
+const char* const kRecordName = "gamestate.dat";
+const char* const kScoresName = "hiscoreuser.dat";
+constexpr int64_t kRecordBytes = 388;
+constexpr int64_t kScoresBytes = 584;
+
+// Reads one saved file; one that is there and cannot be read blocks every save of the run.
+FileReadResult ReadSave(const char* name, std::vector<uint8_t>& bytes) {
+  ProgressModuleState& s = State();
+  std::string path = SaveReadPath((std::string("resources/") + name).c_str());
+  int error = 0;
+  FileReadResult result = FileReadRegular(path.c_str(), bytes, &error);
+  if (result == FILE_READ_FAILED && !s.saveBlocked) {
+    s.saveBlocked = true;
+    s.saveProblem = "Tumbrix 2 cannot read its saved game " + path + ": " +
+                    std::strerror(error) +
+                    ". The file is left as it is, and nothing is saved while the game runs this"
+                    " time.";
+  }
+  return result;
+}
+
+// A save of both files that a kill interrupted, finished or undone. Both are saved as
+// temporaries first, then the high scores are renamed into place, then the record (SaveBoth):
+// so a record temporary without a high-score temporary of the same process means the high
+// scores are already in place, and the record completes the pair. Every other leftover is a
+// save that had not begun to land: the files in place are the old pair.
+void RecoverInterruptedSave() {
+  std::string folder = SaveFolder();
+  if (folder.empty()) return;
+  std::string base = folder + "/";
+  std::vector<StaleTemporary> stale = FileStaleTemporaries(folder.c_str());
+  int64_t size = 0, recordTime = 0;
+  bool haveRecord = FileStatus((base + kRecordName).c_str(), &size, &recordTime);
+  const StaleTemporary* newest = nullptr;
+  for (const StaleTemporary& item : stale) {
+    if (item.target != kRecordName || item.size != kRecordBytes) continue;
+    bool scoresLeft = false;
+    for (const StaleTemporary& other : stale) {
+      scoresLeft = scoresLeft || (other.target == kScoresName && other.pid == item.pid);
+    }
+    // NOTE: only a record newer than the one in place: an older leftover (of a program that
+    // did not finish it at start-up) must not undo later saves.
+    if (scoresLeft || (haveRecord && item.modifiedNs <= recordTime)) continue;
+    if (newest == nullptr || item.modifiedNs > newest->modifiedNs) newest = &item;
+  }
+  if (newest != nullptr &&
+      std::rename((base + newest->name).c_str(), (base + kRecordName).c_str()) == 0) {
+    DebugLog("an interrupted save was completed from %s", newest->name.c_str());
+  }
+  // NOTE: record temporaries go first: one left alone by a kill during this clean-up would
+  // otherwise read as a pair half landed at the next start.
+  for (const StaleTemporary& item : stale) {
+    if (item.target == kRecordName) std::remove((base + item.name).c_str());
+  }
+  FileRemoveStaleTemporaries(folder.c_str());
+}
+
+void SaveStep(int step) {
+  if (State().saveStepHook != nullptr) State().saveStepHook(step);
+}
+
+bool SaveFailed(const std::string& path) {
+  int error = errno != 0 ? errno : EIO;
+  UserFileReportSaveFailure(path.c_str(), error);
+  return false;
+}
+
+// Both files of a save, landing together (see RecoverInterruptedSave): both temporaries, then
+// the high scores renamed into place, then the record.
+bool SaveBoth(const uint8_t* record, const uint8_t* scores) {
+  std::string scoresPath = UserFileWritePath(DataPath("resources/hiscoreuser.dat").c_str(),
+                                             USER_FILE_SAVE);
+  std::string recordPath = UserFileWritePath(DataPath("resources/gamestate.dat").c_str(),
+                                             USER_FILE_SAVE);
+  if (scoresPath.empty() || recordPath.empty()) {
+    std::string folder = UserFilesFolder(USER_FILE_SAVE);
+    errno = errno != 0 ? errno : ENOENT;
+    return SaveFailed(folder.empty() ? "(no home folder)" : folder);
+  }
+  errno = 0;
+  if (!FileWriteTemporary(scoresPath.c_str(), scores, kScoresBytes)) return SaveFailed(scoresPath);
+  SaveStep(1);
+  if (!FileWriteTemporary(recordPath.c_str(), record, kRecordBytes)) {
+    int error = errno;
+    FileRemoveTemporary(scoresPath.c_str());
+    errno = error;
+    return SaveFailed(recordPath);
+  }
+  SaveStep(2);
+  if (!FileCommitTemporary(scoresPath.c_str())) {
+    int error = errno;
+    FileRemoveTemporary(recordPath.c_str());
+    FileRemoveTemporary(scoresPath.c_str());
+    errno = error;
+    return SaveFailed(scoresPath);
+  }
+  SaveStep(3);
+  // NOTE: a record that cannot be renamed keeps its temporary: the next start completes the pair.
+  if (!FileCommitTemporary(recordPath.c_str())) return SaveFailed(recordPath);
+  SaveStep(4);
+  return true;
 }
 
 // Words little-endian to and from any host's int32_t arrays.
@@ -80,22 +196,32 @@ void ProgressLoadSettings(bool firstRun) {
   GameDumpRegister();
   s.firstRun = firstRun;
   s.record = GameStateRecord{};
+  s.saveBlocked = false;
+  s.saveProblem.clear();
+  s.saveProblemReported = false;
+  std::vector<uint8_t> bytes, scores;
+  // NOTE: both files are tried before anything is written: a high-score file that cannot be
+  // read must not be replaced either, and a finished interrupted save must not replace one.
+  FileReadResult recordRead = firstRun ? FILE_READ_MISSING : ReadSave(kRecordName, bytes);
+  if (!firstRun) ReadSave(kScoresName, scores);
+  if (!s.saveBlocked) {
+    RecoverInterruptedSave();
+    if (!firstRun) recordRead = ReadSave(kRecordName, bytes);
+  }
   if (firstRun) {
     ProgressFirstRunDefaults(s.record);
     return;
   }
-  std::vector<uint8_t> bytes;
-  std::string path = SaveReadPath("resources/gamestate.dat");
-  bool read = FileReadAll(path.c_str(), bytes);
   // NOTE: a record missing as a whole (a new game folder, a file removed) would start a returning
   // player full screen under the DirectDraw-style renderer with music and pointer off: such a
-  // player gets the first run's settings instead (still no introduction). A short record keeps
-  // its missing words 0.
-  if ((read && bytes.empty()) || (!read && !FileExists(path.c_str()))) {
+  // player gets the first run's settings instead (still no introduction). So does one that is
+  // there but cannot be read (it is kept, and this run saves nothing). A short record keeps its
+  // missing words 0.
+  if (recordRead != FILE_READ_OK || bytes.empty()) {
     ProgressFirstRunDefaults(s.record);
     return;
   }
-  if (read) ProgressRecordDecode(bytes.data(), bytes.size() < 388 ? bytes.size() : 388, s.record);
+  ProgressRecordDecode(bytes.data(), bytes.size() < 388 ? bytes.size() : 388, s.record);
   // NOTE: a furthest level outside 0..35 (a damaged file) names no level, yet the difficulty
   // screen starts a target game there: it would be played as level -2 or 100 on a random board.
   // Such a word is read as level 0, where a game of that kind starts anyway.
@@ -118,7 +244,10 @@ void ProgressReadHighScores() {
     return;
   }
   std::vector<uint8_t> bytes;
-  if (!FileReadAll(SaveReadPath("resources/hiscoreuser.dat").c_str(), bytes)) return;
+  if (ReadSave(kScoresName, bytes) != FILE_READ_OK) {
+    ProgressReportSaveProblem();  // unreadable since start-up: said now, if not said yet
+    return;
+  }
   size_t size = bytes.size() < 584 ? bytes.size() : 584;
   DecodeWords(bytes.data(), size, reinterpret_cast<int32_t*>(&s.highScores), 146);
 }
@@ -173,14 +302,24 @@ bool ProgressSave(bool customCursor, bool music, bool rendererD3d, bool windowed
   s.record.windowed = windowed ? 1 : 0;
   uint8_t bytes[388];
   ProgressRecordEncode(s.record, bytes);
-  // NOTE: a save that cannot be written is told to the player once (UserFileSave), not skipped
-  // in silence: otherwise every later start comes up with old settings and no progress.
-  bool ok = UserFileSave(DataPath("resources/gamestate.dat").c_str(), bytes, sizeof bytes);
-  if (s.highScoresChanged) {
-    uint8_t scoreBytes[584];
-    EncodeWords(reinterpret_cast<const int32_t*>(&s.highScores), 146, scoreBytes);
-    ok = UserFileSave(DataPath("resources/hiscoreuser.dat").c_str(), scoreBytes,
-                      sizeof scoreBytes) && ok;
+  if (s.saveBlocked) return false;
+  if (!s.highScoresChanged) {
+    // NOTE: a save that cannot be written is told to the player once (UserFileSave), not
+    // skipped in silence: otherwise every later start comes up with old settings and no progress.
+    return UserFileSave(DataPath("resources/gamestate.dat").c_str(), bytes, sizeof bytes);
   }
-  return ok;
+  uint8_t scoreBytes[584];
+  EncodeWords(reinterpret_cast<const int32_t*>(&s.highScores), 146, scoreBytes);
+  return SaveBoth(bytes, scoreBytes);
 }
+
+bool ProgressSaveBlocked() { return State().saveBlocked; }
+
+void ProgressReportSaveProblem() {
+  ProgressModuleState& s = State();
+  if (!s.saveBlocked || s.saveProblemReported) return;
+  s.saveProblemReported = true;
+  NoticeShow("Tumbrix 2", s.saveProblem.c_str());
+}
+
+void ProgressSetSaveStepHook(ProgressSaveStepHook hook) { State().saveStepHook = hook; }

@@ -70,8 +70,18 @@ const char* ProgressLevelName(int index);  // 0..35 normal board, 36..71 small b
 void ProgressFreeLevelNames();
 
 // Exit: copies the settings into the record, writes the record and, when they changed, the high
-// scores. Returns false when a file could not be written (the game ignores it).
+// scores. Returns false when a file could not be written (the game ignores it). The two files
+// land together: a kill at any point leaves the old pair or the new one for the next start,
+// which also finishes or clears away what the kill left (ProgressLoadSettings).
 bool ProgressSave(bool customCursor, bool music, bool rendererD3d, bool windowed);
+// A saved file was there but could not be read: the run saves nothing.
+bool ProgressSaveBlocked();
+// Says so once, when it is so: a line on stderr, and a box when there is a window.
+void ProgressReportSaveProblem();
+// Tests: called after each step of a save of both files (1 high-score temporary written,
+// 2 record temporary written, 3 high scores in place, 4 record in place).
+typedef void (*ProgressSaveStepHook)(int step);
+void ProgressSetSaveStepHook(ProgressSaveStepHook hook);
 
 // Encoding shared with tools and tests: the record and the tables as little-endian bytes.
 void ProgressRecordEncode(const GameStateRecord& record, uint8_t out[388]);

@@ -2,9 +2,12 @@
 #include "platform/files.h"
 
 #include <dirent.h>    // opendir, readdir
+#include <fcntl.h>     // open
+#include <signal.h>    // kill
 #include <sys/stat.h>  // stat
-#include <unistd.h>    // fsync, getpid, access
+#include <unistd.h>    // fsync, getpid, access, read
 #include <algorithm>   // std::sort
+#include <cerrno>      // errno
 #include <cstdio>      // FILE, fopen
 #include <ctime>       // time
 
@@ -45,18 +48,120 @@ bool FileExists(const char* path) {
   return stat(fixed.c_str(), &info) == 0;
 }
 
-bool FileWriteAtomic(const char* path, const void* data, size_t size) {
-  std::string target = FilePath(path);
-  std::string temporary = target + ".tmp" + std::to_string(static_cast<long>(getpid()));
+std::string FileTemporaryPath(const char* path) {
+  return FilePath(path) + ".tmp" + std::to_string(static_cast<long>(getpid()));
+}
+
+bool FileWriteTemporary(const char* path, const void* data, size_t size) {
+  std::string temporary = FileTemporaryPath(path);
   FILE* file = std::fopen(temporary.c_str(), "wb");
   if (file == nullptr) return false;
   bool ok = size == 0 || std::fwrite(data, 1, size, file) == size;
   ok = std::fflush(file) == 0 && ok;
   ok = fsync(fileno(file)) == 0 && ok;
   ok = std::fclose(file) == 0 && ok;
-  if (ok) ok = std::rename(temporary.c_str(), target.c_str()) == 0;
-  if (!ok) std::remove(temporary.c_str());
+  if (!ok) {
+    int error = errno;
+    std::remove(temporary.c_str());
+    errno = error;
+  }
   return ok;
+}
+
+bool FileCommitTemporary(const char* path) {
+  return std::rename(FileTemporaryPath(path).c_str(), FilePath(path).c_str()) == 0;
+}
+
+void FileRemoveTemporary(const char* path) { std::remove(FileTemporaryPath(path).c_str()); }
+
+bool FileWriteAtomic(const char* path, const void* data, size_t size) {
+  if (!FileWriteTemporary(path, data, size)) return false;
+  if (FileCommitTemporary(path)) return true;
+  int error = errno;
+  FileRemoveTemporary(path);
+  errno = error;
+  return false;
+}
+
+FileReadResult FileReadRegular(const char* path, std::vector<uint8_t>& out, int* error) {
+  out.clear();
+  *error = 0;
+  std::string fixed = FilePath(path);
+  // NOTE: opened without blocking, so that a pipe by the file's name cannot stop the game here.
+  int descriptor = open(fixed.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (descriptor < 0) {
+    *error = errno;
+    return errno == ENOENT || errno == ENOTDIR ? FILE_READ_MISSING : FILE_READ_FAILED;
+  }
+  struct stat info;
+  FileReadResult result = FILE_READ_OK;
+  if (fstat(descriptor, &info) != 0) {
+    *error = errno;
+    result = FILE_READ_FAILED;
+  } else if (!S_ISREG(info.st_mode)) {
+    *error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+    result = FILE_READ_FAILED;
+  } else {
+    uint8_t chunk[65536];
+    for (;;) {
+      ssize_t got = read(descriptor, chunk, sizeof chunk);
+      if (got == 0) break;
+      if (got < 0) {
+        if (errno == EINTR) continue;
+        *error = errno;
+        result = FILE_READ_FAILED;
+        out.clear();
+        break;
+      }
+      out.insert(out.end(), chunk, chunk + got);
+    }
+  }
+  close(descriptor);
+  return result;
+}
+
+bool FileStatus(const char* path, int64_t* size, int64_t* modifiedNs) {
+  struct stat info;
+  if (stat(FilePath(path).c_str(), &info) != 0) return false;
+  *size = static_cast<int64_t>(info.st_size);
+  *modifiedNs = static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+  return true;
+}
+
+std::vector<StaleTemporary> FileStaleTemporaries(const char* folder) {
+  std::vector<StaleTemporary> stale;
+  std::string base = FilePath(folder);
+  if (!base.empty() && base.back() != '/') base += '/';
+  for (const FolderEntry& entry : FolderList(folder)) {
+    if (entry.isFolder) continue;
+    size_t mark = entry.name.rfind(".tmp");
+    if (mark == std::string::npos || mark == 0) continue;
+    std::string digits = entry.name.substr(mark + 4);
+    if (digits.empty() || digits.size() > 9 || digits[0] == '0') continue;
+    if (digits.find_first_not_of("0123456789") != std::string::npos) continue;
+    long pid = std::stol(digits);
+    // NOTE: a process that is there but not ours to signal (EPERM) is alive too. This process
+    // itself counts as gone: at start-up it has written nothing, and a process of an earlier
+    // run may have had the same id (containers number their processes from 1 every time).
+    if (pid != static_cast<long>(getpid()) &&
+        (kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)) {
+      continue;
+    }
+    StaleTemporary item{entry.name, entry.name.substr(0, mark), pid, 0, 0};
+    if (!FileStatus((base + entry.name).c_str(), &item.size, &item.modifiedNs)) continue;
+    stale.push_back(item);
+  }
+  return stale;
+}
+
+int FileRemoveStaleTemporaries(const char* folder) {
+  std::string base = FilePath(folder);
+  if (!base.empty() && base.back() != '/') base += '/';
+  int removed = 0;
+  for (const StaleTemporary& item : FileStaleTemporaries(folder)) {
+    if (std::remove((base + item.name).c_str()) == 0) ++removed;
+  }
+  return removed;
 }
 
 namespace {

@@ -3,6 +3,11 @@
 //   FileReadAll     whole file into memory (false when missing or unreadable)
 //   FileIsReadable  whether a file is there and may be read; FileExists whether anything is
 //   FileWriteAtomic writes a temporary file beside the target and renames it into place
+//   FileReadRegular a saved file: missing, read, or there and unreadable (with the reason)
+//   FileWriteTemporary / FileCommitTemporary   FileWriteAtomic's two halves, for files saved
+//                   together: every temporary first, then the renames
+//   FileStaleTemporaries / FileRemoveStaleTemporaries   temporaries ("<name>.tmp<pid>") that
+//                   a process ended during a save left behind
 //   FolderList      the entries of one folder in name order (byte order), without "." and "..";
 //                   a folder is read once and its listing kept until the folder changes
 //   FolderFindIgnoringCase  one entry by its name ignoring letter case
@@ -29,3 +34,32 @@ bool FolderFindIgnoringCase(const char* path, const std::string& name, std::stri
 // Drops every kept listing; how many times a folder was read from the file system (tests).
 void FolderListForgetAll();
 int FolderReadCount();
+
+enum FileReadResult { FILE_READ_OK, FILE_READ_MISSING, FILE_READ_FAILED };
+// Reads a regular file whole. Anything else that is there (a folder, a pipe, a device) or a file
+// that cannot be opened or read is FILE_READ_FAILED with the reason in *error; a pipe is never
+// waited on.
+FileReadResult FileReadRegular(const char* path, std::vector<uint8_t>& out, int* error);
+
+// The temporary a write of path goes through: "<path>.tmp<pid>".
+std::string FileTemporaryPath(const char* path);
+// Writes the temporary of path whole and synced; on failure it is removed again.
+bool FileWriteTemporary(const char* path, const void* data, size_t size);
+// Renames the temporary of path into place.
+bool FileCommitTemporary(const char* path);
+void FileRemoveTemporary(const char* path);
+
+// A temporary of this program's naming in a folder whose process is no longer running (or is
+// this one, which has written nothing at the time it asks).
+struct StaleTemporary {
+  std::string name;     // "gamestate.dat.tmp1234"
+  std::string target;   // "gamestate.dat"
+  long pid;
+  int64_t size;
+  int64_t modifiedNs;
+};
+std::vector<StaleTemporary> FileStaleTemporaries(const char* folder);
+// Removes every stale temporary of the folder; returns how many went.
+int FileRemoveStaleTemporaries(const char* folder);
+// Size and modification time of a file; false when it is not there.
+bool FileStatus(const char* path, int64_t* size, int64_t* modifiedNs);

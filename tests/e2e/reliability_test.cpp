@@ -1,5 +1,7 @@
-// End-to-end: the real executable, headless, stopped by signals the way a desktop stops it.
-// SIGTERM and SIGINT quit the normal way (the saves of a normal shutdown, exit 0).
+// End-to-end: the real executable, headless, stopped by signals the way a desktop stops it, and
+// started over what a killed run left. SIGTERM and SIGINT quit the normal way (the saves of a
+// normal shutdown, exit 0); a start clears away the temporaries of a save that a kill cut short;
+// a save that is there but cannot be read is said once and never replaced.
 #include <gtest/gtest.h>
 #include <fcntl.h>     // open
 #include <signal.h>    // kill
@@ -79,5 +81,45 @@ TEST_F(ReliabilityRun, TerminationSignalsQuitTheNormalWay) {
     EXPECT_EQ(fs::file_size(saved), 388u) << "signal " << number;
     EXPECT_EQ(fs::file_size(m_root / "game/resources/hiscoreuser.dat"), 584u);
   }
+}
+
+TEST_F(ReliabilityRun, StartClearsTheLeftoversOfAKilledSave) {
+  RunFolderMake(m_root);
+  fs::create_directories(m_root / "config/tumbrix2");
+  WriteText(m_root / "config/tumbrix2/first_run_done", "");
+  // A run killed outright in the middle of its saves: the temporaries stay behind.
+  pid_t pid = Start("wait 3300\ndump ready.json\nframes 100000000\n");
+  ASSERT_TRUE(WaitFor(m_root / "ready.json"));
+  const fs::path resources = m_root / "game/resources";
+  const std::string suffix = ".tmp" + std::to_string(pid);
+  WriteText(resources / ("hiscoreuser.dat" + suffix), std::string(584, 'x'));
+  WriteText(resources / ("gamestate.dat" + suffix), std::string(120, 'x'));
+  ASSERT_EQ(kill(pid, SIGKILL), 0);
+  ASSERT_EQ(waitpid(pid, nullptr, 0), pid);
+  const std::string record = ReadText(resources / "gamestate.dat");
+  ASSERT_EQ(GameRun(m_root, "--max-frames 5"), 0);
+  for (const fs::directory_entry& entry : fs::directory_iterator(resources)) {
+    EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos)
+        << entry.path();
+  }
+  EXPECT_EQ(ReadText(resources / "gamestate.dat"), record);
+}
+
+TEST_F(ReliabilityRun, AnUnreadableSaveIsSaidOnceAndKept) {
+  RunFolderMake(m_root);
+  fs::create_directories(m_root / "config/tumbrix2");
+  WriteText(m_root / "config/tumbrix2/first_run_done", "");
+  // NOTE: a folder by the record's name is unreadable even to root, who reads any file.
+  const fs::path record = m_root / "game/resources/gamestate.dat";
+  fs::remove(record);
+  fs::create_directories(record / "kept");
+  std::string errors;
+  WriteText(m_root / "s.txt", "wait 3300\ndump game.json\n");
+  ASSERT_EQ(GameRun(m_root, "--script '" + (m_root / "s.txt").string() + "'", &errors), 0);
+  size_t first = errors.find("cannot read its saved game");
+  ASSERT_NE(first, std::string::npos) << errors;
+  EXPECT_EQ(errors.find("cannot read its saved game", first + 1), std::string::npos) << errors;
+  EXPECT_TRUE(fs::is_directory(record / "kept"));
+  EXPECT_EQ(DumpField(ReadText(m_root / "game.json"), "screens"), "[1]");
 }
 }  // namespace
