@@ -33,6 +33,9 @@ test: build
 bench: build
 	@cmake --build $(BUILD) --target bench
 
+soak: build
+	@cmake --build $(BUILD) --target soak
+
 # The difficulty of every prepared level: build/levels-report.txt and build/levels-report.png.
 levels-report: build
 	@cmake --build $(BUILD) --target levels_report
