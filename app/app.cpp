@@ -105,6 +105,7 @@ void FrameUpdate() {
   ScreenUpdateAll(frameMs);
   const InputState& input = InputGet();
   ServicesButtonsUpdate(input.pointerX, input.pointerY, (input.mouseButtons & 1) != 0, frameMs);
+  InputFrameSeen();
   if (!ServicesCanDraw()) return;
   ServicesBeginScene();
   ScreenDrawAll(frameMs);  // ends with the facade's end-of-screens step

@@ -6,7 +6,7 @@
 #include <string>
 
 namespace {
-InputState g_input = {0, 0, 0, {0}, true, {0}};
+InputState g_input = {0, 0, 0, {0}, true, {0}, false, false};
 
 const char* const kPadNames[PAD_BUTTON_COUNT] = {"a", "b", "start", "up", "down", "left", "right"};
 const uint8_t kPadKeys[PAD_BUTTON_COUNT] = {VK_CODE_PAD_A,    VK_CODE_PAD_B,    VK_CODE_PAD_START,
@@ -33,6 +33,12 @@ int PadButtonFromName(const char* name) {
 }
 
 InputState& InputGet() { return g_input; }
+
+void InputFrameSeen() {
+  g_input.pressUnseen = false;
+  if (g_input.releasePending) g_input.mouseButtons &= ~1u;
+  g_input.releasePending = false;
+}
 
 bool IsKeyDown(uint8_t key) { return (g_input.keys[key] & 1) != 0; }
 

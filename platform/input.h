@@ -43,9 +43,15 @@ struct InputState {
   // Set by every key-down message (the keyboard's repeats too) and kept until read, so that a
   // key pressed and let go between two frames still counts once for the readers of KeyTapped.
   uint8_t taps[256];
+  // NOTE: a tap (press and release between two frames, as touchpads and quick clicks give) must
+  // still reach the buttons: its release waits until a frame has seen the press.
+  bool pressUnseen;       // the left button went down since the last frame
+  bool releasePending;    // ... and came up again before a frame saw it
 };
 
 InputState& InputGet();          // written by the window procedure (and the harness)
+// The frame has read the input: a release held back for a tap takes effect now.
+void InputFrameSeen();
 bool IsKeyDown(uint8_t key);     // bit 0 of the key's entry
 bool WasKeyPressed(uint8_t key); // the same bit, then clears the whole entry (and its tap)
 bool KeyTapped(uint8_t key);     // a key-down since the last read (kept even if let go since)

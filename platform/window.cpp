@@ -549,9 +549,22 @@ int WindowProcedure(const PlatformMessage& message) {
       input.pointerY = static_cast<uint16_t>(message.y);
       return 0;
     case MSG_LBUTTON_DOWN:
-    case MSG_LBUTTON_DBLCLK: input.mouseButtons |= 1; return 0;
-    case MSG_LBUTTON_UP: input.mouseButtons &= ~1u; return 0;
-    case MSG_CAPTURE_CHANGED: input.mouseButtons = 0; return 0;
+    case MSG_LBUTTON_DBLCLK:
+      input.mouseButtons |= 1;
+      input.pressUnseen = true;
+      input.releasePending = false;
+      return 0;
+    case MSG_LBUTTON_UP:
+      if (input.pressUnseen) {
+        input.releasePending = true;  // let one frame see the press first
+      } else {
+        input.mouseButtons &= ~1u;
+      }
+      return 0;
+    case MSG_CAPTURE_CHANGED:
+      input.mouseButtons = 0;
+      input.pressUnseen = input.releasePending = false;
+      return 0;
     case MSG_KEY_DOWN:
       input.keys[message.value & 0xFF] |= 1;
       input.taps[message.value & 0xFF] = 1;

@@ -51,8 +51,30 @@ TEST_F(WindowProcedureTest, LeftButtonDoubleClickAndLostCapture) {
                {MSG_LBUTTON_UP, 0},     {MSG_LBUTTON_DOWN, 1},       {MSG_CAPTURE_CHANGED, 0}};
   for (const Step& step : steps) {
     Send(step.type);
+    InputFrameSeen();  // a frame between every two messages
     EXPECT_EQ(InputGet().mouseButtons, step.buttons) << "message " << step.type;
   }
+}
+
+// Pressed and let go between two frames: the next frame still sees the button down, the one
+// after sees it up; a lost capture drops a held-back release too.
+TEST_F(WindowProcedureTest, ATapIsSeenByOneFrame) {
+  Send(MSG_LBUTTON_DOWN);
+  Send(MSG_LBUTTON_UP);
+  EXPECT_EQ(InputGet().mouseButtons, 1u);
+  InputFrameSeen();
+  EXPECT_EQ(InputGet().mouseButtons, 0u);
+  InputFrameSeen();
+  EXPECT_EQ(InputGet().mouseButtons, 0u);
+  Send(MSG_LBUTTON_DOWN);
+  Send(MSG_LBUTTON_UP);
+  Send(MSG_CAPTURE_CHANGED);
+  EXPECT_EQ(InputGet().mouseButtons, 0u);
+  InputFrameSeen();
+  Send(MSG_LBUTTON_DOWN);
+  EXPECT_EQ(InputGet().mouseButtons, 1u);  // no stale release from before
+  InputFrameSeen();
+  EXPECT_EQ(InputGet().mouseButtons, 1u);
 }
 
 TEST_F(WindowProcedureTest, KeysAreSeenWhileDownAndReportedOnce) {
