@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "graphics/d3d8/d3d8.h"
+#include "graphics/d3d8/device.h"
 #include "graphics/font.h"
 #include "graphics/gfx.h"
 #include "../graphics/gfx_test_util.h"
@@ -97,7 +98,10 @@ void DrawFrame(const FrameScene& scene) {
   GfxPresent();
 }
 
+// Argument: 1 draws every frame whole (what a changed picture costs), 0 lets the device draw
+// only what can differ from the last frame (the same frame again costs its recording).
 void RunFrames(benchmark::State& state) {
+  DevSetDrawWhole(state.range(0) != 0);
   TempFolder folder;
   WriteSceneFiles();
   GfxSetRenderer(GFX_RENDERER_D3D);
@@ -117,11 +121,11 @@ void RunFrames(benchmark::State& state) {
   state.counters["quads"] = counts.quads;
   FreeScene(scene);
   GfxShutdown();
+  DevSetDrawWhole(false);
 }
 
 void BM_FrameSoftware(benchmark::State& state) { RunFrames(state); }
-BENCHMARK(BM_FrameSoftware)->Unit(benchmark::kMillisecond);
-
+BENCHMARK(BM_FrameSoftware)->ArgNames({"whole"})->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
