@@ -24,6 +24,8 @@
 namespace {
 const char* const kMainLayout = "resources/main_buttons.but";
 const char* const kPauseLayout = "resources/paused.but";
+const int kPauseCaption = 2;
+const char* const kPauseUntimedText = "The game waits for you. Take a breath.";
 
 struct GameScreenModuleState {
   bool logoLooked = false;
@@ -120,6 +122,10 @@ void CGameScreen::Update(uint32_t frameMs) {
   if (GameScreenOnTop() && (WasKeyPressed(VK_CODE_ESCAPE) | WasKeyPressed(VK_CODE_PAD_START))) {
     ScreenShowMessage(kPauseLayout, 0, nullptr);
     FocusUseKeys();  // paused by a key: the ring waits on Resume
+    // NOTE: the page speaks of the clock; a game without one has nothing that stopped.
+    if (!GameIsTimed()) {
+      if (CButton* caption = ButtonFind(kPauseCaption)) caption->SetText(kPauseUntimedText);
+    }
   }
 }
 

@@ -9,6 +9,7 @@
 #include "app/services.h"
 #include "game/board.h"
 #include "game/game_screen.h"
+#include "game/hud.h"
 #include "game/progress.h"
 #include "game/rules.h"
 #include "game/sounds.h"
@@ -145,6 +146,11 @@ CCompletedScreen::CCompletedScreen() {
   if (newHigh) {
     GameSound("completedhiscore");
     ProgressMarkHighScoresChanged();
+    // The HUD's high score shows the new one while the page says so.
+    game.levelHighScore = total;
+    char text[32];
+    std::snprintf(text, sizeof text, "%08d", total);
+    HudSetText(32, text);
   }
   ServicesLayoutLoad(kCompletedLayouts[target][timed][newHigh]);
   ShowNumber(2, game.score);
@@ -168,6 +174,7 @@ CCompletedScreen::~CCompletedScreen() {
 
 CFailScreen::CFailScreen() {
   GameState& game = GameGet();
+  // The score reached is shown on either page (button 3), whatever the screen hides below.
   if (GameHasTarget()) {
     ServicesLayoutLoad(GameIsTimed() && game.timer < 0.0f ? kFailTime : kFailLevel);
     if (game.retries != 0) {
@@ -186,6 +193,7 @@ CFailScreen::CFailScreen() {
     ServicesLayoutLoad(kFailTime);
     Hide(1);
   }
+  ShowNumber(3, game.score);
   ButtonHandlerSet(FailButtons);
 }
 

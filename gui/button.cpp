@@ -335,14 +335,19 @@ void ButtonsUpdate(int px, int py, bool down, uint32_t frameMs) {
 
 void ButtonsDraw() {
   // NOTE: a picture kept between frames still holds what a button's old image covered beyond its
-  // new one (the ring of a hover image after the pointer has left, a button just hidden): the
-  // background goes back under it and every button is drawn again over that, in list order, so
-  // the panels and captions there come back too.
+  // new one (the ring of a hover image after the pointer has left, a button just hidden or
+  // moved, as the timer bar is): the background goes back under it and every button is drawn
+  // again over that, in list order, so the panels and captions there come back too.
   const ButtonServices& services = ButtonServicesGet();
   bool repainted = false;
   for (CButton* button = g_buttons.first; button; button = button->next) {
     if (button->drawnWidth <= 0) continue;
-    const bool restyled = button->redraw && button->state != button->drawnState;
+    int y = button->currentY;
+    if (button->layerDepth == 0) {
+      y = static_cast<int>(static_cast<float>(y) + g_buttons.slideOffset);
+    }
+    const bool moved = button->currentX != button->drawnX || y != button->drawnY;
+    const bool restyled = button->redraw && (button->state != button->drawnState || moved);
     if (button->visible && !restyled) continue;
     if (services.restoreBackground) {
       services.restoreBackground(button->drawnX, button->drawnY, button->drawnWidth,

@@ -62,6 +62,6 @@ TEST(TitleHints, IndexAdvancesAndDamagedValuesAreReduced) {
     EXPECT_EQ(ProgressRecord().nextHint, c.next) << "stored " << c.stored;
   }
   EXPECT_STREQ(TitleHint(21), TitleHint(-1));
-  EXPECT_STREQ(TitleHint(0), "HINT : Clear the board completely to double your score!");
+  EXPECT_STREQ(TitleHint(0), "HINT: Clear the board completely to double your score!");
 }
 }  // namespace

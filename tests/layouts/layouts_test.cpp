@@ -47,7 +47,7 @@ struct Expected {
 
 const std::vector<Expected>& Table() {
   static const std::vector<int> kCompletion = Range(1, 5);
-  static const std::vector<int> kFailure = Range(1, 2);
+  static const std::vector<int> kFailure = Range(1, 3);
   static const std::vector<Expected> table = {
       {"main_buttons", Join({{1, 2, 3, 4, 6, 8, 9, 15, 17, 20, 21, 22, 30, 32}, Range(60, 68)}), {}, false},
       {"title", {1, 10, 11, 12, 13, 30, 31}, {}, false},
@@ -64,7 +64,7 @@ const std::vector<Expected>& Table() {
       {"startsimple", {1, 2, 3, 20}, {}, false},
       {"levelselect", Join({Range(1, 12), Range(31, 42), {20, 50}}), {}, false},
       {"start", {1, 4, 5, 6, 7}, {}, false},
-      {"paused", {}, {}, true},
+      {"paused", {2}, {}, true},
       {"completedsimple", kCompletion, {}, false},
       {"completedsimplehiscore", kCompletion, {}, false},
       {"completedsimpletime", kCompletion, {}, false},

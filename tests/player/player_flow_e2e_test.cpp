@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>  // getpid
 
+#include <cstdio>   // snprintf
+#include <cstdlib>  // atoi
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -69,6 +71,17 @@ std::string TopButton(const std::string& dump, int id, const std::string& layout
   size_t at = dump.find(key);
   if (at == std::string::npos) return "";
   return dump.substr(at, dump.find('}', at) - at + 1);
+}
+
+// The caption of a button of that id and layout on that layer, quoted as the dump has it.
+std::string ButtonText(const std::string& dump, int id, const std::string& layout, int layer) {
+  std::string key = "{\"id\": " + std::to_string(id) + ", \"layout\": \"RESOURCES/" + layout +
+                    ".BUT\", \"layer\": " + std::to_string(layer) + ",";
+  size_t at = dump.find(key);
+  if (at == std::string::npos) return "(missing)";
+  std::string line = dump.substr(at, dump.find('}', at) - at);
+  at = line.find("\"text\": ");
+  return at == std::string::npos ? "(none)" : line.substr(at + 8);
 }
 
 class PlayerFlow : public testing::Test {
@@ -160,6 +173,10 @@ TEST_P(GroupEnds, EveryMessageIsAnsweredAndTheNextLevelStarts) {
 
   std::string completed = Dump("completed");
   ASSERT_EQ(DumpField(completed, "screens"), "[1, 9]") << completed.substr(0, 400);
+  // "New High Score!" and the HUD's high score agree at once.
+  char best[16];
+  std::snprintf(best, sizeof best, "\"%08d\"", std::atoi(DumpField(completed, "score").c_str()));
+  EXPECT_EQ(ButtonText(completed, 32, "MAIN_BUTTONS", 1), best);
   std::vector<std::string> shown;
   for (int message = 0; message < 3; ++message) {
     std::string dump = Dump("message" + std::to_string(message));
@@ -254,5 +271,29 @@ TEST_F(PlayerFlow, DifficultyAndLevelSelectGoBackByButtonAndByEscape) {
       EXPECT_NE(TopButton(back, 1, "STARTSIMPLE"), "") << "the difficulty takes clicks again";
     }
   }
+}
+// The pages around a game say what is so: the pause of a game without a clock speaks of no
+// clock, and a timed game that ran out shows the score it reached, with its one button.
+TEST_F(PlayerFlow, PauseAndOutOfTimePagesSayWhatIsSo) {
+  auto pause = [](const std::string& name) {
+    return "key ESC\nwait 300\ndump " + name + ".json\n" + Click("paused", 1);
+  };
+  ASSERT_EQ(Run("wait 3300\n" + pause("paused_idle") + Click("main_buttons", 1) +
+                    Click("newgame", 3) + Click("startsimple", 3) + "wait 3000\n" +
+                    pause("paused_timed") + "wait 30000\ndump out.json\n",
+                "--frame-ms 25"),
+            0)
+      << m_errors;
+  EXPECT_EQ(ButtonText(Dump("paused_idle"), 2, "PAUSED", 0),
+            "\"The game waits for you. Take a breath.\"");
+  EXPECT_EQ(ButtonText(Dump("paused_timed"), 2, "PAUSED", 0),
+            "\"The clock has stopped. Take a breath.\"");
+  std::string out = Dump("out");
+  ASSERT_EQ(DumpField(out, "screens"), "[1, 8]");
+  char score[16];
+  std::snprintf(score, sizeof score, "\"%08d\"", std::atoi(DumpField(out, "score").c_str()));
+  EXPECT_EQ(ButtonText(out, 3, "FAILTIME", 0), score);
+  EXPECT_NE(TopButton(out, 2, "FAILTIME").find("\"visible\": true"), std::string::npos);
+  EXPECT_NE(TopButton(out, 1, "FAILTIME").find("\"visible\": false"), std::string::npos);
 }
 }  // namespace

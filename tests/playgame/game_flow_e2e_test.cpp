@@ -183,7 +183,7 @@ TEST_F(GameFlow, CompletingLevelTwelveShowsTheThreeDTilesMessage) {
   WriteCraftedLevel(m_root / "game", 11);
   std::string script = "wait 3300\n" + kNewGame + kTargetLevels + kEasy +
                        "dump start.json\n" + kStart + kWinningMove + "wait 2000\n" +
-                       Click(496, 392) + "dump message.json\n";
+                       Click(496, 350) + "dump message.json\n";
   ASSERT_EQ(Run(script), 0) << m_errors;
   EXPECT_EQ(Text(Button(Dump("start.json"), 7, "RESOURCES/START.BUT")), "12");
   std::string message = Dump("message.json");
@@ -201,8 +201,8 @@ TEST_F(GameFlow, TimedLevelRunsOutThreeTimesAndTheLastFailureOffersOnlyTheMenu) 
   const std::string layout = "RESOURCES/FAILTIME.BUT";
   // Easy: a full timer lasts a minute.
   std::string script = "wait 3300\n" + kNewGame + kTimedLevels + kEasy + kStart +
-                       "wait 63000\ndump fail1.json\n" + Click(400, 290) + "dump again.json\n" +
-                       kStart + "wait 63000\ndump fail2.json\n" + Click(400, 290) + kStart +
+                       "wait 63000\ndump fail1.json\n" + Click(400, 330) + "dump again.json\n" +
+                       kStart + "wait 63000\ndump fail2.json\n" + Click(400, 330) + kStart +
                        "wait 63000\ndump fail3.json\n";
   ASSERT_EQ(Run(script, "--frame-ms 25"), 0) << m_errors;
   std::string fail1 = Dump("fail1.json");
