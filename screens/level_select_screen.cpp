@@ -1,5 +1,5 @@
 // The level select. Depends on: app/services.h, game/board.h, game/progress.h, game/rules.h,
-// gui/button.h, platform/input.h (Escape), screens/simple_start_screen.h (the Back id).
+// gui/button.h, screens/simple_start_screen.h (the Back id).
 #include "screens/level_select_screen.h"
 
 #include <cstdio>  // snprintf
@@ -9,7 +9,6 @@
 #include "game/progress.h"
 #include "game/rules.h"
 #include "gui/button.h"
-#include "platform/input.h"
 #include "screens/simple_start_screen.h"
 #include "i18n/language.h"
 
@@ -79,8 +78,3 @@ CLevelSelectScreen::CLevelSelectScreen() {
 }
 
 CLevelSelectScreen::~CLevelSelectScreen() { ServicesLayoutUnload(kLevelSelectLayout); }
-
-void CLevelSelectScreen::Update(uint32_t frameMs) {
-  (void)frameMs;
-  if (ScreenIsTop(this) && WasKeyPressed(VK_CODE_ESCAPE)) LevelSelectBack();  // destroys this
-}

@@ -1,6 +1,7 @@
 // The level select (screen 12): the twelve levels of the chosen difficulty with their names and
 // untimed high scores, white when the level was cleared completely and red otherwise; buttons
-// 31 to 42 start a level. Button 20 (Back) and Escape go back to the difficulty.
+// 31 to 42 start a level. Button 20 (Back) goes back to the difficulty; Escape clicks it
+// (gui/focus).
 #pragma once
 
 #include "app/screen.h"
@@ -9,7 +10,6 @@ class CLevelSelectScreen : public CScreen {
  public:
   CLevelSelectScreen();
   ~CLevelSelectScreen() override;
-  void Update(uint32_t frameMs) override;  // Escape while on top: back
 };
 
 // Back one step: the level select closes and the difficulty screen opens again.

@@ -1,5 +1,5 @@
 // The difficulty screen. Depends on: app/services.h, game/board.h, game/progress.h,
-// game/rules.h, gui/button.h, platform/input.h (Escape).
+// game/rules.h, gui/button.h.
 #include "screens/simple_start_screen.h"
 
 #include "app/services.h"
@@ -7,7 +7,6 @@
 #include "game/progress.h"
 #include "game/rules.h"
 #include "gui/button.h"
-#include "platform/input.h"
 
 namespace {
 const char* const kSimpleStartLayout = "resources/startsimple.but";
@@ -71,8 +70,3 @@ CSimpleStartScreen::CSimpleStartScreen() {
 }
 
 CSimpleStartScreen::~CSimpleStartScreen() { ServicesLayoutUnload(kSimpleStartLayout); }
-
-void CSimpleStartScreen::Update(uint32_t frameMs) {
-  (void)frameMs;
-  if (ScreenIsTop(this) && WasKeyPressed(VK_CODE_ESCAPE)) SimpleStartBack();  // destroys this
-}

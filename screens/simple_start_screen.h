@@ -1,7 +1,7 @@
 // The difficulty choice (screen 6): buttons 1, 2 and 3 choose easy, normal and hard. In a
 // target-score game, normal and hard need the easier group of the same variant completed first;
 // then the level select opens when the chosen group is completed, the level start card otherwise.
-// Button 20 (Back) and Escape go back to the choice of game type.
+// Button 20 (Back) goes back to the choice of game type; Escape clicks it (gui/focus).
 #pragma once
 
 #include "app/screen.h"
@@ -10,7 +10,6 @@ class CSimpleStartScreen : public CScreen {
  public:
   CSimpleStartScreen();
   ~CSimpleStartScreen() override;
-  void Update(uint32_t frameMs) override;  // Escape while on top: back
 };
 
 // The id of the Back button of the difficulty screen and of the level select.

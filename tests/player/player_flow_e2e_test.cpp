@@ -256,22 +256,27 @@ TEST_F(PlayerFlow, DifficultyAndLevelSelectGoBackByButtonAndByEscape) {
       {"select_escape_twice", toSelect + "key ESC\nwait 300\nkey ESC\nwait 300\n", "[1, 5]"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    ASSERT_EQ(Run(c.script + "dump back.json\n" + Click("newgame", 9) + "dump closed.json\n"), 0)
-        << m_errors;
-    std::string back = Dump("back");
-    EXPECT_EQ(DumpField(back, "screens"), c.screens);
-    std::string closed = Dump("closed");
-    if (std::string(c.screens) == "[1, 5]") {
-      // The new game was never started: cancelling leaves the idle board behind the menu.
-      EXPECT_EQ(DumpField(closed, "screens"), "[1]");
-      EXPECT_NE(closed.find("\"idle\": true"), std::string::npos);
-      EXPECT_NE(TopButton(closed, 1, "MAIN_BUTTONS"), "");
-    } else {
-      EXPECT_NE(TopButton(back, 1, "STARTSIMPLE"), "") << "the difficulty takes clicks again";
+    for (const char* renderer : {"d3d", "ddraw"}) {
+      SCOPED_TRACE(std::string(c.name) + " " + renderer);
+      ASSERT_EQ(Run(c.script + "dump back.json\n" + Click("newgame", 9) + "dump closed.json\n",
+                    std::string("--renderer ") + renderer),
+                0)
+          << m_errors;
+      std::string back = Dump("back");
+      EXPECT_EQ(DumpField(back, "screens"), c.screens);
+      std::string closed = Dump("closed");
+      if (std::string(c.screens) == "[1, 5]") {
+        // The new game was never started: cancelling leaves the idle board behind the menu.
+        EXPECT_EQ(DumpField(closed, "screens"), "[1]");
+        EXPECT_NE(closed.find("\"idle\": true"), std::string::npos);
+        EXPECT_NE(TopButton(closed, 1, "MAIN_BUTTONS"), "");
+      } else {
+        EXPECT_NE(TopButton(back, 1, "STARTSIMPLE"), "") << "the difficulty takes clicks again";
+      }
     }
   }
 }
+
 // The pages around a game say what is so: the pause of a game without a clock speaks of no
 // clock, and a timed game that ran out shows the score it reached, with its one button.
 TEST_F(PlayerFlow, PauseAndOutOfTimePagesSayWhatIsSo) {
