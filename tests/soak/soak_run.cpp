@@ -59,9 +59,12 @@ std::string At(const std::string& game, const std::string& layout, int id) {
 
 std::string Click(const std::string& at) { return "move " + at + "\nframes 2\nclick " + at + "\nframes 20\n"; }
 
-// NOTE: the main menu's Exit button (12..96, 162..198) leads to the only way out of the game;
-// the monkey stays off it so that the session runs its whole length.
-bool NearExit(int x, int y) { return x < 110 && y > 150 && y < 210; }
+// NOTE: the main menu's Exit button (12..96, 162..198) and the exit screen's Quit (416..576,
+// 304..344) are the only way out of the game: the monkey's pointer stays off both, so that the
+// session runs its whole length.
+bool NearExit(int x, int y) {
+  return (x < 110 && y > 150 && y < 210) || (x > 406 && x < 586 && y > 294 && y < 354);
+}
 
 struct Monkey {
   Random random;
@@ -94,10 +97,11 @@ struct Monkey {
               " " + std::to_string(ms),
           2 + (ms + kFrameMs - 1) / kFrameMs + 2);
     } else if (what < 68) {
-      // NOTE: no Tab or Enter: the focus ring could carry them to Exit and Quit.
+      // NOTE: no Tab, Enter or Space: arrows move the focus ring onto Exit and Quit, and those
+      // keys would click them.
       static const char* keys[] = {"ESC", "C", "KP2", "KP4", "KP6", "KP8", "LEFT",
-                                   "RIGHT", "UP", "DOWN", "SPACE", "A", "P", "7"};
-      Add(std::string("key ") + keys[random.Below(14)], 2);
+                                   "RIGHT", "UP", "DOWN", "A", "P", "7"};
+      Add(std::string("key ") + keys[random.Below(13)], 2);
     } else if (what < 73) {
       Add("focus off", 0);
       Add("wait " + std::to_string(100 + random.Below(3000)), 0);  // no frames while away
