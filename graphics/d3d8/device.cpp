@@ -3,8 +3,9 @@
 // window as headless; the window shows the picture through graphics/sdl_present.h.
 //
 // A scene is recorded and drawn when it ends. Drawing covers only what can differ from the
-// last picture: the primitives that differ from the last scene's (its first and last equal ones
-// are matched) and the pixels that the last scene changed. Every other pixel is met by the same
+// last picture (a few disjoint rectangles): the primitives that differ from the last scene's
+// (its first and last equal ones are matched, the rest paired place by place) and the pixels
+// that the last scene changed. Every other pixel is met by the same
 // primitives in the same order as in the last scene, over the value that scene left unchanged,
 // so it would come out the same again.
 // Depends on: graphics/sdl_present.h (the window), graphics/gfx.h (sizes, rectangles).
@@ -87,6 +88,40 @@ struct Box {
   }
 };
 
+// A few disjoint rectangles: a rectangle added joins (with everything it then meets) any that it
+// meets, or, when there are already the most, the one it grows least.
+struct Region {
+  static constexpr int kMostRects = 8;
+  Box rects[kMostRects];
+  int count = 0;
+  void Add(Box box) {
+    if (box.Empty()) return;
+    for (;;) {
+      int join = -1;
+      for (int i = 0; i < count; ++i) {
+        if (rects[i].Meets(box)) join = i;
+      }
+      if (join < 0 && count == kMostRects) {
+        int64_t best = -1;
+        for (int i = 0; i < count; ++i) {
+          Box grown = rects[i];
+          grown.Add(box);
+          int64_t growth = int64_t(grown.right - grown.left) * (grown.bottom - grown.top) -
+                           int64_t(rects[i].right - rects[i].left) * (rects[i].bottom - rects[i].top);
+          if (best < 0 || growth < best) {
+            best = growth;
+            join = i;
+          }
+        }
+      }
+      if (join < 0) break;
+      box.Add(rects[join]);
+      rects[join] = rects[--count];
+    }
+    rects[count++] = box;
+  }
+};
+
 // One recorded primitive with the states it is drawn under: a rectangle, a triangle or a clear.
 struct Primitive {
   enum Kind : int { RECT, TRIANGLE, CLEAR } kind = RECT;
@@ -124,7 +159,7 @@ struct DeviceState {
   std::vector<Primitive> lastScene;
   size_t drawnEarly = 0;   // primitives of this scene already drawn (a texture changed meanwhile)
   bool lastKnown = false;  // lastScene and previous describe the picture as it is
-  Box unsettled;           // pixels the last scene changed
+  Region unsettled;        // pixels the last scene changed
   Box unpresented;         // pixels changed since the last present
   uint64_t versions = 0;
   bool drawWhole = false;  // tests: every scene drawn whole, the reference picture
@@ -555,11 +590,13 @@ void DrawRecordedSoFar() {
 
 // The region this scene must draw: the primitives between the first and the last ones it has
 // in common with the last scene, and the pixels the last scene changed.
-Box RegionToDraw() {
+Region RegionToDraw() {
   const std::vector<Primitive>& now = g_device.scene;
   const std::vector<Primitive>& before = g_device.lastScene;
+  Region region;
   if (!g_device.lastKnown || g_device.drawnEarly > 0 || g_device.drawWhole) {
-    return Box{0, 0, kWidth, kHeight};
+    region.Add(Box{0, 0, kWidth, kHeight});
+    return region;
   }
   size_t common = std::min(now.size(), before.size());
   size_t head = 0;
@@ -571,7 +608,7 @@ Box RegionToDraw() {
   }
   // Between them, primitives at the same place of both lists are paired: equal pairs match
   // (the pairing keeps their order), the others and whatever is left over count.
-  Box region = g_device.unsettled;
+  region = g_device.unsettled;
   const size_t nowEnd = now.size() - tail, beforeEnd = before.size() - tail;
   size_t i = head;
   for (; i < nowEnd && i < beforeEnd; ++i) {
@@ -736,7 +773,7 @@ bool DevCreate() {
   g_device.lastScene.clear();
   g_device.drawnEarly = 0;
   g_device.lastKnown = false;
-  g_device.unsettled = Box();
+  g_device.unsettled = Region();
   g_device.unpresented = Box{0, 0, kWidth, kHeight};
   g_device.running = true;
   return true;
@@ -781,18 +818,24 @@ void DevEndScene() {
   g_device.sceneOpen = false;
   g_device.last = g_device.current;
   if (!g_device.running) return;
-  Box region = RegionToDraw();
-  if (g_device.drawnEarly > 0) {
-    ExecuteRange(g_device.scene, g_device.drawnEarly, g_device.scene.size(), region);
-  } else {
-    ExecuteRange(g_device.scene, 0, g_device.scene.size(), region);
+  Region region = RegionToDraw();
+  const size_t first = g_device.drawnEarly;
+  for (int i = 0; i < region.count; ++i) {
+    ExecuteRange(g_device.scene, first, g_device.scene.size(), region.rects[i]);
   }
   // NOTE: what happened to the picture outside scenes is not known pixel by pixel; the whole
   // of it is compared then.
-  Box compare = region;
-  if (!g_device.lastKnown) compare = Box{0, 0, kWidth, kHeight};
-  g_device.unsettled = ChangedPixels(compare);
-  g_device.unpresented.Add(g_device.unsettled);
+  if (!g_device.lastKnown) {
+    region = Region();
+    region.Add(Box{0, 0, kWidth, kHeight});
+  }
+  Region changed;
+  for (int i = 0; i < region.count; ++i) {
+    Box box = ChangedPixels(region.rects[i]);
+    changed.Add(box);
+    g_device.unpresented.Add(box);
+  }
+  g_device.unsettled = changed;
   g_device.lastScene.swap(g_device.scene);
   g_device.scene.clear();
   g_device.drawnEarly = 0;
@@ -809,6 +852,7 @@ void DevPresent() {
     const uint32_t* from = g_device.frame.data() + size_t(y) * kWidth;
     uint32_t* to = g_device.presented.data() + size_t(y) * kWidth;
     int left = changed.left, right = changed.right;
+    if (std::memcmp(from + left, to + left, size_t(right - left) * 4) == 0) continue;
     while (left < right && from[left] == to[left]) ++left;
     while (right > left && from[right - 1] == to[right - 1]) --right;
     if (left == right) continue;
