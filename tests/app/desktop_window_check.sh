@@ -43,9 +43,11 @@ find "$game_folder/resources" -maxdepth 1 -type f \( -name '*.dat' -o -name '*.b
   ! -name gamestate.dat ! -name hiscoreuser.dat ! -name translation.txt ! -name '*.tmp*' \
   -exec cp {} "$game/resources/" \;
 
-# The X server (a free display number of its own) with a 2560 x 1440 screen.
+# The X server (a free display number of its own) with a 2560 x 1440 screen. NOTE: -noreset, or
+# the server starts over whenever its last client leaves (between two window managers, say) and
+# a client that connects meanwhile is refused.
 exec 3> "$work/display"
-Xvfb -displayfd 3 -screen 0 2560x1440x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 2560x1440x24 -nolisten tcp -noreset > "$work/xvfb.log" 2>&1 &
 pids+=($!)
 exec 3>&-
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
