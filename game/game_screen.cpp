@@ -17,6 +17,7 @@
 #include "graphics/bitmap.h"
 #include "graphics/gfx.h"
 #include "gui/button.h"
+#include "i18n/language.h"
 #include "gui/focus.h"
 #include "platform/input.h"
 #include "platform/window.h"
@@ -124,7 +125,7 @@ void CGameScreen::Update(uint32_t frameMs) {
     FocusUseKeys();  // paused by a key: the ring waits on Resume
     // NOTE: the page speaks of the clock; a game without one has nothing that stopped.
     if (!GameIsTimed()) {
-      if (CButton* caption = ButtonFind(kPauseCaption)) caption->SetText(kPauseUntimedText);
+      if (CButton* caption = ButtonFind(kPauseCaption)) caption->SetText(I18nText(kPauseUntimedText));
     }
   }
 }

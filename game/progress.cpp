@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "i18n/language.h"  // level names in the player's language
+#include "i18n/language.h"  // level names and the save notice in the player's language
 
 #include "game/board.h"
 #include "game/rules.h"
@@ -61,10 +61,8 @@ FileReadResult ReadSave(const char* name, std::vector<uint8_t>& bytes) {
   FileReadResult result = FileReadRegular(path.c_str(), bytes, &error);
   if (result == FILE_READ_FAILED && !s.saveBlocked) {
     s.saveBlocked = true;
-    s.saveProblem = "Tumbrix 2 cannot read its saved game " + path + ": " +
-                    std::strerror(error) +
-                    ". The file is left as it is, and nothing is saved while the game runs this"
-                    " time.";
+    // The words are put together when told, in the player's language by then.
+    s.saveProblem = path + ": " + std::strerror(error) + ".";
   }
   return result;
 }
@@ -319,7 +317,10 @@ void ProgressReportSaveProblem() {
   ProgressModuleState& s = State();
   if (!s.saveBlocked || s.saveProblemReported) return;
   s.saveProblemReported = true;
-  NoticeShow("Tumbrix 2", s.saveProblem.c_str());
+  const std::string text =
+      std::string(I18nTextUtf8("Tumbrix 2 cannot read its saved game")) + " " + s.saveProblem + " " +
+      I18nTextUtf8("The file is left as it is, and nothing is saved while the game runs this time.");
+  NoticeShow("Tumbrix 2", text.c_str());
 }
 
 void ProgressSetSaveStepHook(ProgressSaveStepHook hook) { State().saveStepHook = hook; }
