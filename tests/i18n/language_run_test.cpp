@@ -32,14 +32,7 @@ const std::string kPlay = Click(400, 376) + "move 232 309\nframes 2\ndrag 232 30
 
 // Static blocks with four annoyed tiles; turning column 2 up clears the board.
 void WriteCraftedLevel(const fs::path& gameFolder) {
-  BoardCell cells[kBoardCells] = {};
-  for (BoardCell& cell : cells) {
-    cell.kind = StaticBlock;
-    cell.mark = 2;
-  }
-  for (int column : {0, 1, 3}) cells[column * kBoardStore + 4].kind = Annoyed;
-  cells[2 * kBoardStore + 5].kind = Annoyed;
-  ASSERT_TRUE(LevelFileWrite((gameFolder / LevelFileName(0, false)).c_str(), cells));
+  ASSERT_TRUE(CraftedLevelWrite(gameFolder / LevelFileName(0, false)));
 }
 
 // Whether some button of the dump shows this text (in the engine's encoding).

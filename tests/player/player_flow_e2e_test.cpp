@@ -23,19 +23,7 @@ namespace fs = std::filesystem;
 namespace {
 // "X Y" a little inside the top-left corner of a button of a layout of the game folder.
 std::string At(const std::string& layout, int id) {
-  std::vector<uint8_t> bytes;
-  std::string path = std::string(VEXEL_GAME_DIR) + "/resources/" + layout + ".but";
-  if (!FileReadAll(path.c_str(), bytes)) return "";
-  size_t offset = 0;
-  ButtonRecord record;
-  bool accepted = false;
-  while (LayoutReadRecord(bytes.data(), bytes.size(), &offset, &record, &accepted) ==
-         LAYOUT_READ_OK) {
-    if (accepted && record.id == id) {
-      return std::to_string(record.x + 10) + " " + std::to_string(record.y + 10);
-    }
-  }
-  return "";
+  return ButtonSpot(VEXEL_GAME_DIR, layout, id);
 }
 
 // Moves onto the button first so that it sees the pointer before the press; the wait lets a

@@ -102,14 +102,7 @@ Image ReadPicture(const fs::path& path) {
 // below the gap. Only turning column 2 up would make a group: untouched, the game runs on at
 // rest until it is left.
 void WriteRestingLevel(const fs::path& gameFolder) {
-  BoardCell cells[kBoardCells] = {};
-  for (BoardCell& cell : cells) {
-    cell.kind = StaticBlock;
-    cell.mark = 2;
-  }
-  for (int column : {0, 1, 3}) cells[column * kBoardStore + 4].kind = Annoyed;
-  cells[2 * kBoardStore + 5].kind = Annoyed;
-  ASSERT_TRUE(LevelFileWrite((gameFolder / LevelFileName(0, false)).c_str(), cells));
+  ASSERT_TRUE(CraftedLevelWrite(gameFolder / LevelFileName(0, false)));
 }
 
 const char* const kRenderers[] = {"d3d", "ddraw"};

@@ -45,14 +45,7 @@ const std::string kPauseResume = "frames 10\n" + Click(400, 320);
 // below the gap. Turning column 2 up makes a run of four that clears the board down to the
 // blocks (1000 points, doubled by the all-clear); without that move the level never ends.
 void WriteCraftedLevel(const fs::path& gameFolder, int level) {
-  BoardCell cells[kBoardCells] = {};
-  for (BoardCell& cell : cells) {
-    cell.kind = StaticBlock;
-    cell.mark = 2;
-  }
-  for (int column : {0, 1, 3}) cells[column * kBoardStore + 4].kind = Annoyed;
-  cells[2 * kBoardStore + 5].kind = Annoyed;
-  ASSERT_TRUE(LevelFileWrite((gameFolder / LevelFileName(level, false)).c_str(), cells));
+  ASSERT_TRUE(CraftedLevelWrite(gameFolder / LevelFileName(level, false)));
 }
 // Column 2, from row 5 up by one cell.
 const std::string kWinningMove = Drag(232, 309, 232, 259);

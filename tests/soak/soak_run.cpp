@@ -24,6 +24,7 @@
 #include "gui/layout.h"
 #include "level_script.h"
 #include "platform/files.h"
+#include "tests/support/game_run.h"
 
 namespace fs = std::filesystem;
 
@@ -43,18 +44,7 @@ struct Random {
 
 // "X Y" of a button of a layout of the game folder, as the menu tests find it.
 std::string At(const std::string& game, const std::string& layout, int id) {
-  std::vector<uint8_t> bytes;
-  if (!FileReadAll((game + "/resources/" + layout + ".but").c_str(), bytes)) return "";
-  size_t offset = 0;
-  ButtonRecord record;
-  bool accepted = false;
-  while (LayoutReadRecord(bytes.data(), bytes.size(), &offset, &record, &accepted) ==
-         LAYOUT_READ_OK) {
-    if (accepted && record.id == id) {
-      return std::to_string(record.x + 10) + " " + std::to_string(record.y + 10);
-    }
-  }
-  return "";
+  return ButtonSpot(game, layout, id);
 }
 
 std::string Click(const std::string& at) { return "move " + at + "\nframes 2\nclick " + at + "\nframes 20\n"; }

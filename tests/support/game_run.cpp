@@ -6,6 +6,12 @@
 #include <cstdlib>  // getenv, system
 #include <fstream>
 #include <sstream>
+#include <vector>
+
+#include "game/board.h"       // BoardCell
+#include "game/level_file.h"  // LevelFileWrite
+#include "gui/layout.h"       // LayoutReadRecord
+#include "platform/files.h"   // FileReadAll
 
 namespace fs = std::filesystem;
 
@@ -97,4 +103,30 @@ std::string DumpField(const std::string& dump, const std::string& key) {
   at += key.size() + 4;
   size_t end = dump.find_first_of(",\n}", dump[at] == '[' ? dump.find(']', at) : at);
   return dump.substr(at, end - at);
+}
+
+std::string ButtonSpot(const fs::path& game, const std::string& layout, int id) {
+  std::vector<uint8_t> bytes;
+  if (!FileReadAll((game / "resources" / (layout + ".but")).c_str(), bytes)) return "";
+  size_t offset = 0;
+  ButtonRecord record;
+  bool accepted = false;
+  while (LayoutReadRecord(bytes.data(), bytes.size(), &offset, &record, &accepted) ==
+         LAYOUT_READ_OK) {
+    if (accepted && record.id == id) {
+      return std::to_string(record.x + 10) + " " + std::to_string(record.y + 10);
+    }
+  }
+  return "";
+}
+
+bool CraftedLevelWrite(const fs::path& levelFile) {
+  BoardCell cells[kBoardCells] = {};
+  for (BoardCell& cell : cells) {
+    cell.kind = StaticBlock;
+    cell.mark = 2;
+  }
+  for (int column : {0, 1, 3}) cells[column * kBoardStore + 4].kind = Annoyed;
+  cells[2 * kBoardStore + 5].kind = Annoyed;
+  return LevelFileWrite(levelFile.c_str(), cells);
 }

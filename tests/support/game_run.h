@@ -49,6 +49,15 @@ void WriteText(const std::filesystem::path& path, const std::string& text);
 // shots points it at a folder of its own), else binaryDir/shots.
 std::filesystem::path ShotsFolder(const std::filesystem::path& binaryDir);
 
+// "X Y" a little inside the top-left corner of button `id` of resources/<layout>.but in a game
+// folder (hit tests leave the first row and column out); "" when the layout or the id is missing.
+std::string ButtonSpot(const std::filesystem::path& game, const std::string& layout, int id);
+
+// Writes a level file of static blocks with four annoyed tiles: three in row 4 (columns 0, 1, 3)
+// and one below the gap. Turning column 2 up (from row 5) makes a run of four that clears the
+// board down to the blocks; without that move nothing ever clears. False when not written.
+bool CraftedLevelWrite(const std::filesystem::path& levelFile);
+
 // The value of one top-level field of a dump, as text up to the end of its line (a list whole);
 // "(missing)" when the dump has no such field.
 std::string DumpField(const std::string& dump, const std::string& key);
