@@ -9,13 +9,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string& folder = FuzzScratch("music");
-  static bool started = false;
-  if (!started) {
-    AudioSelectBackend(AudioBackend::kNull);
-    ClockUseVirtual(0);
-    if (SoundInit(nullptr, 16, 22050) == 0) __builtin_trap();
-    started = true;
-  }
+  FuzzAudioStart();
   const std::string path = folder + "fuzzed.ogg";
   FuzzPut(path, data, size);
   MusicOpen(path.c_str());

@@ -9,6 +9,10 @@
 #include <filesystem>
 #include <string>
 
+#include "audio/audio_device.h"  // AudioSelectBackend
+#include "audio/sound.h"         // SoundInit
+#include "platform/clock.h"  // ClockUseVirtual
+
 // <temp>/vexel_fuzz_<name>_<pid>/, made once per process; the same on every call.
 inline const std::string& FuzzScratch(const char* name) {
   static std::string folder;
@@ -30,4 +34,14 @@ inline void FuzzPut(const std::string& path, const uint8_t* data, size_t size) {
   if (file == nullptr) __builtin_trap();
   if (size > 0 && std::fwrite(data, 1, size, file) != size) __builtin_trap();
   std::fclose(file);
+}
+
+// The null sound device on the virtual clock, started once per process (the audio targets).
+inline void FuzzAudioStart() {
+  static bool started = false;
+  if (started) return;
+  AudioSelectBackend(AudioBackend::kNull);
+  ClockUseVirtual(0);
+  if (SoundInit(nullptr, 16, 22050) == 0) __builtin_trap();
+  started = true;
 }

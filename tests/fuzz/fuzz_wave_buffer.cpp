@@ -8,13 +8,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string& folder = FuzzScratch("wave_buffer");
-  static bool started = false;
-  if (!started) {
-    AudioSelectBackend(AudioBackend::kNull);
-    ClockUseVirtual(0);
-    if (SoundInit(nullptr, 16, 22050) == 0) __builtin_trap();
-    started = true;
-  }
+  FuzzAudioStart();
   const std::string path = folder + "fuzzed.wav";
   FuzzPut(path, data, size);
   SoundEntry* entry = SoundLoadWave(path.c_str());

@@ -81,20 +81,9 @@ class MenusRun : public testing::Test {
   // and the game state file exists.
   void FirstRun() { Run("wait 3300\nquit\n"); }
 
-  GameStateRecord Saved() {
-    std::vector<uint8_t> bytes;
-    FileReadAll((m_root / "game/resources/gamestate.dat").c_str(), bytes);
-    GameStateRecord record{};
-    ProgressRecordDecode(bytes.data(), bytes.size(), record);
-    return record;
-  }
+  GameStateRecord Saved() { return SavedRecordRead(m_root / "game"); }
 
-  void Save(const GameStateRecord& record) {
-    uint8_t bytes[388];
-    ProgressRecordEncode(record, bytes);
-    ASSERT_TRUE(FileWriteAtomic((m_root / "game/resources/gamestate.dat").c_str(), bytes,
-                                sizeof bytes));
-  }
+  void Save(const GameStateRecord& record) { ASSERT_TRUE(SavedRecordWrite(m_root / "game", record)); }
 
   std::string Dump(const std::string& name) { return ReadText(m_root / (name + ".json")); }
 

@@ -93,19 +93,8 @@ class PlayerFlow : public testing::Test {
     return GameRun(m_root, options + " " + GameScript(m_root, ++m_runs, scriptText), &m_errors);
   }
 
-  GameStateRecord Saved() {
-    std::vector<uint8_t> bytes;
-    FileReadAll((m_root / "game/resources/gamestate.dat").c_str(), bytes);
-    GameStateRecord record{};
-    ProgressRecordDecode(bytes.data(), bytes.size(), record);
-    return record;
-  }
-  void Save(const GameStateRecord& record) {
-    uint8_t bytes[388];
-    ProgressRecordEncode(record, bytes);
-    ASSERT_TRUE(FileWriteAtomic((m_root / "game/resources/gamestate.dat").c_str(), bytes,
-                                sizeof bytes));
-  }
+  GameStateRecord Saved() { return SavedRecordRead(m_root / "game"); }
+  void Save(const GameStateRecord& record) { ASSERT_TRUE(SavedRecordWrite(m_root / "game", record)); }
   std::string Dump(const std::string& name) { return ReadText(m_root / (name + ".json")); }
 
   fs::path m_root;

@@ -130,3 +130,17 @@ bool CraftedLevelWrite(const fs::path& levelFile) {
   cells[2 * kBoardStore + 5].kind = Annoyed;
   return LevelFileWrite(levelFile.c_str(), cells);
 }
+
+GameStateRecord SavedRecordRead(const fs::path& game) {
+  std::vector<uint8_t> bytes;
+  FileReadAll((game / "resources/gamestate.dat").c_str(), bytes);
+  GameStateRecord record{};
+  ProgressRecordDecode(bytes.data(), bytes.size(), record);
+  return record;
+}
+
+bool SavedRecordWrite(const fs::path& game, const GameStateRecord& record) {
+  uint8_t bytes[388];
+  ProgressRecordEncode(record, bytes);
+  return FileWriteAtomic((game / "resources/gamestate.dat").c_str(), bytes, sizeof bytes);
+}

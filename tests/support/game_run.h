@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "game/progress.h"  // GameStateRecord
+
 // What RunFolderMake does besides the usual (flags, or-ed).
 enum RunFolderFlags {
   // Leaves the saved progress (gamestate.dat, hiscoreuser.dat) out, as on a first run.
@@ -52,6 +54,11 @@ std::filesystem::path ShotsFolder(const std::filesystem::path& binaryDir);
 // "X Y" a little inside the top-left corner of button `id` of resources/<layout>.but in a game
 // folder (hit tests leave the first row and column out); "" when the layout or the id is missing.
 std::string ButtonSpot(const std::filesystem::path& game, const std::string& layout, int id);
+
+// The game state record saved in a game folder (resources/gamestate.dat; a missing or short file
+// reads as zeros where it ends), and a record written there in its stead.
+GameStateRecord SavedRecordRead(const std::filesystem::path& game);
+bool SavedRecordWrite(const std::filesystem::path& game, const GameStateRecord& record);
 
 // Writes a level file of static blocks with four annoyed tiles: three in row 4 (columns 0, 1, 3)
 // and one below the gap. Turning column 2 up (from row 5) makes a run of four that clears the

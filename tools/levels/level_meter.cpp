@@ -29,17 +29,6 @@ struct PlayerOutcome {
   int32_t moves;
 };
 
-std::vector<LevelMove> AllMoves(bool small) {
-  std::vector<LevelMove> all;
-  for (int row = 1; row >= 0; --row) {
-    int lines = row ? LevelBoardRows(small) : LevelBoardColumns(small);
-    for (int line = 0; line < lines; ++line)
-      for (int direction = -1; direction <= 1; direction += 2)
-        all.push_back(LevelMove{row != 0, line, direction});
-  }
-  return all;
-}
-
 // Three cells in a line that could be part of a run: alive tiles that are neither empty nor
 // static, all of one kind but for wildcards. Every run holds three such cells in a row (the
 // converse does not hold: W W A is no run), so it only rules boards out for the match pass.
@@ -221,6 +210,17 @@ std::vector<PlayerOutcome> GatherPlayers(PlayerWorkers& workers, const PlaySnaps
             [](const PlayerOutcome& a, const PlayerOutcome& b) { return a.player < b.player; });
   return outcomes;
 }
+
+// The solver's effort from the level start: its width-limited search for the target.
+void MeasureSearch(bool small, const PlaySnapshot& start, const MeterOptions& options,
+                   MeterResult* result) {
+  PlayRestore(start);
+  SearchResult search = Search(small, false, options.searchWidth, SearchTargetDepth(small),
+                               kTargetWeights, options.searchBudget);
+  result->searchFound = search.found;
+  result->searchMoves = static_cast<int>(search.moves.size());
+  result->searchPlayed = search.played;
+}
 }  // namespace
 
 bool MeterLevel(const char* gameFolder, int level, bool small, const MeterOptions& options,
@@ -233,20 +233,12 @@ bool MeterLevel(const char* gameFolder, int level, bool small, const MeterOption
     return false;
   }
   PlaySnapshotPtr start = PlaySave();
-  const std::vector<LevelMove> all = AllMoves(small);
+  const std::vector<LevelMove> all = LevelAllMoves(small);
   // With workers, this process searches while they play (the search counts as one of the jobs).
   const int jobs = std::max(1, std::min(options.jobs, 16));
   const bool searchHere = options.searchEffort && jobs > 1;
   PlayerWorkers workers = StartPlayers(*start, all, options, searchHere ? jobs - 1 : jobs);
-  if (searchHere) {
-    PlayRestore(*start);
-    SearchResult search =
-        Search(small, false, options.searchWidth, SearchTargetDepth(small), kTargetWeights,
-               options.searchBudget);
-    result.searchFound = search.found;
-    result.searchMoves = static_cast<int>(search.moves.size());
-    result.searchPlayed = search.played;
-  }
+  if (searchHere) MeasureSearch(small, *start, options, &result);
   std::vector<PlayerOutcome> outcomes = GatherPlayers(workers, *start, all, options);
   std::set<int> firstMoves;
   int64_t winMoves = 0;
@@ -259,15 +251,7 @@ bool MeterLevel(const char* gameFolder, int level, bool small, const MeterOption
   }
   result.winningFirstMoves = static_cast<int>(firstMoves.size());
   result.winMoves = result.wins > 0 ? static_cast<double>(winMoves) / result.wins : 0.0;
-  if (options.searchEffort && !searchHere) {
-    PlayRestore(*start);
-    SearchResult search =
-        Search(small, false, options.searchWidth, SearchTargetDepth(small), kTargetWeights,
-               options.searchBudget);
-    result.searchFound = search.found;
-    result.searchMoves = static_cast<int>(search.moves.size());
-    result.searchPlayed = search.played;
-  }
+  if (options.searchEffort && !searchHere) MeasureSearch(small, *start, options, &result);
   return true;
 }
 

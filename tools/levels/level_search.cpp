@@ -116,13 +116,7 @@ int SearchTargetDepth(bool small) { return small ? 120 : 80; }
 SearchResult Search(bool small, bool allClear, int width, int maxDepth, const SearchWeights& w,
                     int64_t maxPlayed) {
   SearchResult result;
-  std::vector<LevelMove> all;
-  for (int row = 1; row >= 0; --row) {
-    int lines = row ? LevelBoardRows(small) : LevelBoardColumns(small);
-    for (int line = 0; line < lines; ++line)
-      for (int direction = -1; direction <= 1; direction += 2)
-        all.push_back(LevelMove{row != 0, line, direction});
-  }
+  const std::vector<LevelMove> all = LevelAllMoves(small);
   std::vector<Node> beam;
   beam.push_back(Node{PlaySave(), {}, 0.0});
   for (int depth = 0; depth < maxDepth && !beam.empty(); ++depth) {

@@ -215,3 +215,32 @@ bool LevelSolutionWrite(const std::string& path, const LevelSolution& solution,
   if (solution.hasAllClear) out << "allclear " << LevelMovesText(solution.allClear) << '\n';
   return static_cast<bool>(out);
 }
+
+std::vector<LevelMove> LevelAllMoves(bool small) {
+  std::vector<LevelMove> all;
+  for (int row = 1; row >= 0; --row) {
+    int lines = row ? LevelBoardRows(small) : LevelBoardColumns(small);
+    for (int line = 0; line < lines; ++line)
+      for (int direction = -1; direction <= 1; direction += 2)
+        all.push_back(LevelMove{row != 0, line, direction});
+  }
+  return all;
+}
+
+bool LevelListParse(const std::vector<std::string>& args, size_t first,
+                    std::vector<std::pair<int, bool>>* levels) {
+  levels->clear();
+  for (size_t a = first; a < args.size(); ++a) {
+    int n = 0, b = 0;
+    if (std::sscanf(args[a].c_str(), "%d_%d", &n, &b) != 2 || n < 1 || n > 36 || b < 0 || b > 1) {
+      std::fprintf(stderr, "bad level \"%s\" (NN_B)\n", args[a].c_str());
+      return false;
+    }
+    levels->push_back({n - 1, b == 1});
+  }
+  if (levels->empty()) {
+    for (int b = 0; b < 2; ++b)
+      for (int n = 0; n < kLevelsPerBoard; ++n) levels->push_back({n, b == 1});
+  }
+  return true;
+}

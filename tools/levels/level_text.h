@@ -58,6 +58,12 @@ bool LevelSourceWrite(const std::string& path, const LevelSource& source, const 
 void LevelSourceToCells(const LevelSource& source, BoardCell* cells);
 
 std::string LevelMoveText(const LevelMove& move);
+// Every move of a board: each row, then each column, turned either way.
+std::vector<LevelMove> LevelAllMoves(bool small);
+// The NN_B level names of a command line from args[first] on, as (level index, small board); every
+// level of both boards when none is named. False (with a message on stderr) for a bad name.
+bool LevelListParse(const std::vector<std::string>& args, size_t first,
+                    std::vector<std::pair<int, bool>>* levels);
 bool LevelMoveParse(const std::string& token, bool small, LevelMove& move);
 std::string LevelMovesText(const std::vector<LevelMove>& moves);
 

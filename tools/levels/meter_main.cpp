@@ -215,18 +215,7 @@ int main(int argc, char** argv) {
   std::error_code failed;
   std::filesystem::create_directories(scratch + "/resources", failed);
   std::vector<std::pair<int, bool>> levels;
-  for (size_t a = 2; a < args.size(); ++a) {
-    int n = 0, b = 0;
-    if (std::sscanf(args[a].c_str(), "%d_%d", &n, &b) != 2 || n < 1 || n > 36 || b < 0 || b > 1) {
-      std::fprintf(stderr, "bad level \"%s\" (NN_B)\n", args[a].c_str());
-      return 2;
-    }
-    levels.push_back({n - 1, b == 1});
-  }
-  if (levels.empty()) {
-    for (int b = 0; b < 2; ++b)
-      for (int n = 0; n < kLevelsPerBoard; ++n) levels.push_back({n, b == 1});
-  }
+  if (!LevelListParse(args, 2, &levels)) return 2;
   char header[400];
   std::snprintf(header, sizeof header,
                 "Simulated players: %d per level, %d moves each, seed %u, a move that clears at "
