@@ -1,0 +1,151 @@
+// The source folders form a ladder: a file includes headers of its own folder, of the folders on
+// lower rungs and of the folders before its own on the same rung, never one above. The table
+// below is the ladder; every `#include "folder/..."` line of every source file is checked
+// against it.
+#include <gtest/gtest.h>
+
+#include <algorithm>  // find, sort
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+// One row per source folder, lowest first. Folders of one rung and one step know nothing of each
+// other (graphics and audio); on rung 2 the step orders them: translations, then buttons and
+// layouts (which ask for translations), then the console (drawn over the buttons), then the
+// script host (which adds console commands). The game's rules come before its screens.
+struct Layer {
+  const char* folder;
+  int rung;
+  int step;
+};
+const Layer kLayers[] = {
+    {"platform", 0, 0},                                                       // the system
+    {"graphics", 1, 0}, {"audio", 1, 0},                                      // picture and sound
+    {"i18n", 2, 0},     {"gui", 2, 1},   {"console", 2, 2}, {"script", 2, 3}, // engine services
+    {"app", 3, 0},                                                            // the engine's frame
+    {"game", 4, 0},     {"screens", 4, 1},                                    // the game
+};
+
+// The program's entry point stands above every layer.
+const char* const kTopFiles[] = {"app/main.cpp"};
+
+// Includes that still reach up, as "file -> folder", until their layer is put right. An entry
+// that no longer occurs fails too, so the list only ever shrinks.
+const char* const kKnownExceptions[] = {
+    "platform/window.cpp -> app",
+    "platform/window.cpp -> gui",
+    "graphics/gfx.cpp -> app",
+    "graphics/gfx.cpp -> gui",
+    "graphics/ddraw/ddraw_renderer.cpp -> gui",
+    "graphics/d3d8/d3d8_renderer.cpp -> gui",
+    "graphics/d3d8/d3d8_renderer.cpp -> script",
+    "audio/sound.cpp -> app",
+    "audio/volume.cpp -> app",
+    "i18n/translation.cpp -> gui",
+    "gui/button.cpp -> app",
+    "gui/focus.cpp -> app",
+    "console/console.cpp -> app",
+    "app/screen_factory.cpp -> game",
+    "app/screen_factory.cpp -> screens",
+    "app/services.cpp -> game",
+    "app/services.cpp -> screens",
+};
+
+const Layer* FindLayer(const std::string& folder) {
+  for (const Layer& layer : kLayers) {
+    if (folder == layer.folder) return &layer;
+  }
+  return nullptr;
+}
+
+bool MayInclude(const Layer& from, const Layer& to) {
+  if (&from == &to) return true;
+  return to.rung < from.rung || (to.rung == from.rung && to.step < from.step);
+}
+
+struct Include {
+  std::string file;    // relative to the source tree
+  std::string folder;  // first part of the included path
+  int line;
+};
+
+// Every quoted include with a folder in the path, in every source file of the table's folders.
+std::vector<Include> ScanIncludes(const std::filesystem::path& root, std::set<std::string>* seen) {
+  static const std::regex kInclude(R"(^\s*#\s*include\s*"([^"/]+)/[^"]*")");
+  std::vector<Include> found;
+  for (const Layer& layer : kLayers) {
+    const std::filesystem::path folder = root / layer.folder;
+    if (!std::filesystem::is_directory(folder)) continue;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+      const std::string extension = entry.path().extension().string();
+      if (!entry.is_regular_file() || (extension != ".h" && extension != ".cpp" && extension != ".c")) {
+        continue;
+      }
+      const std::string file = std::filesystem::relative(entry.path(), root).generic_string();
+      seen->insert(layer.folder);
+      std::ifstream in(entry.path());
+      std::string text;
+      int line = 0;
+      while (std::getline(in, text)) {
+        ++line;
+        std::smatch match;
+        if (std::regex_search(text, match, kInclude)) found.push_back({file, match[1], line});
+      }
+    }
+  }
+  return found;
+}
+
+TEST(Layers, NoFileIncludesALayerAboveItsOwn) {
+  const std::filesystem::path root = VEXEL_SOURCE_DIR;
+  std::set<std::string> seen;
+  const std::vector<Include> includes = ScanIncludes(root, &seen);
+  // A wrong source folder would find nothing and pass: the engine's folders must all be there.
+  for (const char* folder : {"platform", "graphics", "audio", "gui", "i18n", "console", "script",
+                             "app"}) {
+    EXPECT_TRUE(seen.count(folder)) << "no sources found in " << (root / folder);
+  }
+
+  std::set<std::string> exceptionsMet;
+  std::vector<std::string> wrong;
+  for (const Include& include : includes) {
+    const std::string from = include.file.substr(0, include.file.find('/'));
+    const Layer* fromLayer = FindLayer(from);
+    const Layer* toLayer = FindLayer(include.folder);
+    if (toLayer == nullptr) {
+      wrong.push_back(include.file + ":" + std::to_string(include.line) + " includes from " +
+                      include.folder + "/, a folder outside the layers");
+      continue;
+    }
+    if (std::find(std::begin(kTopFiles), std::end(kTopFiles), include.file) !=
+            std::end(kTopFiles) ||
+        MayInclude(*fromLayer, *toLayer)) {
+      continue;
+    }
+    const std::string key = include.file + " -> " + include.folder;
+    if (std::find(std::begin(kKnownExceptions), std::end(kKnownExceptions), key) !=
+        std::end(kKnownExceptions)) {
+      exceptionsMet.insert(key);
+      continue;
+    }
+    wrong.push_back(include.file + ":" + std::to_string(include.line) + " includes from " +
+                    include.folder + "/, a layer above " + from + "/");
+  }
+  for (const char* exception : kKnownExceptions) {
+    if (!exceptionsMet.count(exception)) {
+      wrong.push_back(std::string("\"") + exception +
+                      "\" is no longer included: drop it from the known exceptions");
+    }
+  }
+  std::sort(wrong.begin(), wrong.end());
+  std::string report;
+  for (const std::string& problem : wrong) report += "\n  " + problem;
+  EXPECT_TRUE(wrong.empty()) << report;
+}
+
+}  // namespace
