@@ -1,6 +1,7 @@
 // The application frame: entry function, start-up, main loop, FrameUpdate and shutdown, in the
 // orders the engine has always used.
-// Depends on: app/frame.h, app/harness.h, app/screen.h, app/services.h, platform/*.
+// Depends on: app/frame.h, app/game_entry.h (the registered game), app/harness.h, app/screen.h,
+// app/services.h, platform/*.
 #include "app/app.h"
 
 #include <sys/stat.h>  // stat
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "app/frame.h"
+#include "app/game_entry.h"
 #include "app/harness.h"
 #include "app/screen.h"
 #include "app/services.h"
@@ -43,12 +45,12 @@ struct AppState {
 };
 AppState g_app;
 
-// The top-level game object: its construction builds the game's tables and puts the title on
-// the stack; its destruction empties the stack.
+// The top-level game object: its construction builds the game's tables and puts the game's first
+// screen on the stack; its destruction empties the stack.
 void GameAppCreate() {
-  ServicesCreateGameApp();  // image tables, menu background, clear screen
-  WindowSetTitle("Tumbrix 2");
-  ScreenReplace(SCREEN_TITLE);
+  ServicesCreateGameApp();  // the game's own part, then a clear screen
+  WindowSetTitle(GameRegistered().name);
+  ScreenReplace(GameRegistered().firstScreen);
   g_app.gameAppCreated = true;
 }
 
@@ -66,7 +68,7 @@ bool IsFolder(const std::string& path) {
 
 // Makes the game folder the working directory: the executable's own folder when the game data
 // is beside it (the build's game folder, a portable copy), else the installed tree's
-// <prefix>/share/tumbrix2 beside <prefix>/bin. The folder keeps its letter case: file names are
+// <prefix>/share/<program> beside <prefix>/bin. The folder keeps its letter case: file names are
 // case-sensitive here. *installed tells which of the two it was.
 bool EnterGameFolder(bool* installed) {
   *installed = false;
@@ -78,7 +80,7 @@ bool EnterGameFolder(bool* installed) {
   if (slash == nullptr) return false;
   if (slash == path) slash[1] = '\0'; else *slash = '\0';
   std::string own = path;
-  std::string shared = own + "/../share/tumbrix2";
+  std::string shared = own + "/../share/" + GameRegistered().program;
   if (!IsFolder(own + "/resources") && IsFolder(shared + "/resources")) {
     *installed = true;
     return chdir(shared.c_str()) == 0;
@@ -206,6 +208,7 @@ void AppShutdown() {
 }
 
 int AppMain(int argc, char** argv) {
+  const char* program = GameRegistered().program;
   SignalsInstall();  // before SDL starts: SIGTERM and SIGINT quit the normal way
   HarnessOptions options;
   int early = HarnessParseCommandLine(argc, argv, &options);
@@ -217,7 +220,7 @@ int AppMain(int argc, char** argv) {
   if (!options.scriptPath.empty()) {
     std::vector<uint8_t> bytes;
     if (!FileReadAll(options.scriptPath.c_str(), bytes)) {
-      std::fprintf(stderr, "tumbrix2: cannot read the script %s\n", options.scriptPath.c_str());
+      std::fprintf(stderr, "%s: cannot read the script %s\n", program, options.scriptPath.c_str());
       return 2;
     }
     std::string error;
@@ -233,7 +236,7 @@ int AppMain(int argc, char** argv) {
   // Step 2: the game folder becomes the working directory.
   if (!options.dataFolder.empty()) {
     if (chdir(options.dataFolder.c_str()) != 0) {
-      std::fprintf(stderr, "tumbrix2: cannot enter the game folder %s: %s\n",
+      std::fprintf(stderr, "%s: cannot enter the game folder %s: %s\n", program,
                    options.dataFolder.c_str(), std::strerror(errno));
       return 2;
     }
@@ -248,10 +251,11 @@ int AppMain(int argc, char** argv) {
   // message screen shows for a missing layout, naming the folder and the first missing file.
   if (const char* missing = ServicesFirstMissingFile()) {
     char folder[PATH_MAX];
-    std::string text = std::string("Please uninstall and reinstall Tumbrix 2 (the game folder ") +
+    const std::string name = GameRegistered().name;
+    std::string text = "Please uninstall and reinstall " + name + " (the game folder " +
                        (getcwd(folder, sizeof folder) != nullptr ? folder : ".") + " has no " +
                        missing + ")";
-    FatalMessageShow("Tumbrix 2 Install Is Corrupted", text.c_str(), !options.headless);
+    FatalMessageShow((name + " Install Is Corrupted").c_str(), text.c_str(), !options.headless);
     return 1;
   }
   // The capture file is opened once now, so that a path that cannot be written ends the run
@@ -259,7 +263,7 @@ int AppMain(int argc, char** argv) {
   if (!options.audioCapturePath.empty()) {
     FILE* capture = std::fopen(options.audioCapturePath.c_str(), "ab");
     if (capture == nullptr) {
-      std::fprintf(stderr, "tumbrix2: cannot write the audio capture %s: %s\n",
+      std::fprintf(stderr, "%s: cannot write the audio capture %s: %s\n", program,
                    options.audioCapturePath.c_str(), std::strerror(errno));
       return 1;
     }
@@ -269,7 +273,7 @@ int AppMain(int argc, char** argv) {
   if (!AppStartup(options)) {
     // NOTE: no window (no display) is a failure, reported in one line and with exit code 1,
     // never as a normal end.
-    if (!g_app.windowCreated) std::fprintf(stderr, "tumbrix2: %s\n", WindowCreateError());
+    if (!g_app.windowCreated) std::fprintf(stderr, "%s: %s\n", program, WindowCreateError());
     AppShutdown();
     HarnessStop();
     return 1;
@@ -279,7 +283,7 @@ int AppMain(int argc, char** argv) {
   HarnessStop();
   bool captureFailed = !options.audioCapturePath.empty() && ServicesAudioCaptureFailed();
   if (captureFailed) {
-    std::fprintf(stderr, "tumbrix2: cannot write the audio capture %s\n",
+    std::fprintf(stderr, "%s: cannot write the audio capture %s\n", program,
                  options.audioCapturePath.c_str());
   }
   if (exitCode == 0 && (HarnessRunFailed() || captureFailed)) return 1;

@@ -1,6 +1,6 @@
 // The harness: command line, input scripts, recordings, screenshots and state snapshots.
-// Depends on: libpng (shots), app/app.h, app/harness_dump.h, app/screen.h, app/services.h,
-// platform/clock.h, platform/message.h, platform/window.h.
+// Depends on: libpng (shots), app/app.h, app/game_entry.h (the program's name), app/harness_dump.h,
+// app/screen.h, app/services.h, platform/clock.h, platform/message.h, platform/window.h.
 #include "app/harness.h"
 
 #include <png.h>      // png_image_write_to_file
@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "app/app.h"
+#include "app/game_entry.h"
 #include "app/harness_dump.h"
 #include "app/screen.h"
 #include "app/services.h"
@@ -22,12 +23,13 @@
 #include "platform/window.h"
 
 namespace {
+// The usage text: %1$s is the program's name.
 const char* const kUsage =
-    "usage: tumbrix2 [options]\n"
+    "usage: %1$s [options]\n"
     "  --help                 this text\n"
     "  --version              the version\n"
     "  --data DIR             the game folder (default: the executable's folder, else\n"
-    "                         ../share/tumbrix2 beside it)\n"
+    "                         ../share/%1$s beside it)\n"
     "  --windowed             start in a window\n"
     "  --fullscreen           start full screen\n"
     "  --headless             no window: off-screen picture, silent audio, virtual clock\n"
@@ -37,7 +39,7 @@ const char* const kUsage =
     "  --audio-capture FILE   also write the sound device's mix to a WAV file\n"
     "  --renderer d3d|ddraw   start with that renderer\n"
     "  --record FILE          write the session's input as a script for --script\n";
-const char* const kVersion = "tumbrix2 2.0.0 (Vexel engine)\n";
+const char* Program() { return GameRegistered().program; }
 
 const uint32_t kLargestCount = 100000000;  // frames, milliseconds: anything sensible
 
@@ -73,7 +75,7 @@ bool ParseNumber(const std::string& text, long low, long high, long* value) {
 }
 
 int BadOption(const std::string& text) {
-  std::fprintf(stderr, "tumbrix2: %s\n(see tumbrix2 --help)\n", text.c_str());
+  std::fprintf(stderr, "%s: %s\n(see %s --help)\n", Program(), text.c_str(), Program());
   return 2;
 }
 
@@ -92,7 +94,7 @@ void PostQuitOnce() {
 bool g_runFailed = false;
 
 void RunFailure(const std::string& text) {
-  std::fprintf(stderr, "tumbrix2: %s\n", text.c_str());
+  std::fprintf(stderr, "%s: %s\n", Program(), text.c_str());
   g_runFailed = true;
 }
 
@@ -254,10 +256,10 @@ int HarnessParseCommandLine(int argc, char** argv, HarnessOptions* options) {
     std::string argument;
     long number;
     if (option == "--help") {
-      std::fputs(kUsage, stdout);
+      std::printf(kUsage, Program());
       return 0;
     } else if (option == "--version") {
-      std::fputs(kVersion, stdout);
+      std::printf("%s %s (Vexel engine)\n", Program(), GameRegistered().version);
       return 0;
     } else if (option == "--data") {
       if (!value(&options->dataFolder) || options->dataFolder.empty()) {
@@ -446,10 +448,12 @@ void HarnessStart(const HarnessOptions& options, const std::vector<ScriptCommand
   if (!options.recordPath.empty()) {
     g_harness.record = std::fopen(options.recordPath.c_str(), "w");
     if (g_harness.record == nullptr) {
-      std::fprintf(stderr, "tumbrix2: cannot write the recording %s\n", options.recordPath.c_str());
+      std::fprintf(stderr, "%s: cannot write the recording %s\n", Program(),
+                   options.recordPath.c_str());
       g_runFailed = true;
     } else {
-      RecordLine("# input recorded by tumbrix2 --record; replay with --script");
+      RecordLine(std::string("# input recorded by ") + Program() +
+                 " --record; replay with --script");
     }
   }
   DumpRegisterSection("frame", FillFrame);

@@ -1,9 +1,11 @@
-// The message screen. Depends on: app/services.h (layouts), gui/button.h, platform/window.h,
-// platform/log.h.
+// The message screen. Depends on: app/game_entry.h (the game's name), app/services.h (layouts),
+// gui/button.h, platform/window.h, platform/log.h.
 #include "app/message_screen.h"
 
 #include <cstdlib>  // exit
+#include <string>
 
+#include "app/game_entry.h"
 #include "app/services.h"
 #include "gui/button.h"
 #include "i18n/language.h"
@@ -28,8 +30,9 @@ void MessageButtons(CButton* button, int event) {
 CMessageScreen::CMessageScreen() : m_layoutName(ScreenMessageRequest()->layoutName) {
   if (!ServicesLayoutLoad(m_layoutName.c_str())) {
     SetDisplayMode(false);
-    MessageBoxShow(I18nTextUtf8("Tumbrix 2 Install Is Corrupted"),
-                   I18nTextUtf8("Please uninstall and reinstall Tumbrix 2"));
+    const std::string name = GameRegistered().name;
+    MessageBoxShow(I18nTextUtf8((name + " Install Is Corrupted").c_str()),
+                   I18nTextUtf8(("Please uninstall and reinstall " + name).c_str()));
     std::exit(-1);
   }
   ButtonHandlerSet(MessageButtons);

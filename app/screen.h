@@ -1,25 +1,12 @@
 // The screen stack and the screen factory: up to three screens, bottom first, each made from a
-// screen id; the message screen shows a layout named at run time.
+// screen id of the registered game's table; the message screen shows a layout named at run time.
 #pragma once
 
 #include <cstdint>
 
-// Screen ids of the factory.
-enum ScreenId {
-  SCREEN_GAME = 1,
-  SCREEN_OPTIONS = 2,
-  SCREEN_CREDITS = 3,
-  SCREEN_INTRO = 4,
-  SCREEN_NEW_GAME = 5,
-  SCREEN_SIMPLE_START = 6,
-  SCREEN_EXIT = 7,
-  SCREEN_FAIL = 8,
-  SCREEN_COMPLETED = 9,
-  SCREEN_LEVEL_START = 10,
-  SCREEN_MESSAGE = 11,
-  SCREEN_LEVEL_SELECT = 12,
-  SCREEN_TITLE = 14,
-};
+// The engine's own screen id: the message screen (ScreenShowMessage). Every other id is the
+// registered game's (app/game_entry.h).
+constexpr int SCREEN_MESSAGE = 11;
 
 // Base of every screen. Screens keep no game state of their own.
 class CScreen {

@@ -2,12 +2,13 @@
 // owns the service, so that the frame itself names no module but this one.
 // Depends on: graphics/ (facade, bitmaps, fonts), audio/ (sounds, music, device), gui/ (buttons,
 // layouts), console/ (timers, console), script/ (script host), i18n/ (translation table),
-// game/ (settings and progress, image tables), platform/ (first-run marker, per-user settings,
+// app/game_entry.h (the registered game's steps), platform/ (first-run marker, per-user settings,
 // window).
 #include "app/services.h"
 
 #include <string>
 
+#include "app/game_entry.h"
 #include "app/harness_dump.h"
 
 #include "audio/audio_device.h"
@@ -16,13 +17,10 @@
 #include "audio/volume.h"
 #include "console/console.h"
 #include "console/timers.h"
-#include "game/images.h"
-#include "game/progress.h"
 #include "graphics/bitmap.h"
 #include "graphics/font.h"
 #include "graphics/gfx.h"
 #include "graphics/sdl_present.h"
-#include "gui/behaviour.h"
 #include "gui/button.h"
 #include "gui/focus.h"
 #include "gui/layout.h"
@@ -34,9 +32,6 @@
 #include "platform/user_files.h"
 #include "platform/user_settings.h"
 #include "platform/window.h"
-#include "screens/back_buttons.h"
-#include "screens/menu_background.h"
-#include "screens/title_screen.h"
 #include "script/script.h"
 
 namespace {
@@ -63,29 +58,10 @@ std::string DumpCursor() {
 
 AppSettings& AppSettingsGet() { return g_services.settings; }
 
-namespace {
-// The layouts the screens load, the title's and the game screen's first: a game folder that
-// lacks one is a wrong folder or a damaged install (a screen without its buttons is a dead end).
-const char* const kRequiredFiles[] = {
-    "resources/title.but", "resources/main_buttons.but", "resources/completed.but",
-    "resources/completedhiscore.but", "resources/completedhiscoretime.but",
-    "resources/completedsimple.but", "resources/completedsimplehiscore.but",
-    "resources/completedsimpletime.but", "resources/completedsimpletimehiscore.but",
-    "resources/completedtime.but", "resources/completenovice.but",
-    "resources/completeseasoned.but", "resources/credits.but", "resources/exit.but",
-    "resources/faillevel.but", "resources/failtime.but", "resources/intro.but",
-    "resources/intro1.but", "resources/intro2.but", "resources/intro3.but",
-    "resources/levelselect.but", "resources/newgame.but", "resources/newgame_bonus.but",
-    "resources/options.but", "resources/paused.but", "resources/seniorcompleted.but",
-    "resources/skillcompleted.but", "resources/skillcompleted_b3d.but",
-    "resources/skillcompleted_bgrav.but", "resources/skillcompleted_bsmall.but",
-    "resources/start.but", "resources/startsimple.but", "resources/wonaward.but",
-};
-}  // namespace
-
 const char* ServicesFirstMissingFile() {
-  for (const char* path : kRequiredFiles) {
-    if (!FileIsReadable(path)) return path;
+  const GameEntryPoints& game = GameRegistered();
+  for (int i = 0; i < game.requiredFileCount; ++i) {
+    if (!FileIsReadable(game.requiredFiles[i])) return game.requiredFiles[i];
   }
   return nullptr;
 }
@@ -93,17 +69,16 @@ const char* ServicesFirstMissingFile() {
 void ServicesLoadSettings() {
   FirstRunResult marker = FirstRunMarkerOpenOrCreate();
   bool firstRun = marker == FIRST_RUN_CREATED;  // a marker that fails counts as a later run
-  ProgressLoadSettings(firstRun);  // also finishes or clears away a save a kill interrupted
+  const GameEntryPoints& game = GameRegistered();
+  AppSettings& settings = g_services.settings;
+  settings.firstRun = firstRun;
+  if (game.registerDump != nullptr) game.registerDump();
+  // The game's own record: it may also finish or clear away a save that a kill interrupted.
+  if (game.loadSettings != nullptr) game.loadSettings(firstRun, &settings);
   // Glyph caches that a kill caught half written are of no use to anyone.
   std::string caches = UserFilesPerUser(USER_FILE_CACHE) ? UserFilesFolder(USER_FILE_CACHE)
                                                          : std::string("fonts");
   if (!caches.empty()) FileRemoveStaleTemporaries(caches.c_str());
-  AppSettings& settings = g_services.settings;
-  settings.firstRun = ProgressIsFirstRun();
-  settings.direct3d = ProgressRendererIsD3d();
-  settings.windowed = ProgressWindowed();
-  settings.music = ProgressMusicOn();
-  settings.customCursor = ProgressCustomCursorOn();
   // The per-user settings file: what the game state record does not hold.
   UserSettingsLoad();
   VolumeLoad();
@@ -126,11 +101,13 @@ void ServicesSetLanguageChoice(const char* choice) {
   // Sheets made for English lack the accented letters; the fonts are made again when that changes.
   if (FontSetExtendedAlphabet(I18nCurrentLanguage() != I18N_ENGLISH)) FontReloadAll();
   LayoutRetranslate();
-  ProgressReadLevelNames();
+  if (GameRegistered().languageChanged != nullptr) GameRegistered().languageChanged();
   GfxMarkDirty();
 }
 
-void ServicesReportSettingsProblems() { ProgressReportSaveProblem(); }
+void ServicesReportSettingsProblems() {
+  if (GameRegistered().reportSettingsProblems != nullptr) GameRegistered().reportSettingsProblems();
+}
 
 void ServicesSetRenderer(bool direct3d) {
   g_services.settings.direct3d = direct3d;
@@ -159,10 +136,7 @@ void ServicesCreateTimers() { TimersCreate(); }
 void ServicesInitConsole() { ConsoleInit(); }
 
 void ServicesCreateGameApp() {
-  GameImageSetResolver(BitmapFind);
-  GameImagesBuild();
-  MenuBackgroundSetup();
-  FocusSetBackFinder(ScreensBackButton);
+  if (GameRegistered().create != nullptr) GameRegistered().create();
   // NOTE: the colour-keyed renderer keeps its last picture: a ring that moves leaves its old
   // place to the background's repaint.
   FocusSetRepaint(GfxMarkDirty);
@@ -214,17 +188,10 @@ bool ServicesLayoutLoad(const char* path) { return LayoutLoad(path); }
 void ServicesLayoutUnload(const char* path) { LayoutUnload(path); }
 void ServicesSetBackground(const char* path) { GfxSetBackground(path); }
 
-int ServicesNextTitleHint() {
-  int32_t& stored = ProgressRecord().nextHint;
-  int hint = stored % TITLE_HINT_COUNT;
-  if (hint < 0) hint += TITLE_HINT_COUNT;
-  stored = (hint + 1) % TITLE_HINT_COUNT;
-  return hint;
-}
-
 void ServicesDestroyButtons() { ButtonsDestroyAll(); }
-// The game object registered the menu background's behaviour; the buttons that used it are gone.
-void ServicesDestroyGameApp() { BehaviourFreeAll(); }
+void ServicesDestroyGameApp() {
+  if (GameRegistered().destroy != nullptr) GameRegistered().destroy();
+}
 void ServicesFreeTimersAndConsole() {
   TimersFree();
   ConsoleShutdown();

@@ -22,7 +22,7 @@ AppSettings& AppSettingsGet();
 const char* ServicesFirstMissingFile();
 
 // Start-up steps, in the order the entry function calls them.
-void ServicesLoadSettings();           // game state record and the first-run decision
+void ServicesLoadSettings();           // the game's settings and the first-run decision
 void ServicesReportSettingsProblems(); // an unreadable save, told once the window is there
 void ServicesSetRenderer(bool direct3d);
 // The player's language as saved in the per-user settings ("auto" unless set), and a new choice:
@@ -35,7 +35,7 @@ void ServicesGatherTranslation();
 void ServicesStartScriptHost();
 void ServicesCreateTimers();
 void ServicesInitConsole();
-void ServicesCreateGameApp();          // image tables, menu background, title, clear screen
+void ServicesCreateGameApp();          // the game's application object, then a clear screen
 void ServicesFindCursor();
 
 // Frame steps.
@@ -58,11 +58,10 @@ const uint32_t* ServicesPresentedPixels(); // 800 x 600, 0xAARRGGBB; none before
 bool ServicesLayoutLoad(const char* path);
 void ServicesLayoutUnload(const char* path);
 void ServicesSetBackground(const char* path);
-int ServicesNextTitleHint();           // the hint index to show; advances the stored one
 
 // Shutdown steps, in order.
 void ServicesDestroyButtons();
-void ServicesDestroyGameApp();         // every screen on the stack (the game screen saves)
+void ServicesDestroyGameApp();         // the game's application object, after its screens
 void ServicesFreeTimersAndConsole();
 void ServicesDestroyRegistries();      // bitmaps, sounds (music closed), fonts
 void ServicesShutdownRenderer();

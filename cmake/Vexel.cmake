@@ -15,13 +15,21 @@ function(vexel_sources library)
   endif()
 endfunction()
 
-# vexel_add_test(NAME n LABEL subsystem SOURCES ... [LIBS ...]): one GoogleTest executable whose
-# cases are registered with CTest under the subsystem's label. Tests find the game folder and the
-# source tree through VEXEL_GAME_DIR and VEXEL_SOURCE_DIR.
+# The labels of the engine's own layers: their tests link the engine alone.
+set(VEXEL_ENGINE_LABELS platform graphics audio gui console script i18n)
+
+# vexel_add_test(NAME n LABEL subsystem SOURCES ... [LIBS ...] [GAME]): one GoogleTest executable
+# whose cases are registered with CTest under the subsystem's label. A test of an engine layer
+# links vexel alone; any other test (or one marked GAME) links the game too, registered with the
+# engine before main() as the executable registers it (tests/support/game_registered.cpp). Tests
+# find the game folder and the source tree through VEXEL_GAME_DIR and VEXEL_SOURCE_DIR.
 function(vexel_add_test)
-  cmake_parse_arguments(T "" "NAME;LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "GAME" "NAME;LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
-  target_link_libraries(${T_NAME} PRIVATE tumbrix_game vexel GTest::gtest GTest::gtest_main GTest::gmock ${T_LIBS})
+  if(T_GAME OR NOT T_LABEL IN_LIST VEXEL_ENGINE_LABELS)
+    target_link_libraries(${T_NAME} PRIVATE vexel_game_registered tumbrix_game)
+  endif()
+  target_link_libraries(${T_NAME} PRIVATE vexel GTest::gtest GTest::gtest_main GTest::gmock ${T_LIBS})
   target_compile_definitions(${T_NAME} PRIVATE
     VEXEL_GAME_DIR="${VEXEL_GAME_DIR}" VEXEL_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     VEXEL_BINARY_DIR="${CMAKE_BINARY_DIR}")
@@ -36,12 +44,13 @@ function(vexel_add_test)
   add_dependencies(${T_NAME} game_data)
 endfunction()
 
-# vexel_add_bench(NAME n SOURCES ... [LIBS ...]): one Google Benchmark executable; `make bench`
-# runs every one of them.
+# vexel_add_bench(NAME n SOURCES ... [LIBS ...]): one Google Benchmark executable, with the game
+# registered as for a test; `make bench` runs every one of them.
 function(vexel_add_bench)
   cmake_parse_arguments(B "" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${B_NAME} ${B_SOURCES})
-  target_link_libraries(${B_NAME} PRIVATE tumbrix_game vexel benchmark::benchmark ${B_LIBS})
+  target_link_libraries(${B_NAME} PRIVATE vexel_game_registered tumbrix_game vexel
+                        benchmark::benchmark ${B_LIBS})
   target_compile_definitions(${B_NAME} PRIVATE
     VEXEL_GAME_DIR="${VEXEL_GAME_DIR}" VEXEL_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     VEXEL_BINARY_DIR="${CMAKE_BINARY_DIR}")

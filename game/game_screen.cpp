@@ -14,6 +14,7 @@
 #include "game/board_draw.h"
 #include "game/progress.h"
 #include "game/rules.h"
+#include "game/screen_ids.h"
 #include "graphics/bitmap.h"
 #include "graphics/gfx.h"
 #include "gui/button.h"

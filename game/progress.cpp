@@ -190,8 +190,6 @@ void ProgressFirstRunDefaults(GameStateRecord& record) {
 
 void ProgressLoadSettings(bool firstRun) {
   ProgressModuleState& s = State();
-  // The settings load is the game's first step at start-up: the snapshot sections go in here.
-  GameDumpRegister();
   s.firstRun = firstRun;
   s.record = GameStateRecord{};
   s.saveBlocked = false;

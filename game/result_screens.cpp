@@ -12,6 +12,7 @@
 #include "game/hud.h"
 #include "game/progress.h"
 #include "game/rules.h"
+#include "game/screen_ids.h"
 #include "game/sounds.h"
 #include "gui/button.h"
 

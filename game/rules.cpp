@@ -17,6 +17,7 @@
 #include "game/match.h"
 #include "game/moves.h"
 #include "game/progress.h"
+#include "game/screen_ids.h"
 #include "game/sounds.h"
 #include "platform/clock.h"
 

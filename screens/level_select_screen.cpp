@@ -8,6 +8,7 @@
 #include "game/board.h"
 #include "game/progress.h"
 #include "game/rules.h"
+#include "game/screen_ids.h"
 #include "gui/button.h"
 #include "screens/simple_start_screen.h"
 #include "i18n/language.h"

@@ -11,6 +11,7 @@
 #include "audio/music.h"
 #include "audio/volume.h"
 #include "game/progress.h"
+#include "game/screen_ids.h"
 #include "graphics/gfx.h"
 #include "gui/button.h"
 #include "i18n/language.h"

@@ -6,6 +6,7 @@
 #include "game/board.h"
 #include "game/progress.h"
 #include "game/rules.h"
+#include "game/screen_ids.h"
 #include "gui/button.h"
 
 namespace {

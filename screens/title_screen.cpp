@@ -1,8 +1,10 @@
-// The title screen. Depends on: app/services.h (layout, background, hint index, first run),
-// gui/button.h, platform/clock.h.
+// The title screen. Depends on: app/services.h (layout, background, first run),
+// game/progress.h (hint index), gui/button.h, platform/clock.h.
 #include "screens/title_screen.h"
 
 #include "app/services.h"
+#include "game/progress.h"
+#include "game/screen_ids.h"
 #include "gui/button.h"
 #include "i18n/language.h"
 #include "platform/clock.h"
@@ -53,12 +55,20 @@ const char* TitleHint(int index) {
   return kHints[reduced];
 }
 
+int TitleNextHint() {
+  int32_t& stored = ProgressRecord().nextHint;
+  int hint = stored % TITLE_HINT_COUNT;
+  if (hint < 0) hint += TITLE_HINT_COUNT;
+  stored = (hint + 1) % TITLE_HINT_COUNT;
+  return hint;
+}
+
 CTitleScreen::CTitleScreen() {
   ServicesSetBackground("art/ui/title.jpg");
   m_deadlineMs = ClockNowMs() + kTitleShowMs;
   ServicesLayoutLoad(kTitleLayout);
   ButtonHandlerSet(TitleButtons);
-  int hint = ServicesNextTitleHint();
+  int hint = TitleNextHint();
   if (CButton* text = ButtonFind(1)) text->SetText(I18nText(TitleHint(hint)));
   for (int id : kHiddenButtons) {
     if (CButton* button = ButtonFind(id)) button->SetVisible(false);

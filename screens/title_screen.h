@@ -8,6 +8,9 @@
 
 enum { TITLE_HINT_COUNT = 22 };
 
+// The hint index to show; advances the one the game state record keeps.
+int TitleNextHint();
+
 class CTitleScreen : public CScreen {
  public:
   CTitleScreen();

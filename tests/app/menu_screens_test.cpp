@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/screen.h"
+#include "game/screen_ids.h"
 #include "gui/button.h"
 #include "platform/message.h"
 #include "screens/intro_screen.h"

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/screen_ids.h"
 #include "gui/button.h"
 #include "platform/clock.h"
 

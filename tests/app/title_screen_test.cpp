@@ -9,6 +9,7 @@
 #include "app/screen.h"
 #include "app/services.h"
 #include "game/progress.h"
+#include "game/screen_ids.h"
 #include "platform/clock.h"
 
 namespace {
@@ -58,7 +59,7 @@ TEST(TitleHints, IndexAdvancesAndDamagedValuesAreReduced) {
   } cases[] = {{0, 0, 1}, {20, 20, 21}, {21, 21, 0}, {22, 0, 1}, {45, 1, 2}, {-1, 21, 0}};
   for (const Case& c : cases) {
     ProgressRecord().nextHint = c.stored;
-    EXPECT_EQ(ServicesNextTitleHint(), c.shown) << "stored " << c.stored;
+    EXPECT_EQ(TitleNextHint(), c.shown) << "stored " << c.stored;
     EXPECT_EQ(ProgressRecord().nextHint, c.next) << "stored " << c.stored;
   }
   EXPECT_STREQ(TitleHint(21), TitleHint(-1));

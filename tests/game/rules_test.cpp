@@ -1,6 +1,7 @@
 // Rules: target, possible-group analysis, level end, timer, game start, awards, completions.
 #include <gtest/gtest.h>
 
+#include "game/screen_ids.h"
 #include "game_fixture.h"
 #include "platform/clock.h"
 #include "app/harness_dump.h"

@@ -15,6 +15,7 @@
 #include "game/level_file.h"
 #include "game/progress.h"
 #include "game/rules.h"
+#include "game/screen_ids.h"
 #include "level_play.h"
 #include "level_text.h"
 

@@ -12,6 +12,7 @@
 #include "game/gravity.h"
 #include "game/progress.h"
 #include "game/rules.h"
+#include "game/screen_ids.h"
 #include "graphics/gfx.h"
 #include "screens/level_select_screen.h"
 #include "screens/menu_background.h"

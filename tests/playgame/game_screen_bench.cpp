@@ -19,6 +19,7 @@
 #include "game/match.h"
 #include "game/moves.h"
 #include "game/rules.h"
+#include "game/screen_ids.h"
 #include "platform/input.h"
 #include "platform/message.h"
 #include "tests/support/game_run.h"

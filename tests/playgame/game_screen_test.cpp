@@ -15,6 +15,7 @@
 #include "game/game_screen.h"
 #include "game/progress.h"
 #include "game/rules.h"
+#include "game/screen_ids.h"
 #include "graphics/bitmap.h"
 #include "graphics/gfx.h"
 #include "graphics/image_write.h"

@@ -17,6 +17,7 @@
 #include "game/progress.h"
 #include "game/result_screens.h"
 #include "game/rules.h"
+#include "game/screen_ids.h"
 #include "game/sounds.h"
 #include "tests/gui/gui_fixture.h"
 #include "tests/support/screen_fixture.h"

@@ -1,0 +1,13 @@
+// The registered game. Depends on: app/game_entry.h.
+#include "app/game_entry.h"
+
+namespace {
+// What the engine runs with no game: its own name, no screens, no files, no steps.
+const GameEntryPoints kNoGame = {"Vexel", "vexel", "", nullptr, 0, nullptr, 0, 0,
+                                 nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+const GameEntryPoints* g_game = nullptr;
+}  // namespace
+
+void GameRegister(const GameEntryPoints* game) { g_game = game; }
+
+const GameEntryPoints& GameRegistered() { return g_game != nullptr ? *g_game : kNoGame; }

@@ -1,0 +1,18 @@
+// The game's screen ids: the keys of its screen table (main/tumbrix.cpp) and what the screens
+// push and replace. 11 is the engine's message screen (app/screen.h).
+#pragma once
+
+enum GameScreenId : int {
+  SCREEN_GAME = 1,
+  SCREEN_OPTIONS = 2,
+  SCREEN_CREDITS = 3,
+  SCREEN_INTRO = 4,
+  SCREEN_NEW_GAME = 5,
+  SCREEN_SIMPLE_START = 6,
+  SCREEN_EXIT = 7,
+  SCREEN_FAIL = 8,
+  SCREEN_COMPLETED = 9,
+  SCREEN_LEVEL_START = 10,
+  SCREEN_LEVEL_SELECT = 12,
+  SCREEN_TITLE = 14,
+};

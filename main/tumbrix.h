@@ -1,0 +1,8 @@
+// Tumbrix 2 as the engine runs it: its table of entry points (app/game_entry.h) and the one call
+// that registers it, made by main() before the engine starts (and by tests of the whole game).
+#pragma once
+
+struct GameEntryPoints;
+
+const GameEntryPoints& TumbrixGame();
+void TumbrixRegister();  // GameRegister(&TumbrixGame())
