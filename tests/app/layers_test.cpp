@@ -29,10 +29,8 @@ const Layer kLayers[] = {
     {"i18n", 2, 0},     {"gui", 2, 1},   {"console", 2, 2}, {"script", 2, 3}, // engine services
     {"app", 3, 0},                                                            // the engine's frame
     {"game", 4, 0},     {"screens", 4, 1},                                    // the game
+    {"main", 5, 0},  // the game's registration with the engine and the program's entry point
 };
-
-// The program's entry point stands above every layer.
-const char* const kTopFiles[] = {"app/main.cpp"};
 
 // Includes that still reach up, as "file -> folder", until their layer is put right. An entry
 // that no longer occurs fails too, so the list only ever shrinks.
@@ -50,10 +48,6 @@ const char* const kKnownExceptions[] = {
     "gui/button.cpp -> app",
     "gui/focus.cpp -> app",
     "console/console.cpp -> app",
-    "app/screen_factory.cpp -> game",
-    "app/screen_factory.cpp -> screens",
-    "app/services.cpp -> game",
-    "app/services.cpp -> screens",
 };
 
 const Layer* FindLayer(const std::string& folder) {
@@ -122,11 +116,7 @@ TEST(Layers, NoFileIncludesALayerAboveItsOwn) {
                       include.folder + "/, a folder outside the layers");
       continue;
     }
-    if (std::find(std::begin(kTopFiles), std::end(kTopFiles), include.file) !=
-            std::end(kTopFiles) ||
-        MayInclude(*fromLayer, *toLayer)) {
-      continue;
-    }
+    if (MayInclude(*fromLayer, *toLayer)) continue;
     const std::string key = include.file + " -> " + include.folder;
     if (std::find(std::begin(kKnownExceptions), std::end(kKnownExceptions), key) !=
         std::end(kKnownExceptions)) {
