@@ -1,6 +1,6 @@
 // The sound registry: scan, keys, lookup and voice choice over the sound device. Depends on:
 // audio/audio_device.h (buffers), audio/wave_read.h (the chunk walk), audio/music.h (reset and
-// close of the stream), platform/files.h (FileReadAll, FolderList), app/harness_dump.h
+// close of the stream), platform/files.h (FileReadAll, FolderList), platform/dump.h
 // (the "sounds" and "music" fields of the harness's snapshot).
 #include "audio/sound.h"
 
@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "app/harness_dump.h"
 #include "audio/audio_device.h"
 #include "audio/music.h"
 #include "audio/wave_read.h"
+#include "platform/dump.h"
 #include "platform/files.h"
 
 namespace {

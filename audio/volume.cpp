@@ -1,13 +1,13 @@
 // Music and effects volume. Depends on: audio/audio_device.h (the groups' gains),
-// platform/user_settings.h (where they are kept), app/harness_dump.h (the "volume" field).
+// platform/user_settings.h (where they are kept), platform/dump.h (the "volume" field).
 #include "audio/volume.h"
 
 #include <algorithm>  // std::min, std::max
 
 #include <string>
 
-#include "app/harness_dump.h"
 #include "audio/audio_device.h"
+#include "platform/dump.h"
 #include "platform/log.h"
 #include "platform/user_settings.h"
 

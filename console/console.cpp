@@ -1,6 +1,7 @@
 // The console overlay, its variables and its message log. Depends on: console/timers (the 250 ms
 // key poll), console/command ("help"), platform/input (keys), platform/clock (the blinking
-// prompt), graphics (text).
+// prompt), platform/dump (the "console" field), graphics (text), gui (the buttons drawn again
+// when the console closes).
 #include "console/console.h"
 
 #include <cctype>   // toupper
@@ -9,13 +10,13 @@
 #include <cstring>  // strcmp, strlen
 #include <string>
 
-#include "app/harness_dump.h"
 #include "console/command.h"
 #include "console/timers.h"
 #include "graphics/font.h"
 #include "graphics/gfx.h"
 #include "gui/button.h"
 #include "platform/clock.h"
+#include "platform/dump.h"
 #include "platform/input.h"
 
 namespace {

@@ -17,9 +17,6 @@ struct PlatformFont;
 // lower-cased face. Both paint grey-scale antialiased.
 enum FontPurpose { kFontForGlyphSheet, kFontForDirectDraw };
 
-// The Unicode character of one byte of screen text (Windows-1252); 0 for the undefined codes.
-uint32_t PlatformFontCodePoint(unsigned char code);
-
 PlatformFont* CreateGdiFont(const char* faceName, int height, FontPurpose purpose);
 void PlatformFontDelete(PlatformFont* font);
 // Shared default font (never deleted by callers); null when no font at all can be found.

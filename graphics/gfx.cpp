@@ -2,19 +2,19 @@
 // renderers with the fallback from the Direct3D-style renderer to the DirectDraw-style one, and
 // the dispatch of every drawing call to the active renderer's table.
 // Depends on: graphics/renderer.h (the tables), graphics/bitmap.h and graphics/font.h (reloaded
-// and released around every renderer life), gui/button.h (redraw marks), app/harness_dump.h.
+// and released around every renderer life), gui/button.h (redraw marks), platform/dump.h (the "renderer" field).
 #include "graphics/gfx.h"
 
 #include <cstdio>   // snprintf
 #include <cstring>  // strlen
 #include <vector>
 
-#include "app/harness_dump.h"
 #include "graphics/bitmap.h"
 #include "graphics/ddraw/ddraw.h"  // DdrawRestoreBackground
 #include "graphics/font.h"
 #include "graphics/renderer.h"
 #include "gui/button.h"
+#include "platform/dump.h"
 
 namespace {
 

@@ -1,17 +1,17 @@
 // The button runtime: CButton, the one button list (start drawn first, end hit first), layers,
 // the pointer handling of every frame with its events and sounds, and drawing.
 // Depends on: gui/button_services.h (images, fonts, drawing, sounds), gui/behaviour.h,
-// app/harness_dump.h (the "buttons" field of the state snapshot).
+// platform/dump.h (the "buttons" field of the state snapshot).
 #include "gui/button.h"
 
 #include <cctype>  // toupper
 #include <cmath>   // floor
 #include <string>
 
-#include "app/harness_dump.h"
 #include "gui/behaviour.h"
 #include "gui/button_services.h"
 #include "gui/focus.h"
+#include "platform/dump.h"
 
 namespace {
 struct ButtonListState {

@@ -1,6 +1,6 @@
 // The keyboard and gamepad focus ring. Depends on: gui/button.h (the list, the handler),
 // gui/button_services.h (the ring's image, the click's sound), platform/input.h (the keys),
-// app/harness_dump.h (the "focus" field of the state snapshot).
+// platform/dump.h (the "focus" field of the state snapshot).
 #include "gui/focus.h"
 
 #include <algorithm>  // std::stable_sort, std::min
@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/harness_dump.h"
 #include "gui/button.h"
 #include "gui/button_services.h"
+#include "platform/dump.h"
 #include "platform/input.h"
 
 namespace {

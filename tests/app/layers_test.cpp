@@ -37,17 +37,11 @@ const Layer kLayers[] = {
 const char* const kKnownExceptions[] = {
     "platform/window.cpp -> app",
     "platform/window.cpp -> gui",
-    "graphics/gfx.cpp -> app",
     "graphics/gfx.cpp -> gui",
     "graphics/ddraw/ddraw_renderer.cpp -> gui",
     "graphics/d3d8/d3d8_renderer.cpp -> gui",
     "graphics/d3d8/d3d8_renderer.cpp -> script",
-    "audio/sound.cpp -> app",
-    "audio/volume.cpp -> app",
     "i18n/translation.cpp -> gui",
-    "gui/button.cpp -> app",
-    "gui/focus.cpp -> app",
-    "console/console.cpp -> app",
 };
 
 const Layer* FindLayer(const std::string& folder) {

@@ -1,0 +1,15 @@
+// Windows code page 1252 to Unicode. Depends on: nothing.
+#include "platform/code_page.h"
+
+namespace {
+// 0x80..0x9F; the other codes are Latin-1 itself.
+const uint16_t kCp1252High[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+}  // namespace
+
+uint32_t CodePage1252ToUnicode(unsigned char code) {
+  if (code >= 0x80 && code < 0xA0) return kCp1252High[code - 0x80];
+  return code;
+}
