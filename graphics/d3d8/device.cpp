@@ -122,6 +122,95 @@ struct Region {
   }
 };
 
+// Pixels kept as cells of 8 x 8: a cell stands for every pixel in it, so the set holds at least
+// the pixels added and never many more.
+struct CellSet {
+  static constexpr int kCell = 8;
+  static constexpr int kColumns = (kWidth + kCell - 1) / kCell;
+  static constexpr int kRows = (kHeight + kCell - 1) / kCell;
+  // Beyond this many rectangles, Rects joins them into a Region's few.
+  static constexpr int kMostRects = 64;
+  uint8_t cells[kRows][kColumns] = {};
+  bool any = false;
+
+  void Clear() {
+    if (any) std::memset(cells, 0, sizeof cells);
+    any = false;
+  }
+  void AddAll() {
+    std::memset(cells, 1, sizeof cells);
+    any = true;
+  }
+  void Add(const Box& box) {
+    Box cut = {std::max(box.left, 0), std::max(box.top, 0), std::min(box.right, kWidth),
+               std::min(box.bottom, kHeight)};
+    if (cut.Empty()) return;
+    const int first = cut.left / kCell, last = (cut.right - 1) / kCell;
+    for (int row = cut.top / kCell; row <= (cut.bottom - 1) / kCell; ++row) {
+      std::memset(&cells[row][first], 1, size_t(last - first + 1));
+    }
+    any = true;
+  }
+  // Columns left to right - 1 of pixel row y.
+  void AddRow(int y, int left, int right) { Add(Box{left, y, right, y + 1}); }
+  // The runs of cells of one row of cells, as pixel columns; returns how many.
+  int Runs(int row, int (*runs)[2]) const {
+    int count = 0;
+    const uint8_t* line = cells[row];
+    for (int column = 0; column < kColumns;) {
+      if (!line[column]) {
+        ++column;
+        continue;
+      }
+      int end = column;
+      while (end < kColumns && line[end]) ++end;
+      runs[count][0] = column * kCell;
+      runs[count][1] = std::min(end * kCell, kWidth);
+      ++count;
+      column = end;
+    }
+    return count;
+  }
+  // The set as disjoint rectangles: each row's runs, a run joined with the same run of the row
+  // above. Very many of them are joined into a few larger ones.
+  void Rects(std::vector<Box>* out) const {
+    out->clear();
+    if (!any) return;
+    size_t openFrom = 0;  // rectangles that reach the row above start here
+    int runs[kColumns][2];
+    for (int row = 0; row < kRows; ++row) {
+      const int top = row * kCell, bottom = std::min(top + kCell, kHeight);
+      const int count = Runs(row, runs);
+      const size_t rowStart = out->size();
+      for (int r = 0; r < count; ++r) {
+        bool joined = false;
+        for (size_t i = openFrom; i < rowStart; ++i) {
+          Box& box = (*out)[i];
+          if (box.bottom == top && box.left == runs[r][0] && box.right == runs[r][1]) {
+            box.bottom = bottom;
+            joined = true;
+            break;
+          }
+        }
+        if (!joined) out->push_back(Box{runs[r][0], top, runs[r][1], bottom});
+      }
+      // Rectangles not continued in this row are closed: move the continued ones behind them.
+      size_t keep = openFrom;
+      for (size_t i = openFrom; i < out->size(); ++i) {
+        if ((*out)[i].bottom == bottom) continue;
+        std::swap((*out)[keep++], (*out)[i]);
+      }
+      openFrom = keep;
+    }
+    if (out->size() > size_t(kMostRects)) {
+      Region few;
+      for (const Box& box : *out) few.Add(box);
+      out->clear();
+      for (int i = 0; i < few.count; ++i) out->push_back(few.rects[i]);
+    }
+  }
+};
+
 // One recorded primitive with the states it is drawn under: a rectangle, a triangle or a clear.
 struct Primitive {
   enum Kind : int { RECT, TRIANGLE, CLEAR } kind = RECT;
@@ -159,8 +248,10 @@ struct DeviceState {
   std::vector<Primitive> lastScene;
   size_t drawnEarly = 0;   // primitives of this scene already drawn (a texture changed meanwhile)
   bool lastKnown = false;  // lastScene and previous describe the picture as it is
-  Region unsettled;        // pixels the last scene changed
-  Box unpresented;         // pixels changed since the last present
+  CellSet unsettled;       // pixels the last scene changed
+  CellSet unpresented;     // pixels changed since the last present
+  CellSet toDraw;          // this scene's share of the picture to draw
+  std::vector<Box> rects;  // scratch: a cell set as rectangles
   uint64_t versions = 0;
   bool drawWhole = false;  // tests: every scene drawn whole, the reference picture
 };
@@ -243,6 +334,7 @@ void BlendSpan(uint32_t* row, const uint32_t* in, int count, uint32_t alphaScale
 }
 
 inline int Address(int i, int size, DevAddress address) {
+  if (static_cast<unsigned>(i) < static_cast<unsigned>(size)) return i;  // inside: either mode
   if (address == DEV_ADDRESS_CLAMP) return i < 0 ? 0 : (i >= size ? size - 1 : i);
   int m = i % size;
   return m < 0 ? m + size : m;
@@ -577,7 +669,7 @@ void Record(const DevVertex* base, int vertexCount, const uint16_t* indices, int
 void DrawNow(const std::vector<Primitive>& list) {
   ExecuteRange(list, 0, list.size(), Box{0, 0, kWidth, kHeight});
   g_device.lastKnown = false;
-  g_device.unpresented = Box{0, 0, kWidth, kHeight};
+  g_device.unpresented.AddAll();
 }
 
 // A texture is about to change or go while this scene's primitives may still use it: what is
@@ -588,15 +680,14 @@ void DrawRecordedSoFar() {
   g_device.drawnEarly = g_device.scene.size();
 }
 
-// The region this scene must draw: the primitives between the first and the last ones it has
+// The pixels this scene must draw: the primitives between the first and the last ones it has
 // in common with the last scene, and the pixels the last scene changed.
-Region RegionToDraw() {
+void RegionToDraw(CellSet* region) {
   const std::vector<Primitive>& now = g_device.scene;
   const std::vector<Primitive>& before = g_device.lastScene;
-  Region region;
   if (!g_device.lastKnown || g_device.drawnEarly > 0 || g_device.drawWhole) {
-    region.Add(Box{0, 0, kWidth, kHeight});
-    return region;
+    region->AddAll();
+    return;
   }
   size_t common = std::min(now.size(), before.size());
   size_t head = 0;
@@ -608,34 +699,32 @@ Region RegionToDraw() {
   }
   // Between them, primitives at the same place of both lists are paired: equal pairs match
   // (the pairing keeps their order), the others and whatever is left over count.
-  region = g_device.unsettled;
+  *region = g_device.unsettled;
   const size_t nowEnd = now.size() - tail, beforeEnd = before.size() - tail;
   size_t i = head;
   for (; i < nowEnd && i < beforeEnd; ++i) {
     if (SamePrimitive(now[i], before[i])) continue;
-    region.Add(now[i].box);
-    region.Add(before[i].box);
+    region->Add(now[i].box);
+    region->Add(before[i].box);
   }
-  for (size_t k = i; k < nowEnd; ++k) region.Add(now[k].box);
-  for (size_t k = i; k < beforeEnd; ++k) region.Add(before[k].box);
-  return region;
+  for (size_t k = i; k < nowEnd; ++k) region->Add(now[k].box);
+  for (size_t k = i; k < beforeEnd; ++k) region->Add(before[k].box);
 }
 
-// The bounding box of the pixels of the region that differ from the last scene's picture; the
-// region of that picture is brought up to date.
-Box ChangedPixels(const Box& region) {
-  Box changed;
-  for (int y = region.top; y < region.bottom; ++y) {
+// Adds the pixels of the box that differ from the last scene's picture to both sets; the box
+// of that picture is brought up to date.
+void ChangedPixels(const Box& box, CellSet* changed, CellSet* unpresented) {
+  for (int y = box.top; y < box.bottom; ++y) {
     const uint32_t* now = g_device.frame.data() + size_t(y) * kWidth;
     uint32_t* before = g_device.previous.data() + size_t(y) * kWidth;
-    int left = region.left, right = region.right;
+    int left = box.left, right = box.right;
     if (std::memcmp(now + left, before + left, size_t(right - left) * 4) == 0) continue;
     while (now[left] == before[left]) ++left;
     while (now[right - 1] == before[right - 1]) --right;
-    changed.Add(Box{left, y, right, y + 1});
+    changed->AddRow(y, left, right);
+    unpresented->AddRow(y, left, right);
     std::memcpy(before + left, now + left, size_t(right - left) * 4);
   }
-  return changed;
 }
 
 }  // namespace
@@ -773,8 +862,8 @@ bool DevCreate() {
   g_device.lastScene.clear();
   g_device.drawnEarly = 0;
   g_device.lastKnown = false;
-  g_device.unsettled = Region();
-  g_device.unpresented = Box{0, 0, kWidth, kHeight};
+  g_device.unsettled.Clear();
+  g_device.unpresented.AddAll();
   g_device.running = true;
   return true;
 }
@@ -818,24 +907,21 @@ void DevEndScene() {
   g_device.sceneOpen = false;
   g_device.last = g_device.current;
   if (!g_device.running) return;
-  Region region = RegionToDraw();
+  CellSet& region = g_device.toDraw;
+  region.Clear();
+  RegionToDraw(&region);
+  region.Rects(&g_device.rects);
   const size_t first = g_device.drawnEarly;
-  for (int i = 0; i < region.count; ++i) {
-    ExecuteRange(g_device.scene, first, g_device.scene.size(), region.rects[i]);
+  for (const Box& box : g_device.rects) {
+    ExecuteRange(g_device.scene, first, g_device.scene.size(), box);
   }
   // NOTE: what happened to the picture outside scenes is not known pixel by pixel; the whole
   // of it is compared then.
-  if (!g_device.lastKnown) {
-    region = Region();
-    region.Add(Box{0, 0, kWidth, kHeight});
+  if (!g_device.lastKnown) g_device.rects.assign(1, Box{0, 0, kWidth, kHeight});
+  g_device.unsettled.Clear();
+  for (const Box& box : g_device.rects) {
+    ChangedPixels(box, &g_device.unsettled, &g_device.unpresented);
   }
-  Region changed;
-  for (int i = 0; i < region.count; ++i) {
-    Box box = ChangedPixels(region.rects[i]);
-    changed.Add(box);
-    g_device.unpresented.Add(box);
-  }
-  g_device.unsettled = changed;
   g_device.lastScene.swap(g_device.scene);
   g_device.scene.clear();
   g_device.drawnEarly = 0;
@@ -846,21 +932,32 @@ void DevPresent() {
   if (!g_device.running) return;
   // The back buffer keeps its picture. NOTE: its alpha is always 0xFF (clears and blends make
   // it so), so the picture is copied as it is.
-  const Box& changed = g_device.unpresented;
+  // Row by row from the top, so that the rows join into bands.
+  const CellSet& changed = g_device.unpresented;
   PresentChanges changes;
-  for (int y = changed.top; y < changed.bottom; ++y) {
-    const uint32_t* from = g_device.frame.data() + size_t(y) * kWidth;
-    uint32_t* to = g_device.presented.data() + size_t(y) * kWidth;
-    int left = changed.left, right = changed.right;
-    if (std::memcmp(from + left, to + left, size_t(right - left) * 4) == 0) continue;
-    while (left < right && from[left] == to[left]) ++left;
-    while (right > left && from[right - 1] == to[right - 1]) --right;
-    if (left == right) continue;
-    std::memcpy(to + left, from + left, size_t(right - left) * 4);
-    changes.AddRow(y, left, right);
+  int runs[CellSet::kColumns][2];
+  for (int row = 0; changed.any && row < CellSet::kRows; ++row) {
+    const int count = changed.Runs(row, runs);
+    if (count == 0) continue;
+    const int bottom = std::min((row + 1) * CellSet::kCell, kHeight);
+    for (int y = row * CellSet::kCell; y < bottom; ++y) {
+      const uint32_t* from = g_device.frame.data() + size_t(y) * kWidth;
+      uint32_t* to = g_device.presented.data() + size_t(y) * kWidth;
+      int rowLeft = kWidth, rowRight = 0;
+      for (int r = 0; r < count; ++r) {
+        int left = runs[r][0], right = runs[r][1];
+        if (std::memcmp(from + left, to + left, size_t(right - left) * 4) == 0) continue;
+        while (left < right && from[left] == to[left]) ++left;
+        while (right > left && from[right - 1] == to[right - 1]) --right;
+        std::memcpy(to + left, from + left, size_t(right - left) * 4);
+        rowLeft = std::min(rowLeft, left);
+        rowRight = std::max(rowRight, right);
+      }
+      changes.AddRow(y, rowLeft, rowRight);
+    }
   }
   SdlPresentPicture(g_device.presented.data(), kWidth * 4, changes);
-  g_device.unpresented = Box();
+  g_device.unpresented.Clear();
   g_device.presentedValid = true;
 }
 

@@ -350,6 +350,48 @@ TEST_F(D3dRender, PartialScenesGiveTheWholePicture) {
   }
 }
 
+// Over a picture that is cleared in every scene, so that it settles, only the parts that move
+// are drawn: a narrow sprite over a wide one (parts of different widths one above the other),
+// then a few scattered sprites, then more of them than the drawn parts are kept apart.
+TEST_F(D3dRender, PartialScenesOfScatteredChangesGiveTheWholePicture) {
+  WriteBytes("h_a.bmp", ImageEncodeBmpGrey(30, 20, std::vector<uint8_t>(600, 100)));
+  GfxImage* half = Load("h.bmp", MakePicture(30, 20, [](int, int) { return 0xFFFFC080u; }));
+  GfxImage* pattern = Load("p.bmp", MakePicture(48, 48, PatternColour));
+  ASSERT_TRUE(half && pattern);
+  auto run = [&](bool whole) {
+    std::vector<uint32_t> pictures;
+    DevSetDrawWhole(whole);
+    for (int frame = 0; frame < 18; ++frame) {
+      GfxBeginScene();
+      GfxBegin2D();
+      GfxClear();
+      GfxDrawImage(100, 100, pattern, nullptr, kGfxTintNone);
+      if (frame >= 2) {
+        GfxDrawImage(600 + frame % 2, 400, half, nullptr, kGfxTintNone);
+        GfxDrawImage(600 + frame % 2, 420, pattern, nullptr, kGfxTintNone);
+      }
+      const int sprites = frame < 6 ? 0 : frame < 12 ? 6 : 90;
+      for (int k = 0; k < sprites; ++k) {
+        GfxDrawImage((k * 97 + frame * (k % 3)) % 770, (k * 53) % 580, half, nullptr, kGfxTintNone);
+      }
+      GfxEndScene();
+      GfxPresent();
+      const uint32_t* shown = GfxPresentedPixels();
+      pictures.insert(pictures.end(), shown, shown + 800 * 600);
+    }
+    DevSetDrawWhole(false);
+    return pictures;
+  };
+  const std::vector<uint32_t> whole = run(true), partial = run(false);
+  ASSERT_EQ(whole.size(), partial.size());
+  for (size_t frame = 0; frame * 800 * 600 < whole.size(); ++frame) {
+    EXPECT_TRUE(std::equal(whole.begin() + long(frame * 800 * 600),
+                           whole.begin() + long((frame + 1) * 800 * 600),
+                           partial.begin() + long(frame * 800 * 600)))
+        << "frame " << frame;
+  }
+}
+
 TEST(SoftwareDevice, SharedEdgesAreDrawnOnce) {
   ASSERT_TRUE(DevCreate());
   DevVertexBuffer* vertices = DevCreateVertexBuffer(4);
