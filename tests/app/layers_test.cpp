@@ -29,7 +29,8 @@ const Layer kLayers[] = {
     {"i18n", 2, 0},     {"gui", 2, 1},   {"console", 2, 2}, {"script", 2, 3}, // engine services
     {"app", 3, 0},                                                            // the engine's frame
     {"game", 4, 0},     {"screens", 4, 1},                                    // the game
-    {"main", 5, 0},  // the game's registration with the engine and the program's entry point
+    {"examples", 4, 0},  // programs on the engine alone: beside the game, knowing none of it
+    {"main", 5, 0},      // the game's registration with the engine and the program's entry point
 };
 
 // Includes that still reach up, as "file -> folder", until their layer is put right. An entry
