@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/engine_hooks.h"
 #include "app/frame.h"
 #include "app/game_entry.h"
 #include "app/harness.h"
@@ -118,6 +119,7 @@ void FrameUpdate() {
 
 bool AppStartup(const HarnessOptions& options) {
   g_app = AppState();
+  EngineHooksInstall();  // before any step: the lower layers report to the upper ones
   InputReset();
   MessageClear();
   // Step 2 happened in AppMain; step 3: the settings and the first-run decision.

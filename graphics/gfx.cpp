@@ -2,7 +2,7 @@
 // renderers with the fallback from the Direct3D-style renderer to the DirectDraw-style one, and
 // the dispatch of every drawing call to the active renderer's table.
 // Depends on: graphics/renderer.h (the tables), graphics/bitmap.h and graphics/font.h (reloaded
-// and released around every renderer life), gui/button.h (redraw marks), platform/dump.h (the "renderer" field).
+// and released around every renderer life), platform/dump.h (the "renderer" field).
 #include "graphics/gfx.h"
 
 #include <cstdio>   // snprintf
@@ -13,7 +13,6 @@
 #include "graphics/ddraw/ddraw.h"  // DdrawRestoreBackground
 #include "graphics/font.h"
 #include "graphics/renderer.h"
-#include "gui/button.h"
 #include "platform/dump.h"
 
 namespace {
@@ -27,6 +26,9 @@ struct FacadeState {
   std::vector<uint32_t> blankPicture;    // shown by GfxPresentedPixels before any present
 };
 FacadeState g_gfx;
+// NOTE: apart from the state above so that it is constant-initialised: it may be installed before
+// any other initialisation of this module.
+GfxRedrawListener g_redrawListener = nullptr;
 
 const GfxRenderer* Active() {
   return g_gfx.rendererFlag == GFX_RENDERER_D3D ? GfxD3dRenderer() : GfxDdrawRenderer();
@@ -129,7 +131,7 @@ int GfxSwitchRenderer(bool wantD3d) {
     GfxInit();
   }
   GfxMarkDirty();
-  ButtonsRedrawAll();
+  GfxNotifyRedrawAll();
   return g_gfx.rendererFlag;
 }
 
@@ -148,6 +150,11 @@ void GfxSetBackground(const char* fileName) {
 }
 
 void GfxMarkDirty() { g_gfx.repaint = 1; }
+
+void GfxSetRedrawListener(GfxRedrawListener listener) { g_redrawListener = listener; }
+void GfxNotifyRedrawAll() {
+  if (g_redrawListener != nullptr) g_redrawListener();
+}
 
 void GfxRestoreBackground(const GfxRect& rect) {
   if (g_gfx.rendererFlag == GFX_RENDERER_DDRAW && g_gfx.running == GfxDdrawRenderer()) {

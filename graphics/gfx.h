@@ -10,6 +10,7 @@
 //                   GfxDrawImage
 //   text            GfxDrawText GfxTextWidth GfxTextHeight GfxCreateFont GfxDeleteFont
 //   harness         GfxPresentedPixels
+//   listener        GfxSetRedrawListener
 #pragma once
 
 #include <cstdint>
@@ -77,6 +78,13 @@ void GfxDeleteFont(FontRecord* font);
 // The last presented 800 x 600 picture, rows top-down, 0xAARRGGBB (alpha 0xFF). Headless this is
 // the software picture; in a window it is read back. Never none.
 const uint32_t* GfxPresentedPixels();
+
+// Whoever keeps pieces of the picture of its own between frames (the buttons) hears when they
+// must all be drawn again: after a renderer switch, after lost surfaces came back, at every scene
+// of the Direct3D-style renderer (which draws its picture whole). Installed at start-up; none
+// by default.
+typedef void (*GfxRedrawListener)();
+void GfxSetRedrawListener(GfxRedrawListener listener);
 
 // Test hook: while set, starting the Direct3D-style renderer fails (to exercise the fallback).
 void GfxSetD3dInitFailure(bool fail);

@@ -16,6 +16,10 @@ struct GfxImage {
   int renderer = 0;  // flag of the renderer that loaded it
 };
 
+// Tells the facade's redraw listener (GfxSetRedrawListener) that every piece of the picture must be
+// drawn again.
+void GfxNotifyRedrawAll();
+
 struct GfxRenderer {
   const char* name;  // "d3d" or "ddraw": the harness dump's "renderer"
   // Starts the device. The facade has already shut this renderer down if it was running, and

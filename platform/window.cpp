@@ -2,8 +2,8 @@
 // Depends on: SDL2 (window, events, display bounds, game controllers),
 // platform/ico.h, platform/input.h,
 // platform/message.h, platform/x11_window.h (the X server's own view of the window),
-// platform/wayland_seat.h (whether SDL's Wayland driver can be used),
-// app/services.h (renderer re-initialisation), gui/button.h.
+// platform/wayland_seat.h (whether SDL's Wayland driver can be used). The renderer's restart and
+// the repaint after a mode change or a move are the listeners' that the engine installs.
 #include "platform/window.h"
 
 #include <SDL2/SDL.h>
@@ -14,8 +14,6 @@
 #include <cstring>    // strcmp
 #include <string>
 
-#include "app/services.h"
-#include "gui/button.h"
 #include "platform/ico.h"
 #include "platform/input.h"
 #include "platform/log.h"
@@ -38,6 +36,9 @@ struct WindowState {
   SDL_Surface* icon = nullptr;
   int scale = 1;            // desktop pixels per picture pixel of the window
   FrameClockReset frameClockReset = nullptr;
+  WindowRendererStart rendererStart = nullptr;
+  WindowListener modeChanged = nullptr;
+  WindowListener rectChanged = nullptr;
   std::string error;        // why WindowCreate failed
   bool pointerWanted = true;  // the frame's wish: false while the game draws its own pointer
   bool pointerShown = true;   // what the window shows
@@ -54,6 +55,10 @@ WindowState g_window;
 // stick resting near the threshold does not chatter.
 const int kStickPress = 16000;
 const int kStickRelease = 8000;
+
+void RectChanged() {
+  if (g_window.rectChanged != nullptr) g_window.rectChanged();
+}
 
 // The system pointer follows the frame's wish while the application runs frames.
 void ApplySystemPointer() {
@@ -494,7 +499,7 @@ void SetDisplayMode(bool fullScreen) {
                         SCREEN_HEIGHT * g_window.scale);
     }
   }
-  if (!ServicesRendererInit()) {
+  if (g_window.rendererStart != nullptr && !g_window.rendererStart()) {
     ErrorBox("InitDirectDraw() failed. ");
     WindowPostClose();
   }
@@ -509,13 +514,15 @@ void SetDisplayMode(bool fullScreen) {
     DebugLog("display mode: %s, window at (%d, %d), %d x %d",
              g_window.windowed ? "windowed" : "full screen", x, y, width, height);
   }
-  ServicesMarkDirty();
-  ButtonsRedrawAll();
+  if (g_window.modeChanged != nullptr) g_window.modeChanged();
 }
 
 void WindowPostClose() { Post(MSG_CLOSE); }
 
 void WindowSetFrameClockReset(FrameClockReset reset) { g_window.frameClockReset = reset; }
+void WindowSetRendererStart(WindowRendererStart start) { g_window.rendererStart = start; }
+void WindowSetModeChangeListener(WindowListener listener) { g_window.modeChanged = listener; }
+void WindowSetRectChangeListener(WindowListener listener) { g_window.rectChanged = listener; }
 
 void WindowMapToPicture(int windowX, int windowY, int* pictureX, int* pictureY) {
   *pictureX = windowX;
@@ -590,9 +597,9 @@ int WindowProcedure(const PlatformMessage& message) {
       input.active = !(message.value == SIZE_MINIMIZED || message.value == SIZE_MAXHIDE);
       g_window.minimised = message.value == SIZE_MINIMIZED;
       ApplySystemPointer();
-      ServicesUpdateWindowRect();
+      RectChanged();
       return 0;
-    case MSG_MOVE: ServicesUpdateWindowRect(); return 0;
+    case MSG_MOVE: RectChanged(); return 0;
     case MSG_SYSCOMMAND:
       // NOTE: compared whole: a maximise with any of its four low bits set is not this one.
       if (message.value == SYSCOMMAND_MAXIMIZE) {

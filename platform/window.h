@@ -1,7 +1,7 @@
 // The main window, the display mode and the window procedure.
 //   WindowCreate        opens the 800 x 600 window (centred when windowed), with icon.ico when
 //                       present; headless runs create no window at all
-//   SetDisplayMode      switches windowed / full screen and re-initialises the renderer
+//   SetDisplayMode      switches windowed / full screen and has the renderer re-initialised
 //   WindowProcedure     the one place where input enters: records pointer, left button, keys,
 //                       active flag (platform/input.h) from the messages of platform/message.h
 //   PlatformSdlWindow   the SDL window for the renderers' device layers (none when headless)
@@ -69,6 +69,16 @@ uint8_t PlatformVirtualKey(int sdlScancode, int sdlKeycode);
 void WindowWantSystemPointer(bool shown);
 bool WindowSystemPointerShown();
 
+// What the layers above do for the window, installed at start-up; none by default.
 // Called when a modal loop of the window ends, so the next frame delta leaves its time out.
 typedef void (*FrameClockReset)();
 void WindowSetFrameClockReset(FrameClockReset reset);
+// (Re)starts the renderer for the display mode SetDisplayMode has just set; false when none could
+// start (the window is then closed). Without one a mode change starts nothing and succeeds.
+typedef bool (*WindowRendererStart)();
+void WindowSetRendererStart(WindowRendererStart start);
+typedef void (*WindowListener)();
+// After every display-mode change: the whole picture must be drawn again.
+void WindowSetModeChangeListener(WindowListener listener);
+// The window moved, or its size or minimised state changed.
+void WindowSetRectChangeListener(WindowListener listener);

@@ -3,9 +3,9 @@
 // out as one indexed draw; the background picture is drawn from 128 x 128 tiles, scaled to the
 // screen's width. Draws through the device layer (graphics/d3d8/device.h).
 // Depends on: graphics/renderer.h (its table), graphics/image.h (readers, companions),
-// graphics/font.h (glyph sheets and the text layout), gui/button.h, script/script.h.
+// graphics/font.h (glyph sheets and the text layout).
 //
-// Sections: state - batching - images - text - background - frame and life - script functions.
+// Sections: state - batching - images - text - background - frame and life - clears for scripts.
 #include "graphics/d3d8/d3d8.h"
 
 #include <cstdlib>  // malloc, free
@@ -16,8 +16,6 @@
 #include "graphics/font.h"
 #include "graphics/image.h"
 #include "graphics/renderer.h"
-#include "gui/button.h"
-#include "script/script.h"
 
 namespace {
 
@@ -88,6 +86,9 @@ struct RendererState {
   int quadsLastScene = 0;
 };
 RendererState g_d3d;
+// Told at every start of the device. Outside the state so that it is constant-initialised: it
+// may be installed before this module's own initialisation.
+D3dStartListener g_startListener = nullptr;
 
 // ---- Batching ----
 
@@ -531,7 +532,7 @@ int D3dInit() {
   g_d3d.bound = nullptr;
   g_d3d.lastClearColour = 0;
   DevSetDepthTest(true);
-  D3dRegisterScriptFunctions();
+  if (g_startListener != nullptr) g_startListener();
   // A missing batch only means nothing is drawn; the renderer still counts as started.
   CreateBatch();
   return 1;
@@ -547,7 +548,7 @@ void D3dUpdateWindowRect() {}
 int D3dCanDraw() { return 1; }
 
 void D3dBeginScene() {
-  ButtonsRedrawAll();
+  GfxNotifyRedrawAll();
   g_d3d.quadsThisScene = 0;
   DevBeginScene();
 }
@@ -585,33 +586,19 @@ const GfxRenderer kD3dTable = {
     D3dPresentedPixels,
 };
 
-// ---- Script functions ----
-
-void ScriptNothing(int, const ScriptValue*) {}
-
-void ScriptClear(int count, const ScriptValue* arguments) {
-  if (!g_d3d.running || count < 5) return;
-  if (arguments[0].integer == 0) return;  // the depth buffer alone has nothing to show here
-  uint32_t colour = arguments[2].integer == -1
-                        ? g_d3d.lastClearColour
-                        : 0xFF000000u | (uint32_t(arguments[2].integer & 0xFF) << 16) |
-                              (uint32_t(arguments[3].integer & 0xFF) << 8) |
-                              uint32_t(arguments[4].integer & 0xFF);
-  DevClear(colour);
-}
-
 }  // namespace
 
 const GfxRenderer* GfxD3dRenderer() { return &kD3dTable; }
 
-void D3dRegisterScriptFunctions() {
-  RegisterScriptFunction("SetRenderTarget", "ll", ScriptNothing);
-  RegisterScriptFunction("PixelToTexel", "ss", ScriptNothing);
-  RegisterScriptFunction("Clear", "lllll", ScriptClear);
-  RegisterScriptFunction("StopScript", "", ScriptNothing);
-  RegisterScriptFunction("CreateMipMaps", "l", ScriptNothing);
-  RegisterScriptFunction("GaussianWeights", "ssflf", ScriptNothing);
-  RegisterScriptFunction("SetOverrideCameraObject", "s", ScriptNothing);
+void D3dSetStartListener(D3dStartListener listener) { g_startListener = listener; }
+
+void D3dClearTarget(int32_t target, int32_t red, int32_t green, int32_t blue) {
+  if (!g_d3d.running) return;
+  if (target == 0) return;  // the depth buffer alone has nothing to show here
+  uint32_t colour = red == -1 ? g_d3d.lastClearColour
+                              : 0xFF000000u | (uint32_t(red & 0xFF) << 16) |
+                                    (uint32_t(green & 0xFF) << 8) | uint32_t(blue & 0xFF);
+  DevClear(colour);
 }
 
 D3dFrameCounts D3dLastFrameCounts() {

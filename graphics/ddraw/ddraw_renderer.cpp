@@ -26,7 +26,6 @@
 #include "graphics/image.h"
 #include "graphics/renderer.h"
 #include "graphics/sdl_present.h"
-#include "gui/button.h"       // ButtonsRedrawAll
 #include "platform/clock.h"   // ClockSleepMs
 #include "platform/files.h"   // FilePath
 #include "platform/log.h"     // ErrorBox, ReportLastError
@@ -222,7 +221,7 @@ void Present() {
   // (and the buttons) instead of showing what the restored memory happens to hold.
   FillBackBuffer(0);
   GfxMarkDirty();
-  ButtonsRedrawAll();
+  GfxNotifyRedrawAll();
 }
 
 // The cooperative-level test; a display taken by another program or a changed mode opens the

@@ -36,12 +36,6 @@ const Layer kLayers[] = {
 // Includes that still reach up, as "file -> folder", until their layer is put right. An entry
 // that no longer occurs fails too, so the list only ever shrinks.
 const char* const kKnownExceptions[] = {
-    "platform/window.cpp -> app",
-    "platform/window.cpp -> gui",
-    "graphics/gfx.cpp -> gui",
-    "graphics/ddraw/ddraw_renderer.cpp -> gui",
-    "graphics/d3d8/d3d8_renderer.cpp -> gui",
-    "graphics/d3d8/d3d8_renderer.cpp -> script",
     "i18n/translation.cpp -> gui",
 };
 

@@ -13,7 +13,6 @@
 #include "graphics/gfx.h"
 #include "graphics/renderer.h"
 #include "gfx_test_util.h"
-#include "script/script.h"
 
 namespace {
 
@@ -276,28 +275,6 @@ TEST_F(D3dRender, DdsImagesCarryTheirOwnAlpha) {
   EXPECT_EQ(At(shown, 10, 10), 0xFF00FF00u);
   EXPECT_EQ(At(shown, 11, 10), 0xFF000000u);
   EXPECT_TRUE(Near(At(shown, 10, 11), 0xFF800000u, 1));
-}
-
-TEST_F(D3dRender, StartRegistersTheScriptFunctions) {
-  for (const char* name : {"SetRenderTarget", "PixelToTexel", "Clear", "StopScript", "CreateMipMaps",
-                           "GaussianWeights", "SetOverrideCameraObject"}) {
-    EXPECT_NE(FindScriptFunction(name), nullptr) << name;
-  }
-  // Clear with -1 takes the last clear colour, otherwise opaque red, green, blue.
-  ScriptFunction* clear = FindScriptFunction("Clear");
-  ASSERT_NE(clear, nullptr);
-  ScriptValue arguments[5];
-  for (ScriptValue& value : arguments) value.integer = 0;
-  arguments[0].integer = 1;
-  arguments[2].integer = 0x12;
-  arguments[3].integer = 0x34;
-  arguments[4].integer = 0x56;
-  GfxBeginScene();
-  clear->function(5, arguments);
-  GfxEndScene();
-  GfxPresent();
-  EXPECT_EQ(At(GfxPresentedPixels(), 5, 5), 0xFF123456u);
-  FreeScriptFunctions();
 }
 
 // Triangles that are no axis-aligned quad: a diamond of two triangles sharing a diagonal edge,
