@@ -130,7 +130,7 @@ bool ServicesCreate() {
   return true;  // the font registry needs no creation: faces load on first use
 }
 
-void ServicesGatherTranslation() { TranslationGather(); }
+void ServicesGatherTranslation() { LayoutGatherTranslations(); }
 void ServicesStartScriptHost() { ScriptHostInit(); }
 void ServicesCreateTimers() { TimersCreate(); }
 void ServicesInitConsole() { ConsoleInit(); }

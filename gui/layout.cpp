@@ -1,6 +1,7 @@
 // LayoutLoad and LayoutUnload: one button per record at the end of the button list, tied to its
 // file by the layout tag. Depends on: platform/files.h (FileReadAll), gui/button.h,
-// gui/behaviour.h, i18n/translation.h (tooltips pass through the translation table),
+// gui/behaviour.h, i18n/translation.h (tooltips pass through the translation table, which the
+// gathering pass makes),
 // i18n/language.h (captions in the player's language).
 #include "gui/layout.h"
 
@@ -89,5 +90,18 @@ void LayoutUnload(const char* path) {
     const char* tag = button->GetLayoutTag();
     if (tag && strcasecmp(tag, path) == 0) delete button;
     button = following;
+  }
+}
+
+void LayoutGatherTranslations() {
+  if (TranslationTableExists()) return;
+  const std::string folder = TranslationLayoutFolder();
+  for (const FolderEntry& entry : FolderList(folder.c_str())) {
+    const std::string& name = entry.name;
+    if (entry.isFolder || name.size() < 4) continue;
+    if (strcasecmp(name.c_str() + name.size() - 4, ".but") != 0) continue;
+    std::string path = folder + "/" + name;
+    LayoutLoad(path.c_str());
+    ButtonsDestroyAll();
   }
 }

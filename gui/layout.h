@@ -81,3 +81,6 @@ bool LayoutLoad(const char* path);
 void LayoutUnload(const char* path);
 // Every loaded caption that no screen has written over since is shown in the current language.
 void LayoutRetranslate();
+// With no translation table file: loads every layout (*.but, any case) of the translation's layout
+// folder once, its buttons destroyed again, so that the table is made with every tooltip.
+void LayoutGatherTranslations();

@@ -1,18 +1,14 @@
 // The translation table: a text file of four-line entries read from its start on every lookup and
 // appended to for every text it does not hold. Depends on: platform/files.h,
-// platform/user_files.h (an installed game keeps the table in the player's folder), gui/layout.h
-// and gui/button.h (the gathering pass loads every layout once).
+// platform/user_files.h (an installed game keeps the table in the player's folder).
 #include "i18n/translation.h"
 
-#include <strings.h>  // strcasecmp
 #include <cstdint>
 #include <cstdio>   // snprintf, fopen
 #include <cstring>  // strlen, strpbrk
 #include <string>
 #include <vector>
 
-#include "gui/button.h"
-#include "gui/layout.h"
 #include "platform/files.h"
 #include "platform/user_files.h"
 
@@ -131,22 +127,15 @@ void TranslationAdd(const char* text, const char* replacement, const char* extra
   UserFileSave(g_translation.tablePath.c_str(), bytes.data(), bytes.size());
 }
 
-void TranslationGather() {
+bool TranslationTableExists() {
   std::string table = TablePath();
-  if (FILE* file = std::fopen(table.c_str(), "r")) {
-    std::fclose(file);
-    return;
-  }
-  const std::string& folder = g_translation.layoutFolder;
-  for (const FolderEntry& entry : FolderList(folder.c_str())) {
-    const std::string& name = entry.name;
-    if (entry.isFolder || name.size() < 4) continue;
-    if (strcasecmp(name.c_str() + name.size() - 4, ".but") != 0) continue;
-    std::string path = folder + "/" + name;
-    LayoutLoad(path.c_str());
-    ButtonsDestroyAll();
-  }
+  FILE* file = std::fopen(table.c_str(), "r");
+  if (file == nullptr) return false;
+  std::fclose(file);
+  return true;
 }
+
+const char* TranslationLayoutFolder() { return g_translation.layoutFolder.c_str(); }
 
 void TranslationSetFiles(const char* tablePath, const char* layoutFolder) {
   g_translation.tablePath = tablePath ? tablePath : "resources/translation.txt";

@@ -32,8 +32,8 @@ TEST_F(EngineHooks, TheDirect3DStyleRendererBringsItsScriptFunctions) {
   GfxSetRenderer(GFX_RENDERER_D3D);
   ASSERT_EQ(GfxInit(), 1);
   ASSERT_EQ(GfxGetRenderer(), GFX_RENDERER_D3D);
-  for (const char* name : {"SetRenderTarget", "PixelToTexel", "Clear", "StopScript", "CreateMipMaps",
-                           "GaussianWeights", "SetOverrideCameraObject"}) {
+  for (const char* name : {"SetRenderTarget", "PixelToTexel", "Clear", "StopScript",
+                           "CreateMipMaps", "GaussianWeights", "SetOverrideCameraObject"}) {
     EXPECT_NE(FindScriptFunction(name), nullptr) << name;
   }
   // Clear with -1 takes the last clear colour, otherwise opaque red, green, blue.

@@ -4,7 +4,7 @@
 // against it.
 #include <gtest/gtest.h>
 
-#include <algorithm>  // find, sort
+#include <algorithm>  // sort
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -31,12 +31,6 @@ const Layer kLayers[] = {
     {"game", 4, 0},     {"screens", 4, 1},                                    // the game
     {"examples", 4, 0},  // programs on the engine alone: beside the game, knowing none of it
     {"main", 5, 0},      // the game's registration with the engine and the program's entry point
-};
-
-// Includes that still reach up, as "file -> folder", until their layer is put right. An entry
-// that no longer occurs fails too, so the list only ever shrinks.
-const char* const kKnownExceptions[] = {
-    "i18n/translation.cpp -> gui",
 };
 
 const Layer* FindLayer(const std::string& folder) {
@@ -66,9 +60,8 @@ std::vector<Include> ScanIncludes(const std::filesystem::path& root, std::set<st
     if (!std::filesystem::is_directory(folder)) continue;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
       const std::string extension = entry.path().extension().string();
-      if (!entry.is_regular_file() || (extension != ".h" && extension != ".cpp" && extension != ".c")) {
-        continue;
-      }
+      const bool source = extension == ".h" || extension == ".cpp" || extension == ".c";
+      if (!entry.is_regular_file() || !source) continue;
       const std::string file = std::filesystem::relative(entry.path(), root).generic_string();
       seen->insert(layer.folder);
       std::ifstream in(entry.path());
@@ -94,7 +87,6 @@ TEST(Layers, NoFileIncludesALayerAboveItsOwn) {
     EXPECT_TRUE(seen.count(folder)) << "no sources found in " << (root / folder);
   }
 
-  std::set<std::string> exceptionsMet;
   std::vector<std::string> wrong;
   for (const Include& include : includes) {
     const std::string from = include.file.substr(0, include.file.find('/'));
@@ -106,20 +98,8 @@ TEST(Layers, NoFileIncludesALayerAboveItsOwn) {
       continue;
     }
     if (MayInclude(*fromLayer, *toLayer)) continue;
-    const std::string key = include.file + " -> " + include.folder;
-    if (std::find(std::begin(kKnownExceptions), std::end(kKnownExceptions), key) !=
-        std::end(kKnownExceptions)) {
-      exceptionsMet.insert(key);
-      continue;
-    }
     wrong.push_back(include.file + ":" + std::to_string(include.line) + " includes from " +
                     include.folder + "/, a layer above " + from + "/");
-  }
-  for (const char* exception : kKnownExceptions) {
-    if (!exceptionsMet.count(exception)) {
-      wrong.push_back(std::string("\"") + exception +
-                      "\" is no longer included: drop it from the known exceptions");
-    }
   }
   std::sort(wrong.begin(), wrong.end());
   std::string report;

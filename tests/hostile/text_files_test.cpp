@@ -64,7 +64,7 @@ TEST_F(HostileTranslation, GatheringDamagedLayoutsWritesWholeEntries) {
     std::remove(path.c_str());
     WriteBytes(folder + "/menu.but", mutator.Damage(good));
     WriteBytes(folder + "/other.BUT", mutator.Damage(good));
-    TranslationGather();
+    LayoutGatherTranslations();
     std::string table = ReadText(path);
     size_t lines = 0;
     for (char c : table) lines += c == '\n';

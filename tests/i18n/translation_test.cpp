@@ -121,7 +121,7 @@ TEST_F(TranslationTest, GatherCreatesTheTableOnlyWhenItIsMissing) {
   new CButton("n", nullptr, nullptr, 0, 0, nullptr, nullptr, 0);
   ButtonsDestroyAll();
 
-  TranslationGather();
+  LayoutGatherTranslations();
   const std::string gathered = "P0196y\nPlay\n->Play\n20,arial\na0061a\na\n->a\n0,\n";
   EXPECT_EQ(gathered, ReadText(Table()));
   EXPECT_EQ(0, ButtonsCount());
@@ -131,7 +131,7 @@ TEST_F(TranslationTest, GatherCreatesTheTableOnlyWhenItIsMissing) {
     raw.tooltip = Str("New");
     return raw;
   }()}));
-  TranslationGather();
+  LayoutGatherTranslations();
   EXPECT_EQ(gathered, ReadText(Table()));
 }
 
