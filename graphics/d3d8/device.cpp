@@ -43,6 +43,10 @@ struct DevTexture {
   int height = 0;
   TexelMemory texels;
   uint64_t version = 0;  // new whenever the texels may have changed (never used twice)
+  // Which blocks of texels are wholly transparent (0 not looked at yet, 1 yes, 2 no), for the
+  // version blockVersion; filled in as draws ask.
+  mutable std::vector<uint8_t> blockState;
+  mutable uint64_t blockVersion = 0;
 };
 
 struct DevVertexBuffer {
@@ -241,6 +245,7 @@ struct DeviceState {
   std::vector<DevTexture*> textures;  // every live texture
   std::vector<int> sampleColumns;     // software scratch: texel column per pixel column
   std::vector<int> sampleColumns2;
+  std::vector<int> sampleRows;
   std::vector<int> sampleWeights;
   Box scissor = {0, 0, kWidth, kHeight};  // what the rasterizer may touch
   // Recording: this scene's primitives, the last scene's, and what is known about the picture.
@@ -368,6 +373,38 @@ uint32_t SampleNearest(const DevTexture* t, double u, double v, DevAddress addre
 
 // ---- Software rasterizer ----
 
+// Every texel of columns x0..x1 and rows y0..y1 (inside the texture) has alpha 0, so drawing
+// them changes nothing whatever the tint: looked at in blocks of 16 x 16, each once per version.
+bool TexelsClear(const DevTexture* t, int x0, int y0, int x1, int y1) {
+  constexpr int kBlock = 16;
+  const int columns = (t->width + kBlock - 1) / kBlock, rows = (t->height + kBlock - 1) / kBlock;
+  if (t->blockVersion != t->version || t->blockState.size() != size_t(columns) * rows) {
+    t->blockState.assign(size_t(columns) * rows, 0);
+    t->blockVersion = t->version;
+  }
+  for (int by = y0 / kBlock; by <= y1 / kBlock; ++by) {
+    for (int bx = x0 / kBlock; bx <= x1 / kBlock; ++bx) {
+      uint8_t& state = t->blockState[size_t(by) * columns + bx];
+      if (state == 0) {
+        state = 1;
+        const int right = std::min(t->width, (bx + 1) * kBlock);
+        const int bottom = std::min(t->height, (by + 1) * kBlock);
+        for (int y = by * kBlock; y < bottom && state == 1; ++y) {
+          const uint32_t* texel = t->texels.data() + size_t(y) * t->width;
+          for (int x = bx * kBlock; x < right; ++x) {
+            if (texel[x] >> 24) {
+              state = 2;
+              break;
+            }
+          }
+        }
+      }
+      if (state == 2) return false;
+    }
+  }
+  return true;
+}
+
 void RasterRect(const RectQuad& q, const DevTexture* texture) {
   const Box& scissor = g_device.scissor;
   int left = std::max(scissor.left, int(std::ceil(q.x0)));
@@ -394,17 +431,30 @@ void RasterRect(const RectQuad& q, const DevTexture* texture) {
   uint32_t tintAlpha = q.colour >> 24;
   if (g_device.filter == DEV_FILTER_POINT) {
     std::vector<int>& columns = g_device.sampleColumns;
+    std::vector<int>& rows = g_device.sampleRows;
     columns.resize(size_t(span));
+    rows.resize(size_t(bottom - top));
     bool contiguous = true;  // one texel per pixel, left to right, no wrap
+    int firstColumn = tw, lastColumn = 0, firstRow = th, lastRow = 0;
     for (int i = 0; i < span; ++i) {
       double u = q.u0 + (left + i - double(q.x0)) * dudx;
-      columns[size_t(i)] = Address(int(std::floor(u * tw)), tw, g_device.address);
-      if (i > 0 && columns[size_t(i)] != columns[size_t(i) - 1] + 1) contiguous = false;
+      int column = Address(int(std::floor(u * tw)), tw, g_device.address);
+      columns[size_t(i)] = column;
+      if (i > 0 && column != columns[size_t(i) - 1] + 1) contiguous = false;
+      firstColumn = std::min(firstColumn, column);
+      lastColumn = std::max(lastColumn, column);
     }
     for (int y = top; y < bottom; ++y) {
       double v = q.v0 + (y - double(q.y0)) * dvdy;
-      int ty = Address(int(std::floor(v * th)), th, g_device.address);
-      const uint32_t* texels = texture->texels.data() + size_t(ty) * tw;
+      int row = Address(int(std::floor(v * th)), th, g_device.address);
+      rows[size_t(y - top)] = row;
+      firstRow = std::min(firstRow, row);
+      lastRow = std::max(lastRow, row);
+    }
+    // NOTE: a wholly transparent part (the holes of a frame drawn over the picture) is skipped.
+    if (TexelsClear(texture, firstColumn, firstRow, lastColumn, lastRow)) return;
+    for (int y = top; y < bottom; ++y) {
+      const uint32_t* texels = texture->texels.data() + size_t(rows[size_t(y - top)]) * tw;
       uint32_t* row = frame + size_t(y) * kWidth + left;
       const int* column = columns.data();
       if (contiguous) {

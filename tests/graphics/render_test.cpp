@@ -404,6 +404,58 @@ TEST(SoftwareDevice, SharedEdgesAreDrawnOnce) {
   DevDestroy();
 }
 
+// Texels of alpha 0 leave the picture as it was under every tint, and once the texture is
+// written again its new texels show: the left half of a 64 x 64 texture is transparent (with a
+// colour), the right half half-opaque, then all of it opaque.
+TEST(SoftwareDevice, TransparentTexelsAndRewrittenTextures) {
+  ASSERT_TRUE(DevCreate());
+  DevTexture* texture = DevCreateTexture(64, 64);
+  ASSERT_NE(texture, nullptr);
+  auto fill = [&](uint32_t left, uint32_t right) {
+    int pitch = 0;
+    uint32_t* texels = DevLockTexture(texture, &pitch);
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 64; ++x) texels[y * pitch + x] = x < 32 ? left : right;
+    DevUnlockTexture(texture);
+  };
+  // Two quads, one for each half of the texture.
+  DevVertexBuffer* vertices = DevCreateVertexBuffer(8);
+  DevIndexBuffer* indices = DevCreateIndexBuffer(12);
+  const uint16_t order[12] = {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7};
+  std::memcpy(DevLockIndices(indices, 0, 12), order, sizeof order);
+  auto draw = [&](uint32_t tint) {
+    DevVertex* v = DevLockVertices(vertices, 0, 8);
+    for (int half = 0; half < 2; ++half) {
+      const float x = 100.0f + 32 * half, u = 0.5f * half;
+      v[4 * half + 0] = {x, 100, 0, 1, tint, u, 0};
+      v[4 * half + 1] = {x + 32, 100, 0, 1, tint, u + 0.5f, 0};
+      v[4 * half + 2] = {x + 32, 164, 0, 1, tint, u + 0.5f, 1};
+      v[4 * half + 3] = {x, 164, 0, 1, tint, u, 1};
+    }
+    DevBeginScene();
+    DevClear(0x00204060u);
+    DevSetTexture(texture);
+    DevDrawIndexed(vertices, indices, 0, 8, 0, 4);
+    DevEndScene();
+    DevPresent();
+    return DevPresentedPixels();
+  };
+  fill(0x00FF0000u, 0x8000FF00u);
+  for (uint32_t tint : {0xFFFFFFFFu, 0x80FFFFFFu, 0xFF8080FFu}) {
+    const uint32_t* shown = draw(tint);
+    EXPECT_EQ(At(shown, 110, 120), 0xFF204060u) << std::hex << tint;
+    EXPECT_NE(At(shown, 150, 120), 0xFF204060u) << std::hex << tint;
+  }
+  fill(0xFFFF0000u, 0xFF00FF00u);
+  const uint32_t* shown = draw(0xFFFFFFFFu);
+  EXPECT_EQ(At(shown, 110, 120), 0xFFFF0000u);
+  EXPECT_EQ(At(shown, 150, 120), 0xFF00FF00u);
+  DevReleaseTexture(texture);
+  DevReleaseVertexBuffer(vertices);
+  DevReleaseIndexBuffer(indices);
+  DevDestroy();
+}
+
 TEST(GfxFallback, FailingDirect3dStartFallsBack) {
   GfxSetD3dInitFailure(true);
   GfxSetRenderer(GFX_RENDERER_D3D);
