@@ -109,7 +109,10 @@ uint32_t OpenDisplay(CDisplay* display, bool windowed, int bits) {
   return DDRESULT_OK;
 }
 
+void ForgetCachedTexts();
+
 void DestroyDisplay() {
+  ForgetCachedTexts();
   delete g_ddraw.display;
   g_ddraw.display = nullptr;
   DdReleaseSurface(g_ddraw.picture);
@@ -504,19 +507,14 @@ std::vector<WrappedLine> WrapLines(PlatformFont* font, const char* text, int col
   return lines;
 }
 
-// Text on the back buffer, transparently, in the low three bytes of the text colour; alpha and
-// left alignment are ignored.
-void DrawTextGdi(FontRecord* record, const char* text, int x, int y, int boxWidth, int boxHeight,
-                 uint32_t, uint32_t textColour, bool) {
-  CDisplay* display = g_ddraw.display;
-  PlatformFont* font = FontOf(record);
-  if (!display || !font || display->backBuffer->lost) return;
-  TextTarget target{display->backBuffer, static_cast<uint8_t>(textColour),
-                    static_cast<uint8_t>(textColour >> 8), static_cast<uint8_t>(textColour >> 16)};
-  const int surfaceWidth = display->backBuffer->width, surfaceHeight = display->backBuffer->height;
+// Paints the text's coverage through fn: one line at x, y without a box, else the word-wrapped
+// column of the box centred on x, y.
+void PaintText(FontRecord* record, PlatformFont* font, const char* text, int x, int y,
+               int boxWidth, int boxHeight, int surfaceWidth, int surfaceHeight, FontCoverageFn fn,
+               void* target) {
   if (boxWidth == 0) {
     PlatformFontPaint(font, text, static_cast<int>(strlen(text)), x, y, 0, 0, surfaceWidth,
-                      surfaceHeight, BlendText, &target);
+                      surfaceHeight, fn, target);
     return;
   }
   const int64_t left = int64_t(x) - boxWidth / 2 + 4;
@@ -533,9 +531,115 @@ void DrawTextGdi(FontRecord* record, const char* text, int x, int y, int boxWidt
         lineX + lines[i].width <= 0)
       continue;  // wholly outside the back buffer
     PlatformFontPaint(font, text + lines[i].start, lines[i].length, static_cast<int>(lineX),
-                      static_cast<int>(lineTop), 0, 0, surfaceWidth, surfaceHeight, BlendText,
-                      &target);
+                      static_cast<int>(lineTop), 0, 0, surfaceWidth, surfaceHeight, fn, target);
   }
+}
+
+// The rectangle of the pixels a paint reaches.
+void GrowBounds(void* target, int x, int y, uint8_t) {
+  GfxRect* bounds = static_cast<GfxRect*>(target);
+  if (bounds->left >= bounds->right) {
+    *bounds = GfxRect{x, y, x + 1, y + 1};
+    return;
+  }
+  if (x < bounds->left) bounds->left = x;
+  if (x >= bounds->right) bounds->right = x + 1;
+  if (y < bounds->top) bounds->top = y;
+  if (y >= bounds->bottom) bounds->bottom = y + 1;
+}
+
+// Captions and HUD texts that did not change: a text painted over the same pixels as before
+// comes out the same, so the pixels it made are kept and put back instead of painting it again.
+struct CachedText {
+  PlatformFont* font = nullptr;
+  std::string text;
+  int x = 0, y = 0, boxWidth = 0, boxHeight = 0, size = 0;
+  uint32_t colour = 0;
+  GfxRect bounds = {0, 0, 0, 0};  // every pixel the text paints (empty: none)
+  std::vector<uint8_t> before;    // the back buffer's bounds before the last paint, row by row
+  std::vector<uint8_t> after;     // and after it
+  uint64_t used = 0;
+};
+constexpr size_t kMostCachedTexts = 128;
+std::vector<CachedText> g_texts;
+uint64_t g_textUses = 0;
+
+void ForgetCachedTexts() { g_texts.clear(); }
+
+// The bounds of the surface as bytes, or (write) the bytes back into them.
+void CopyBounds(DdSurface* surface, const GfxRect& r, std::vector<uint8_t>* bytes, bool write) {
+  const size_t rowBytes = size_t(r.right - r.left) * surface->bytesPerPixel;
+  if (!write) bytes->resize(rowBytes * size_t(r.bottom - r.top));
+  for (int y = r.top; y < r.bottom; ++y) {
+    uint8_t* row = surface->pixels.data() + size_t(y) * surface->pitch +
+                   size_t(r.left) * surface->bytesPerPixel;
+    uint8_t* kept = bytes->data() + size_t(y - r.top) * rowBytes;
+    if (write) std::memcpy(row, kept, rowBytes); else std::memcpy(kept, row, rowBytes);
+  }
+}
+
+bool SameBounds(const DdSurface* surface, const GfxRect& r, const std::vector<uint8_t>& bytes) {
+  const size_t rowBytes = size_t(r.right - r.left) * surface->bytesPerPixel;
+  for (int y = r.top; y < r.bottom; ++y) {
+    const uint8_t* row = surface->pixels.data() + size_t(y) * surface->pitch +
+                         size_t(r.left) * surface->bytesPerPixel;
+    if (std::memcmp(row, bytes.data() + size_t(y - r.top) * rowBytes, rowBytes) != 0) return false;
+  }
+  return true;
+}
+
+// Text on the back buffer, transparently, in the low three bytes of the text colour; alpha and
+// left alignment are ignored.
+void DrawTextGdi(FontRecord* record, const char* text, int x, int y, int boxWidth, int boxHeight,
+                 uint32_t, uint32_t textColour, bool) {
+  CDisplay* display = g_ddraw.display;
+  PlatformFont* font = FontOf(record);
+  if (!display || !font || display->backBuffer->lost) return;
+  DdSurface* surface = display->backBuffer;
+  TextTarget target{surface, static_cast<uint8_t>(textColour),
+                    static_cast<uint8_t>(textColour >> 8), static_cast<uint8_t>(textColour >> 16)};
+  const int surfaceWidth = surface->width, surfaceHeight = surface->height;
+  CachedText* cached = nullptr;
+  for (CachedText& entry : g_texts) {
+    if (entry.font == font && entry.x == x && entry.y == y && entry.boxWidth == boxWidth &&
+        entry.boxHeight == boxHeight && entry.size == record->size && entry.colour == textColour &&
+        entry.text == text) {
+      cached = &entry;
+      break;
+    }
+  }
+  if (cached == nullptr) {
+    if (g_texts.size() == kMostCachedTexts) {
+      auto oldest = g_texts.begin();
+      for (auto entry = g_texts.begin(); entry != g_texts.end(); ++entry)
+        if (entry->used < oldest->used) oldest = entry;
+      g_texts.erase(oldest);
+    }
+    g_texts.emplace_back();
+    cached = &g_texts.back();
+    cached->font = font;
+    cached->text = text;
+    cached->x = x;
+    cached->y = y;
+    cached->boxWidth = boxWidth;
+    cached->boxHeight = boxHeight;
+    cached->size = record->size;
+    cached->colour = textColour;
+    PaintText(record, font, text, x, y, boxWidth, boxHeight, surfaceWidth, surfaceHeight,
+              GrowBounds, &cached->bounds);
+  } else if (cached->bounds.left < cached->bounds.right && !cached->after.empty() &&
+             SameBounds(surface, cached->bounds, cached->before)) {
+    cached->used = ++g_textUses;
+    CopyBounds(surface, cached->bounds, &cached->after, true);
+    return;
+  }
+  cached->used = ++g_textUses;
+  const GfxRect& bounds = cached->bounds;
+  if (bounds.left >= bounds.right) return;  // nothing to paint
+  CopyBounds(surface, bounds, &cached->before, false);
+  PaintText(record, font, text, x, y, boxWidth, boxHeight, surfaceWidth, surfaceHeight, BlendText,
+            &target);
+  CopyBounds(surface, bounds, &cached->after, false);
 }
 
 int TextWidth(FontRecord* record, const char* text) {
@@ -563,6 +667,7 @@ int TextHeight(FontRecord* record, const char* text) {
 // ---- Fonts ----
 
 void CreateFont(FontRecord* record) {
+  ForgetCachedTexts();  // a font made again may have the address of one that went
   FontDropRendererFont(record);
   PlatformFont* font = CreateGdiFont(record->faceName, record->size, kFontForDirectDraw);
   if (!font) return;  // measured and drawn with the default font
@@ -570,7 +675,10 @@ void CreateFont(FontRecord* record) {
   record->rendererFontKind = FONT_KIND_PLATFORM_FONT;
 }
 
-void DeleteFont(FontRecord* record) { FontDropRendererFont(record); }
+void DeleteFont(FontRecord* record) {
+  ForgetCachedTexts();
+  FontDropRendererFont(record);
+}
 
 const uint32_t* PresentedPixels() {
   return g_ddraw.presented.empty() ? nullptr : g_ddraw.presented.data();

@@ -2,6 +2,10 @@
 // surface and colour-keyed copies.
 #include "graphics/ddraw/ddraw_surface.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>  // the keyed copy, several pixels at a time
+#endif
+
 #include <cstring>  // memcpy, memset
 
 #include "graphics/ddraw/ddraw.h"  // result codes
@@ -87,14 +91,41 @@ uint32_t DdBlit(DdSurface* destination, int dx, int dy, const DdSurface* source,
       continue;
     }
     if (bpp == 4) {
-      for (int i = 0; i < width; ++i) {
+      int i = 0;
+#if defined(__SSE2__)
+      // Four pixels at a time: the key keeps the destination's pixel, any other value is copied.
+      if (source != destination) {
+        const __m128i key = _mm_set1_epi32(static_cast<int>(source->key));
+        for (; i + 4 <= width; i += 4) {
+          const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i * 4));
+          const __m128i under = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + i * 4));
+          const __m128i keyed = _mm_cmpeq_epi32(pixels, key);
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i * 4),
+                           _mm_or_si128(_mm_and_si128(keyed, under), _mm_andnot_si128(keyed, pixels)));
+        }
+      }
+#endif
+      for (; i < width; ++i) {
         uint32_t pixel;
         memcpy(&pixel, from + i * 4, 4);
         if (pixel != source->key) memcpy(to + i * 4, &pixel, 4);
       }
     } else {
       const uint16_t key = static_cast<uint16_t>(source->key);
-      for (int i = 0; i < width; ++i) {
+      int i = 0;
+#if defined(__SSE2__)
+      if (source != destination) {
+        const __m128i keys = _mm_set1_epi16(static_cast<short>(key));
+        for (; i + 8 <= width; i += 8) {
+          const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i * 2));
+          const __m128i under = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + i * 2));
+          const __m128i keyed = _mm_cmpeq_epi16(pixels, keys);
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i * 2),
+                           _mm_or_si128(_mm_and_si128(keyed, under), _mm_andnot_si128(keyed, pixels)));
+        }
+      }
+#endif
+      for (; i < width; ++i) {
         uint16_t pixel;
         memcpy(&pixel, from + i * 2, 2);
         if (pixel != key) memcpy(to + i * 2, &pixel, 2);

@@ -128,9 +128,11 @@ TEST_P(DdrawBoth, ClippedBlitsKeepPixelsInPlace) {
 }
 
 TEST_P(DdrawBoth, CompanionGivesTheColourKey) {
-  // Four pixels: companion 127 (transparent), 128 (opaque), 255 over pure black, 0.
-  std::vector<uint8_t> companion = {127, 128, 255, 0};
-  WriteImage("key.bmp", 4, 1, [](int x, int) { return x == 2 ? 0xFF000000u : 0xFF3060F0u; },
+  // Eleven pixels, the four companion values in turn: 127 (transparent), 128 (opaque), 255 over
+  // pure black, 0 (wide enough for the copy of several pixels at a time and the rest).
+  std::vector<uint8_t> companion;
+  for (int x = 0; x < 11; ++x) companion.push_back(std::vector<uint8_t>{127, 128, 255, 0}[x % 4]);
+  WriteImage("key.bmp", 11, 1, [](int x, int) { return x % 4 == 2 ? 0xFF000000u : 0xFF3060F0u; },
              &companion);
   GfxImage* image = GfxLoadImage("key.bmp");
   ASSERT_NE(image, nullptr);
@@ -138,12 +140,16 @@ TEST_P(DdrawBoth, CompanionGivesTheColourKey) {
   GfxClear();
   GfxDrawImage(0, 0, image, nullptr, kWhite);
   GfxPresent();
-  EXPECT_EQ(Shown(0, 0), AsDisplayed(kWhite));       // 127: not drawn
-  EXPECT_EQ(Shown(1, 0), AsDisplayed(0xFF3060F0u));  // 128: drawn
-  EXPECT_EQ(Shown(3, 0), AsDisplayed(kWhite));
-  // Opaque black stays visible: it became the value 1, one unit of blue.
-  EXPECT_EQ(DdrawBackBufferPixel(2, 0) & (Bits() == 32 ? 0x00FFFFFFu : 0xFFFFu), 1u);
-  EXPECT_NE(Shown(2, 0), AsDisplayed(kWhite));
+  for (int x = 0; x < 11; x += 4) {
+    EXPECT_EQ(Shown(x, 0), AsDisplayed(kWhite)) << x;                // 127: not drawn
+    EXPECT_EQ(Shown(x + 1, 0), AsDisplayed(0xFF3060F0u)) << x + 1;   // 128: drawn
+    // Opaque black stays visible: it became the value 1, one unit of blue.
+    EXPECT_EQ(DdrawBackBufferPixel(x + 2, 0) & (Bits() == 32 ? 0x00FFFFFFu : 0xFFFFu), 1u);
+    EXPECT_NE(Shown(x + 2, 0), AsDisplayed(kWhite)) << x + 2;
+    if (x + 3 < 11) {
+      EXPECT_EQ(Shown(x + 3, 0), AsDisplayed(kWhite)) << x + 3;
+    }
+  }
   GfxFreeImage(image);
 
   // Without companion black is drawn like any colour.
@@ -207,6 +213,41 @@ TEST_P(DdrawBoth, BackgroundWrittenOnceAndRepaintedOnRequest) {
   GfxPresent();
   EXPECT_EQ(Shown(5, 5), AsDisplayed(0xFF302010u));
   GfxFreeImage(dot);
+}
+
+// A text painted again over the pixels it was painted over before gives the pixels it gave then;
+// over others (itself, a new background) it is painted afresh. The reference paints each text
+// once only: the colour's unused alpha byte makes each of its draws another text.
+TEST_P(DdrawBoth, TextsDrawnAgainGiveThePaintedPixels) {
+  WriteImage("img.bmp", 120, 30, ColumnColour);
+  GfxImage* image = GfxLoadImage("img.bmp");
+  FontRecord* font = FontGet("arial", 20);
+  ASSERT_TRUE(image && font);
+  auto run = [&](bool reference) {
+    std::vector<uint32_t> pictures;
+    for (uint32_t frame = 0; frame < 6; ++frame) {
+      if (frame != 2) GfxClear();  // frame 2 paints over the text of frame 1
+      if (frame == 3) GfxDrawImage(350, 95, image, nullptr, 0);
+      const uint32_t colour = 0x000080FFu | (reference ? frame << 24 : 0u);
+      GfxDrawText(font, "Options", 400, 100, 0, 0, 0, colour, false);
+      GfxDrawText(font, "two words", 400, 200, 60, 40, 0, colour, false);
+      GfxPresent();
+      const uint32_t* shown = GfxPresentedPixels();
+      pictures.insert(pictures.end(), shown, shown + 800 * 600);
+    }
+    return pictures;
+  };
+  const std::vector<uint32_t> reference = run(true), kept = run(false);
+  for (size_t frame = 0; frame < 6; ++frame) {
+    EXPECT_TRUE(std::equal(reference.begin() + long(frame * 800 * 600),
+                           reference.begin() + long((frame + 1) * 800 * 600),
+                           kept.begin() + long(frame * 800 * 600)))
+        << "frame " << frame;
+  }
+  // The text painted over itself is darker than once.
+  EXPECT_NE(std::vector<uint32_t>(reference.begin() + 800 * 600, reference.begin() + 2 * 800 * 600),
+            std::vector<uint32_t>(reference.begin() + 2 * 800 * 600, reference.begin() + 3 * 800 * 600));
+  GfxFreeImage(image);
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, DdrawBoth, ::testing::Values(32, 16),
