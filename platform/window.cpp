@@ -2,8 +2,8 @@
 // Depends on: SDL2 (window, events, display bounds, game controllers),
 // platform/ico.h, platform/input.h,
 // platform/message.h, platform/x11_window.h (the X server's own view of the window),
-// platform/wayland_seat.h (whether SDL's Wayland driver can be used). The renderer's restart and
-// the repaint after a mode change or a move are the listeners' that the engine installs.
+// platform/wayland_seat.h (whether SDL's Wayland driver can be used). Restarting the renderer and
+// repainting after a mode change or a move are left to the callbacks the layers above install.
 #include "platform/window.h"
 
 #include <SDL2/SDL.h>
