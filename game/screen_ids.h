@@ -1,4 +1,4 @@
-// The game's screen ids: the keys of its screen table (main/tumbrix.cpp) and what the screens
+// The game's screen ids: the keys of its screen table (program/tumbrix.cpp) and what the screens
 // push and replace. 11 is the engine's message screen (app/screen.h).
 #pragma once
 

@@ -30,7 +30,7 @@ const Layer kLayers[] = {
     {"app", 3, 0},                                                            // the engine's frame
     {"game", 4, 0},     {"screens", 4, 1},                                    // the game
     {"examples", 4, 0},  // programs on the engine alone: beside the game, knowing none of it
-    {"main", 5, 0},      // the game's registration with the engine and the program's entry point
+    {"program", 5, 0},   // the game's registration with the engine and the program's entry point
 };
 
 const Layer* FindLayer(const std::string& folder) {

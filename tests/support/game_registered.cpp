@@ -1,6 +1,6 @@
 // Tests of the game's screens, rules and start-up run with the game registered with the engine,
 // as main() registers it, before any test runs.
-#include "main/tumbrix.h"
+#include "program/tumbrix.h"
 
 namespace {
 struct Registered {

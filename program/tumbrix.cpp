@@ -2,7 +2,7 @@
 // application object, in the table the engine calls at its start-up and shutdown steps.
 // Depends on: app/ (the entry points, settings, screens), game/, screens/, graphics/bitmap.h,
 // gui/behaviour.h, gui/focus.h.
-#include "main/tumbrix.h"
+#include "program/tumbrix.h"
 
 #include "app/game_entry.h"
 #include "app/services.h"

@@ -1,7 +1,7 @@
 // The program's entry point: registers the game, then runs the engine.
-// Depends on: app/app.h, main/tumbrix.h.
+// Depends on: app/app.h, program/tumbrix.h.
 #include "app/app.h"
-#include "main/tumbrix.h"
+#include "program/tumbrix.h"
 
 int main(int argc, char** argv) {
   TumbrixRegister();
