@@ -177,9 +177,19 @@ struct KeptListing {
 std::vector<KeptListing> g_keptListings;
 int g_folderReads = 0;
 
-// NOTE: a folder changed in the last two seconds is listed again every time: its modification
-// time has the kernel's coarse clock, and a file added within the same tick would not show.
-constexpr time_t kSettledSeconds = 2;
+// NOTE: a folder changed in the last tenth of a second is listed again every time: its
+// modification time has the kernel's coarse clock, and a file added within the same tick would
+// not show. Past that the next change has a later time: a game folder just installed or copied
+// is read once as well.
+constexpr int64_t kSettledNs = 100 * 1000 * 1000;
+
+bool Settled(const struct timespec& modified) {
+  struct timespec now;
+  if (clock_gettime(CLOCK_REALTIME_COARSE, &now) != 0) return false;
+  const int64_t age = (int64_t(now.tv_sec) - int64_t(modified.tv_sec)) * 1000000000 +
+                      (int64_t(now.tv_nsec) - int64_t(modified.tv_nsec));
+  return age > kSettledNs;
+}
 
 bool SameTime(const struct timespec& a, const struct timespec& b) {
   return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
@@ -225,8 +235,9 @@ const std::vector<FolderEntry>* Listing(const char* path, std::vector<FolderEntr
     g_keptListings.erase(g_keptListings.begin() + long(i));
     break;
   }
+  const bool settled = Settled(info.st_mtim);  // judged by the time the folder was looked at
   *scratch = ReadFolder(folder);
-  if (info.st_mtim.tv_sec + kSettledSeconds >= time(nullptr)) return scratch;
+  if (!settled) return scratch;
   g_keptListings.push_back({info.st_dev, info.st_ino, info.st_mtim, std::move(*scratch)});
   return &g_keptListings.back().entries;
 }

@@ -60,6 +60,15 @@ TEST(Files, ListingsAreKeptUntilTheFolderChanges) {
   // A file added changes the folder: the next listing has it.
   ASSERT_TRUE(FileWriteAtomic((folder + "/c.txt").c_str(), "c", 1));
   EXPECT_EQ(FolderList(folder.c_str()).size(), 4u);
+  // Changed a second ago (a folder just installed): read once too, and a change still shows.
+  struct timespec aSecondAgo[2] = {{time(nullptr) - 1, 0}, {time(nullptr) - 1, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, folder.c_str(), aSecondAgo, 0), 0);
+  reads = FolderReadCount();
+  EXPECT_EQ(FolderList(folder.c_str()).size(), 4u);
+  EXPECT_TRUE(FolderFindIgnoringCase(folder.c_str(), "C.TXT", &found));
+  EXPECT_EQ(FolderReadCount() - reads, 1);
+  ASSERT_TRUE(FileWriteAtomic((folder + "/d.txt").c_str(), "d", 1));
+  EXPECT_EQ(FolderList(folder.c_str()).size(), 5u);
   EXPECT_FALSE(FolderFindIgnoringCase((folder + "/none").c_str(), "x", &found));
   std::filesystem::remove_all(folder);
 }
