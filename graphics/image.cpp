@@ -385,6 +385,14 @@ uint32_t* DecodeDds(const uint8_t* data, const DdsInfo& info) {
   int w = info.width, h = info.height;
   if (info.format == 0) {
     int bytes = info.bitsPerPixel / 8;
+    // NOTE: 32-bit pixels with the masks of 0xAARRGGBB (the glyph-sheet caches) are the pixels
+    // as they are, alpha 255 without an alpha mask: the channels need no scaling one by one.
+    if (bytes == 4 && info.masks[0] == 0x00FF0000u && info.masks[1] == 0x0000FF00u &&
+        info.masks[2] == 0x000000FFu && (info.masks[3] == 0xFF000000u || info.masks[3] == 0)) {
+      const uint32_t opaque = info.masks[3] ? 0 : 0xFF000000u;
+      for (size_t i = 0; i < size_t(w) * h; ++i, in += 4) pixels[i] = Read32(in) | opaque;
+      return pixels;
+    }
     for (int y = 0; y < h; ++y) {
       for (int x = 0; x < w; ++x, in += bytes) {
         uint32_t p = bytes == 2 ? Read16(in) : bytes == 3 ? (in[0] | (in[1] << 8) | (in[2] << 16))

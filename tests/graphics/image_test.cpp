@@ -357,6 +357,14 @@ TEST(DdsReader, FormatsAndMipCounts) {
   EXPECT_EQ(pixels.get()[1], 0xFF445566u);
   EXPECT_TRUE(alpha);
   EXPECT_EQ(DdsMipCountMemory(argb.data(), argb.size()), 1);
+  // No alpha mask: opaque, whatever the unused byte holds.
+  std::vector<uint8_t> xrgb = Dds(2, 1, nullptr, 32, 0, 0, 8);
+  Put32(xrgb, 128, 0x80112233u);
+  Put32(xrgb, 132, 0x00445566u);
+  pixels.reset(DdsReadMemory(xrgb.data(), xrgb.size(), &w, &h, &alpha));
+  ASSERT_TRUE(pixels);
+  EXPECT_EQ(pixels.get()[0], 0xFF112233u);
+  EXPECT_EQ(pixels.get()[1], 0xFF445566u);
 
   // DXT1: one 4 x 4 block, colour 0 pure red (5-6-5), every index 0; 3 mips declared.
   std::vector<uint8_t> dxt1 = Dds(4, 4, "DXT1", 0, 0, 3, 8 * 3);
