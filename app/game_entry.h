@@ -1,7 +1,8 @@
 // The game as the engine sees it: one table of entry points that the game fills and registers
 // before start-up, and that the frame calls at its fixed steps. The engine knows no game of its
 // own: with nothing registered (or an entry left empty) the step does nothing.
-//   GameRegister    hands the table to the engine (it must outlive the run)
+//   GameRegister    hands the table to the engine (it must outlive the run), and its names to the
+//                   lower layers (platform/program_names.h) before any of them is used
 //   GameRegistered  the registered table, or an empty one
 #pragma once
 
@@ -15,9 +16,14 @@ struct GameScreenEntry {
 };
 
 struct GameEntryPoints {
-  const char* name;     // the window's title; named in the boxes of a damaged install
-  const char* program;  // the executable's name: messages, usage, <prefix>/share/<program>
+  const char* name;     // the window's title; named in the boxes of a damaged install and notices
+  // The executable's name: messages, usage, <prefix>/share/<program>, the player's folders
+  // (~/.config/<program> and its XDG siblings) and the catalogs' domain (<program>.mo).
+  const char* program;
   const char* version;
+  // With nullptr, the engine's own: VEXEL_DEBUG, "Vexel cannot save its files:".
+  const char* debugVariable;  // set to 1, the developer output on stderr is on
+  const char* cannotSave;     // the English opening words of the notice that saving failed
   // Files of the game folder the game cannot do without, checked before anything is made.
   const char* const* requiredFiles;
   int requiredFileCount;

@@ -1,6 +1,6 @@
 // The player's language and its texts. Depends on: the C library's gettext (libintl.h) and
 // locale (clocale), platform/files.h (FileReadAll, to check a catalog before gettext opens it),
-// platform/log.h (DebugLog).
+// platform/log.h (DebugLog), platform/program_names.h (the catalogs' domain).
 //
 // NOTE: gettext picks the catalog from the LANGUAGE variable only when the messages locale is not
 // "C", and it does not need that locale to be the player's: "C.UTF-8" is built into the C library
@@ -21,12 +21,14 @@
 
 #include "platform/files.h"
 #include "platform/log.h"
+#include "platform/program_names.h"
 
 // Bumped to tell gettext that the catalogs in use changed (its lookup cache is dropped).
 extern "C" int _nl_msg_cat_cntr;
 
 namespace {
-const char* const kDomain = "tumbrix2";
+// The catalogs' domain: the program's own name.
+const char* Domain() { return ProgramNamesGet().folder; }
 
 struct DesktopVariables {
   bool read = false;
@@ -100,7 +102,6 @@ bool PrepareGettext() {
     DebugLog("no C.UTF-8 messages locale: texts stay in English");
     return false;
   }
-  bind_textdomain_codeset(kDomain, "UTF-8");  // whatever the character type locale says
   g_language.localeReady = true;
   return true;
 }
@@ -221,7 +222,7 @@ bool I18nSetLanguage(I18nLanguage language) {
   g_language.current = I18N_ENGLISH;
   if (language <= I18N_ENGLISH || language >= I18N_LANGUAGE_COUNT) return language == I18N_ENGLISH;
   const std::string code = I18nLanguageCode(language);
-  const std::string path = g_language.folder + "/" + code + "/LC_MESSAGES/" + kDomain + ".mo";
+  const std::string path = g_language.folder + "/" + code + "/LC_MESSAGES/" + Domain() + ".mo";
   std::vector<uint8_t> bytes;
   if (!FileReadAll(path.c_str(), bytes)) {
     DebugLog("no catalog %s: texts stay in English", path.c_str());
@@ -233,7 +234,8 @@ bool I18nSetLanguage(I18nLanguage language) {
   }
   char absolute[PATH_MAX];
   if (!realpath(g_language.folder.c_str(), absolute) || !PrepareGettext()) return false;
-  bindtextdomain(kDomain, absolute);
+  bind_textdomain_codeset(Domain(), "UTF-8");  // whatever the character type locale says
+  bindtextdomain(Domain(), absolute);
   setenv("LANGUAGE", code.c_str(), 1);
   ++_nl_msg_cat_cntr;
   g_language.current = language;
@@ -246,7 +248,7 @@ const char* I18nTextUtf8(const char* english) {
   if (!english || !english[0] || g_language.current == I18N_ENGLISH) return english;
   auto found = g_language.utf8Texts.find(english);
   if (found != g_language.utf8Texts.end()) return found->second.c_str();
-  const char* translated = dgettext(kDomain, english);
+  const char* translated = dgettext(Domain(), english);
   if (!translated || translated == english || std::strcmp(translated, english) == 0)
     return english;
   return g_language.utf8Texts.emplace(english, translated).first->second.c_str();

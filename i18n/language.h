@@ -1,6 +1,7 @@
 // The player's language: which one (the saved choice, or the desktop's locale variables), and the
 // texts a player reads in it, from gettext catalogs in the game folder
-// (locale/<code>/LC_MESSAGES/tumbrix2.mo) looked up through the C library's gettext.
+// (locale/<code>/LC_MESSAGES/<program>.mo, the domain named by platform/program_names.h) looked
+// up through the C library's gettext.
 //   I18nLanguageFromVariables  LANGUAGE, LC_ALL, LC_MESSAGES, LANG as gettext reads them
 //   I18nLanguageFromEnvironment the same from the process environment
 //   I18nSetLanguage            switches every later lookup to a language (English needs no catalog)

@@ -1,4 +1,5 @@
-// The first-run marker file. Depends on: POSIX (mkdir, open), libc (getenv).
+// The first-run marker file. Depends on: platform/program_names.h (the folder's name),
+// POSIX (mkdir, open), libc (getenv).
 #include "platform/first_run.h"
 
 #include <fcntl.h>     // open
@@ -8,6 +9,8 @@
 #include <cstdlib>     // getenv
 #include <string>
 
+#include "platform/program_names.h"
+
 namespace {
 struct FirstRunState {
   std::string path;
@@ -15,11 +18,12 @@ struct FirstRunState {
 FirstRunState g_firstRun;
 
 std::string ConfigFolderOf() {
+  const char* program = ProgramNamesGet().folder;
   const char* config = std::getenv("XDG_CONFIG_HOME");
-  if (config != nullptr && config[0] == '/') return std::string(config) + "/tumbrix2";
+  if (config != nullptr && config[0] == '/') return std::string(config) + "/" + program;
   const char* home = std::getenv("HOME");
   if (home == nullptr || home[0] == '\0') return std::string();
-  return std::string(home) + "/.config/tumbrix2";
+  return std::string(home) + "/.config/" + program;
 }
 
 // Makes every missing folder of an absolute path.

@@ -1,5 +1,6 @@
-// The per-machine first-run marker: an empty file under $XDG_CONFIG_HOME/tumbrix2/ (default
-// ~/.config/tumbrix2/) in place of a registry key. Its creation marks the first run.
+// The per-machine first-run marker: an empty file under $XDG_CONFIG_HOME/<program>/ (default
+// ~/.config/<program>/, <program> the folder of platform/program_names.h) in place of a registry
+// key. Its creation marks the first run.
 #pragma once
 
 #include <string>
@@ -13,7 +14,7 @@ enum FirstRunResult {
 FirstRunResult FirstRunMarkerOpenOrCreate();
 const char* FirstRunMarkerPath(); // for messages and tests
 
-// The per-user configuration folder, $XDG_CONFIG_HOME/tumbrix2 or ~/.config/tumbrix2 ("" when
+// The per-user configuration folder, $XDG_CONFIG_HOME/<program> or ~/.config/<program> ("" when
 // neither variable names a place), and the making of it with every missing parent.
 std::string ConfigFolderPath();
 bool ConfigFolderMake();

@@ -1,4 +1,5 @@
-// Error and log reporting. Depends on: SDL2 (message boxes), libc (stderr, errno).
+// Error and log reporting. Depends on: platform/program_names.h (the debug variable), SDL2
+// (message boxes), libc (stderr, errno).
 #include "platform/log.h"
 
 #include <SDL2/SDL.h>  // SDL_ShowSimpleMessageBox, SDL_WasInit
@@ -7,6 +8,8 @@
 #include <cstdio>      // vfprintf
 #include <cstdlib>     // getenv
 #include <cstring>     // strerror, strcmp
+
+#include "platform/program_names.h"
 
 void MessageBoxShow(const char* caption, const char* text) {
   if (caption == nullptr) caption = "";
@@ -57,10 +60,14 @@ const char* LogText(const char* english) {
 }
 
 void DebugLog(const char* format, ...) {
-  static int enabled = -1;
-  if (enabled < 0) {
-    const char* value = std::getenv("TUMBRIX_DEBUG");
-    enabled = (value != nullptr && std::strcmp(value, "1") == 0) ? 1 : 0;
+  // The variable is read once, and again only when the program gives it another name.
+  static const char* readFrom = nullptr;
+  static bool enabled = false;
+  const char* variable = ProgramNamesGet().debugVariable;
+  if (variable != readFrom) {
+    const char* value = std::getenv(variable);
+    enabled = value != nullptr && std::strcmp(value, "1") == 0;
+    readFrom = variable;
   }
   if (!enabled || format == nullptr) return;
   va_list arguments;

@@ -1,6 +1,7 @@
 // Error and log reporting shared by every module.
 //   ErrorBox        modal message box captioned "Error" (stderr when there is no display)
-//   DebugLog        developer output: stderr when TUMBRIX_DEBUG=1, otherwise nothing
+//   DebugLog        developer output: stderr when the program's debug variable
+//                   (platform/program_names.h) is 1, otherwise nothing
 //   ReportLastError shows errno's text with ErrorBox, when there is one
 //   MessageBoxShow  modal message box with its own caption (stderr when there is no display)
 //   NoticeShow      a line on stderr always, and a modal box too when there is a display

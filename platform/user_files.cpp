@@ -1,6 +1,6 @@
 // Where the files the game writes live: the game folder or the player's XDG folders.
 // Depends on: platform/files.h (FilePath, FileWriteAtomic), platform/log.h (NoticeShow),
-// POSIX (access, mkdir, stat), libc (getenv, strerror).
+// platform/program_names.h (the folders' name, the notice's words), POSIX (access, mkdir, stat), libc (getenv, strerror).
 #include "platform/user_files.h"
 
 #include <sys/stat.h>  // mkdir, stat
@@ -11,6 +11,7 @@
 
 #include "platform/files.h"
 #include "platform/log.h"
+#include "platform/program_names.h"
 
 namespace {
 struct UserFilesState {
@@ -19,14 +20,16 @@ struct UserFilesState {
 };
 UserFilesState g_userFiles;
 
-// The folder of an XDG base variable, or HOME's default below it; "" when there is neither.
+// The program's folder under an XDG base variable, or under HOME's default for it; "" when there
+// is neither.
 // NOTE: a relative XDG value is not valid and is ignored, as the base directory rules ask.
 std::string XdgFolder(const char* variable, const char* homeDefault) {
   const char* value = std::getenv(variable);
-  if (value != nullptr && value[0] == '/') return std::string(value) + "/tumbrix2";
+  const char* program = ProgramNamesGet().folder;
+  if (value != nullptr && value[0] == '/') return std::string(value) + "/" + program;
   const char* home = std::getenv("HOME");
   if (home == nullptr || home[0] != '/') return std::string();
-  return std::string(home) + "/" + homeDefault + "/tumbrix2";
+  return std::string(home) + "/" + homeDefault + "/" + program;
 }
 
 // Makes every missing folder of an absolute path; new ones are the player's alone.
@@ -120,11 +123,12 @@ bool UserFileSave(const char* gamePath, const void* data, size_t size, UserFileK
 void UserFileReportSaveFailure(const char* path, int error) {
   if (g_userFiles.failureReported) return;
   g_userFiles.failureReported = true;
-  std::string text = std::string(LogText("Tumbrix 2 cannot save its files:")) + " " +
+  const ProgramNames& names = ProgramNamesGet();
+  std::string text = std::string(LogText(names.cannotSave)) + " " +
                      (path ? path : "") + ": " + std::strerror(error) + ". " +
                      LogText("The game goes on, but progress and settings changed from now on "
                              "are not kept.");
-  NoticeShow("Tumbrix 2", text.c_str());
+  NoticeShow(names.title, text.c_str());
 }
 
 bool UserFileSaveFailureReported() { return g_userFiles.failureReported; }

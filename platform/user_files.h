@@ -2,8 +2,9 @@
 // portable copy) keeps them beside the game data, as the game names them ("resources/gamestate.dat",
 // "fonts/arial_20.dds"). A game folder the player cannot write, or one found as an installed tree,
 // sends them to the player's own folders, under the file's own name:
-//   saves and the translation table  $XDG_DATA_HOME/tumbrix2/  (default ~/.local/share/tumbrix2/)
-//   glyph-sheet caches                $XDG_CACHE_HOME/tumbrix2/ (default ~/.cache/tumbrix2/)
+//   saves and the translation table  $XDG_DATA_HOME/<program>/  (default ~/.local/share/<program>/)
+//   glyph-sheet caches                $XDG_CACHE_HOME/<program>/ (default ~/.cache/<program>/)
+// (<program>: the folder that platform/program_names.h names.)
 // There, reads prefer the player's copy and fall back to the game folder's; writes go to the
 // player's copy only. Formats are untouched: only the place changes.
 //   UserFilesChoose         decides the places once at start-up, in the game folder
@@ -12,7 +13,7 @@
 //   UserFileWritePath       where a write goes (the player's folder is made on the way)
 //   UserFileSave            atomic write to UserFileWritePath; a failure is told once
 //   UserFileReportSaveFailure  the one message a run gives when a save cannot be written
-// Depends on: platform/files.h, platform/log.h, POSIX.
+// Depends on: platform/files.h, platform/log.h, platform/program_names.h, POSIX.
 #pragma once
 
 #include <cstddef>
@@ -23,7 +24,7 @@ enum UserFileKind {
   USER_FILE_CACHE,  // glyph-sheet caches
 };
 
-// installed: the game folder was found as an installed tree (<prefix>/share/tumbrix2), which the
+// installed: the game folder was found as an installed tree (<prefix>/share/<program>), which the
 // game never writes into, even when it could. Otherwise each kind goes per-user when its folder
 // of the game folder (resources/, fonts/) cannot be written.
 void UserFilesChoose(bool installed);

@@ -1,5 +1,5 @@
 // Per-user settings beyond the game state record, whose layout stays as it is: the text file
-// $XDG_CONFIG_HOME/tumbrix2/settings.ini (default ~/.config/tumbrix2/), one `key=value` a line.
+// $XDG_CONFIG_HOME/<program>/settings.ini (default ~/.config/<program>/), one `key=value` a line.
 // Blank lines and lines starting with # or ; are comments. Keys are letters, digits, '_', '-' and
 // '.'; the first line of a key counts. A missing, unreadable or damaged file (or value) gives
 // each caller its default; nothing of it is lost when the file is written again.

@@ -92,6 +92,8 @@ const GameEntryPoints kTumbrix = {
     "Tumbrix 2",
     "tumbrix2",
     "2.0.0",
+    "TUMBRIX_DEBUG",
+    "Tumbrix 2 cannot save its files:",
     kRequiredFiles,
     static_cast<int>(sizeof kRequiredFiles / sizeof kRequiredFiles[0]),
     kScreens,

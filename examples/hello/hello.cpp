@@ -55,11 +55,12 @@ CScreen* MakeHelloScreen() { return new CHelloScreen(); }
 const char* const kRequiredFiles[] = {kLayout};
 const GameScreenEntry kScreens[] = {{kHelloScreen, MakeHelloScreen}};
 
-// Name, program, version, required files, screen table, first screen; no settings of its own,
-// no snapshot sections, no application object.
-const GameEntryPoints kHello = {"Hello, Vexel", "hello", "1.0", kRequiredFiles, 1, kScreens, 1,
-                                kHelloScreen, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                nullptr};
+// Name, program (also its folders, ~/.config/hello and the rest), version, the debug variable,
+// required files, screen table, first screen; the engine's own notice, no settings of its own, no
+// snapshot sections, no application object.
+const GameEntryPoints kHello = {"Hello, Vexel", "hello", "1.0", "HELLO_DEBUG", nullptr,
+                                kRequiredFiles, 1, kScreens, 1, kHelloScreen,
+                                nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -1,6 +1,6 @@
 # examples/hello on the engine alone, headless: its screen shows the greeting and the button, a
 # click plays the sound and changes the greeting; the engine names the program as it registered
-# itself and checks the files it asked for.
+# itself, keeps its files in folders of its own name and checks the files it asked for.
 #   cmake -DHELLO=<executable> -DWORK=<folder> -P hello_check.cmake
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/config ${WORK}/empty)
@@ -54,6 +54,14 @@ string(JSON sounds GET "${after}" sounds)
 if(NOT sounds MATCHES "\"click\"")
   message(FATAL_ERROR "the click played no sound: ${sounds}")
 endif()
+
+# The first-run marker is the program's own, never another program's on the engine.
+if(NOT EXISTS ${WORK}/config/hello/first_run_done)
+  file(GLOB_RECURSE made RELATIVE ${WORK}/config ${WORK}/config/*)
+  message(FATAL_ERROR "no first-run marker in config/hello/: ${made}")
+endif()
+file(GLOB others LIST_DIRECTORIES true RELATIVE ${WORK}/config ${WORK}/config/*)
+expect_equal("folders made in the configuration folder" "${others}" "hello")
 
 # A folder without the layout is a damaged install, named as the program named itself.
 execute_process(COMMAND ${HELLO} --headless --data ${WORK}/empty

@@ -4,7 +4,8 @@
 // against it.
 #include <gtest/gtest.h>
 
-#include <algorithm>  // sort
+#include <algorithm>  // sort, transform
+#include <cctype>     // tolower
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -104,6 +105,34 @@ TEST(Layers, NoFileIncludesALayerAboveItsOwn) {
   std::sort(wrong.begin(), wrong.end());
   std::string report;
   for (const std::string& problem : wrong) report += "\n  " + problem;
+  EXPECT_TRUE(wrong.empty()) << report;
+}
+
+// The engine knows the game only by what it registers: no source of an engine folder spells the
+// game's name, in any letter case (folders, catalogs' domain, notices and variables included).
+TEST(Layers, NoEngineFileNamesTheGame) {
+  const std::filesystem::path root = VEXEL_SOURCE_DIR;
+  std::vector<std::string> wrong;
+  for (const Layer& layer : kLayers) {
+    if (layer.rung > 3) continue;  // the game and above
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root / layer.folder)) {
+      if (!entry.is_regular_file()) continue;
+      std::ifstream in(entry.path());
+      std::string text;
+      int line = 0;
+      while (std::getline(in, text)) {
+        ++line;
+        std::transform(text.begin(), text.end(), text.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if (text.find("tumbrix") != std::string::npos) {
+          wrong.push_back(std::filesystem::relative(entry.path(), root).generic_string() + ":" +
+                          std::to_string(line));
+        }
+      }
+    }
+  }
+  std::string report;
+  for (const std::string& place : wrong) report += "\n  " + place;
   EXPECT_TRUE(wrong.empty()) << report;
 }
 

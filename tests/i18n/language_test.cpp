@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "tests/support/game_names.h"
 
 namespace fs = std::filesystem;
 
@@ -115,7 +116,10 @@ TEST(Language, OnlyWholeCatalogsPass) {
 
 class LanguageLookup : public testing::Test {
  protected:
-  void SetUp() override { I18nSetCatalogFolder(kCatalogs.c_str()); }
+  void SetUp() override {
+    ProgramNamesSet(kGameNames);  // the game's catalogs
+    I18nSetCatalogFolder(kCatalogs.c_str());
+  }
   void TearDown() override {
     I18nSetLanguage(I18N_ENGLISH);
     I18nSetCatalogFolder(nullptr);

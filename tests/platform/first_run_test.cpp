@@ -8,7 +8,10 @@
 #include <string>
 #include <unistd.h>  // getpid
 
+#include "tests/support/game_names.h"
+
 TEST(FirstRunMarker, CreatedOnceThenFound) {
+  ProgramNamesSet(kGameNames);
   std::string config = testing::TempDir() + "first_run_config_" + std::to_string(::getpid());
   ASSERT_EQ(setenv("XDG_CONFIG_HOME", config.c_str(), 1), 0);
   EXPECT_EQ(FirstRunMarkerOpenOrCreate(), FIRST_RUN_CREATED);  // folders made on the way

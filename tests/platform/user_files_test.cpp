@@ -1,32 +1,23 @@
 // Where the written files live: the game folder of a portable copy, the player's XDG folders for
 // an installed game (reads fall back to the game folder's copy), and the one message of a save
 // that cannot be written anywhere. The saves, the translation table and the glyph caches all go
-// through this one layer.
+// through this one layer (the game's own readers and writers through it: tests/game).
 #include "platform/user_files.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>  // chdir, getcwd, geteuid
+#include <unistd.h>  // chdir, getcwd, geteuid, getpid
 
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
-#include "game/board.h"
-#include "game/progress.h"
-#include "i18n/translation.h"
-#include "tests/support/test_folder.h"
+#include "tests/support/game_names.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 void Spill(const fs::path& path, const std::string& bytes) {
   fs::create_directories(path.parent_path());
   std::ofstream(path, std::ios::binary) << bytes;
@@ -36,7 +27,11 @@ void Spill(const fs::path& path, const std::string& bytes) {
 class UserFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = TestFolderMake("tumbrix_user_files", "game/resources");
+    root_ = fs::temp_directory_path() /
+            ("tumbrix_user_files_" + std::to_string(getpid()) + "_" +
+             testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root_);
+    fs::create_directories(root_ / "game/resources");
     fs::create_directories(root_ / "game/fonts");
     char here[PATH_MAX];
     ASSERT_NE(getcwd(here, sizeof here), nullptr);
@@ -44,12 +39,11 @@ class UserFiles : public ::testing::Test {
     ASSERT_EQ(chdir((root_ / "game").c_str()), 0);
     setenv("XDG_DATA_HOME", (root_ / "data").c_str(), 1);
     setenv("XDG_CACHE_HOME", (root_ / "cache").c_str(), 1);
+    ProgramNamesSet(kGameNames);
     UserFilesReset();
   }
   void TearDown() override {
     UserFilesReset();
-    GameSetDataFolder("");
-    TranslationSetFiles(nullptr, nullptr);
     unsetenv("XDG_DATA_HOME");
     unsetenv("XDG_CACHE_HOME");
     ASSERT_EQ(chdir(launch_.c_str()), 0);
@@ -128,55 +122,32 @@ TEST_F(UserFiles, ChoiceByInstallAndWritableFolders) {
   fs::permissions(root_ / "game/resources", fs::perms::owner_write, fs::perm_options::add);
 }
 
-// The game's own readers and writers: an installed game saves into the player's folder, reads it
-// back there, and still reads the game folder's copy while the player has none.
-TEST_F(UserFiles, ProgressAndTranslationGoThroughThePlayersFolder) {
-  GameSetDataFolder("");
-  UserFilesSetPerUser(true, true);
-  // The game folder's own translation table is read until the player has a copy.
-  Spill(root_ / "game/resources/translation.txt",
-        std::string(TranslationKey("Source")) + "\nSource\n->shipped\n10,arial\n");
-  TranslationSetFiles("resources/translation.txt", "resources");
-  EXPECT_STREQ(TranslationLookup("Source", nullptr), "shipped");
-  TranslationAdd("Hello", "Hallo", "12,arial");
-  EXPECT_TRUE(fs::exists(root_ / "data/tumbrix2/translation.txt"));
-  EXPECT_STREQ(TranslationLookup("Hello", nullptr), "Hallo");
-  // The player's copy starts from the game folder's table, which stays as it was.
-  EXPECT_STREQ(TranslationLookup("Source", nullptr), "shipped");
-  EXPECT_EQ(Slurp(root_ / "game/resources/translation.txt").find("Hello"), std::string::npos);
-
-  ProgressLoadSettings(false);
-  ProgressReadHighScores();
-  ProgressRecord().groupCompleted[1][2] = 1;
-  ProgressMarkHighScoresChanged();
-  ProgressHighScores().relaxed = 4321;
-  ASSERT_TRUE(ProgressSave(true, true, true, true));
-  EXPECT_EQ(Slurp(root_ / "data/tumbrix2/gamestate.dat").size(), 388u);
-  EXPECT_EQ(Slurp(root_ / "data/tumbrix2/hiscoreuser.dat").size(), 584u);
-  EXPECT_FALSE(fs::exists(root_ / "game/resources/gamestate.dat"));
-  ProgressLoadSettings(false);
-  ProgressReadHighScores();
-  EXPECT_EQ(ProgressRecord().groupCompleted[1][2], 1);
-  EXPECT_EQ(ProgressHighScores().relaxed, 4321);
-  EXPECT_FALSE(UserFileSaveFailureReported());
-}
-
-TEST_F(UserFiles, SaveThatCannotBeWrittenIsToldOnce) {
+TEST_F(UserFiles, SaveThatCannotBeWrittenIsToldOnceInTheProgramsWords) {
   // A file where the player's folder should be: no place to save, even for root.
   Spill(root_ / "blocked", "");
   setenv("XDG_DATA_HOME", (root_ / "blocked").c_str(), 1);
-  UserFilesSetPerUser(true, true);
-  GameSetDataFolder("");
-  ProgressLoadSettings(false);
-  testing::internal::CaptureStderr();
-  EXPECT_FALSE(ProgressSave(true, true, true, true));
-  EXPECT_FALSE(UserFileSave("resources/hiscoreuser.dat", "x", 1));
-  std::string said = testing::internal::GetCapturedStderr();
-  EXPECT_TRUE(UserFileSaveFailureReported());
-  EXPECT_NE(said.find("cannot save"), std::string::npos) << said;
-  EXPECT_NE(said.find((root_ / "blocked").string()), std::string::npos) << said;
-  // One message for the whole run, however many saves fail.
-  EXPECT_EQ(said.find("cannot save"), said.rfind("cannot save")) << said;
-  // The game folder was not written behind the player's back.
-  EXPECT_FALSE(fs::exists(root_ / "game/resources/gamestate.dat"));
+  struct Case {
+    ProgramNames names;
+    const char* opening;  // the caption, then the words
+    const char* folder;   // the program's own below the blocked one
+  } cases[] = {
+      {kGameNames, "Tumbrix 2: Tumbrix 2 cannot save its files: ", "tumbrix2"},
+      {{"hello", "Hello", nullptr, ""}, "Hello: Vexel cannot save its files: ", "hello"},
+      {{}, "Vexel: Vexel cannot save its files: ", "vexel"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.opening);
+    ProgramNamesSet(c.names);
+    UserFilesReset();
+    UserFilesSetPerUser(true, true);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(UserFileSave("resources/gamestate.dat", "x", 1));
+    EXPECT_FALSE(UserFileSave("resources/hiscoreuser.dat", "x", 1));
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(UserFileSaveFailureReported());
+    EXPECT_EQ(said.find(c.opening + (root_ / "blocked" / c.folder).string() + ": "), 0u) << said;
+    // One message for the whole run, however many saves fail.
+    EXPECT_EQ(said.find("cannot save"), said.rfind("cannot save")) << said;
+    EXPECT_FALSE(fs::exists(root_ / "game/resources/gamestate.dat"));
+  }
 }

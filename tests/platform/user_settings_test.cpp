@@ -11,6 +11,8 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/game_names.h"
+
 namespace fs = std::filesystem;
 using namespace std::string_literals;
 
@@ -21,6 +23,7 @@ class UserSettingsFile : public testing::Test {
     m_config = fs::path(testing::TempDir()) / ("user_settings_" + std::to_string(getpid()));
     fs::remove_all(m_config);
     ASSERT_EQ(setenv("XDG_CONFIG_HOME", m_config.c_str(), 1), 0);
+    ProgramNamesSet(kGameNames);
     UserSettingsReset();
   }
   void TearDown() override { fs::remove_all(m_config); }

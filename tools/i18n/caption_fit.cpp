@@ -8,7 +8,7 @@
 // Prints each offending text with its layout, button and language and exits 1; exits 0 when
 // every translation fits. Depends on: gui/layout.h (the record reader), i18n/language.h,
 // graphics/font_freetype.h (the faces), graphics/image.h (picture sizes), platform/files.h,
-// tools/i18n/caption_measure.h.
+// program/tumbrix.h (the game's names: its catalogs' domain), tools/i18n/caption_measure.h.
 #include <unistd.h>  // chdir
 
 #include <algorithm>
@@ -22,6 +22,7 @@
 #include "gui/layout.h"
 #include "i18n/language.h"
 #include "platform/files.h"
+#include "program/tumbrix.h"
 #include "tools/i18n/caption_measure.h"
 
 namespace {
@@ -100,6 +101,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: caption_fit GAME_FOLDER\n");
     return 2;
   }
+  TumbrixRegister();  // the catalogs are the game's
   if (chdir(argv[1]) != 0) {
     std::fprintf(stderr, "caption_fit: cannot enter %s\n", argv[1]);
     return 2;
