@@ -561,10 +561,26 @@ struct CachedText {
   uint64_t used = 0;
 };
 constexpr size_t kMostCachedTexts = 128;
+constexpr size_t kMostCachedBytes = 8u << 20;  // of kept pixels (long wrapped pages are large)
 std::vector<CachedText> g_texts;
 uint64_t g_textUses = 0;
 
 void ForgetCachedTexts() { g_texts.clear(); }
+
+// Forgets the texts used longest ago, all but the newest, while the kept pixels are too many.
+void TrimCachedTexts() {
+  for (;;) {
+    size_t bytes = 0;
+    auto oldest = g_texts.end(), newest = g_texts.end();
+    for (auto entry = g_texts.begin(); entry != g_texts.end(); ++entry) {
+      bytes += entry->before.size() + entry->after.size();
+      if (oldest == g_texts.end() || entry->used < oldest->used) oldest = entry;
+      if (newest == g_texts.end() || entry->used > newest->used) newest = entry;
+    }
+    if (bytes <= kMostCachedBytes || oldest == newest) return;
+    g_texts.erase(oldest);
+  }
+}
 
 // The bounds of the surface as bytes, or (write) the bytes back into them.
 void CopyBounds(DdSurface* surface, const GfxRect& r, std::vector<uint8_t>* bytes, bool write) {
@@ -640,6 +656,7 @@ void DrawTextGdi(FontRecord* record, const char* text, int x, int y, int boxWidt
   PaintText(record, font, text, x, y, boxWidth, boxHeight, surfaceWidth, surfaceHeight, BlendText,
             &target);
   CopyBounds(surface, bounds, &cached->after, false);
+  TrimCachedTexts();
 }
 
 int TextWidth(FontRecord* record, const char* text) {
