@@ -18,12 +18,15 @@ RegistryState g_bitmaps;
 
 char FoldCase(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 
-bool EqualIgnoringCase(const char* a, const char* b) {
-  while (*a && FoldCase(*a) == FoldCase(*b)) {
-    ++a;
-    ++b;
+// b has bLength characters. Compared from the end: the paths of one folder differ there.
+bool EqualIgnoringCase(const char* a, const char* b, size_t bLength) {
+  size_t i = std::strlen(a);
+  if (i != bLength) return false;
+  while (i > 0) {
+    --i;
+    if (FoldCase(a[i]) != FoldCase(b[i])) return false;
   }
-  return *a == 0 && *b == 0;
+  return true;
 }
 
 char* CopyText(const char* text) {
@@ -39,13 +42,14 @@ BitmapEntry* BitmapListHead() { return g_bitmaps.head; }
 
 BitmapEntry* BitmapFind(const char* name) {
   if (name == nullptr) return nullptr;
+  const size_t length = std::strlen(name);
   for (BitmapEntry* entry = g_bitmaps.head; entry; entry = entry->next) {
-    if (EqualIgnoringCase(entry->path, name)) return entry;
+    if (EqualIgnoringCase(entry->path, name, length)) return entry;
   }
   if (std::strchr(name, '\\') != nullptr) return nullptr;
   for (BitmapEntry* entry = g_bitmaps.head; entry; entry = entry->next) {
     const char* slash = std::strrchr(entry->path, '\\');
-    if (slash != nullptr && EqualIgnoringCase(slash + 1, name)) return entry;
+    if (slash != nullptr && EqualIgnoringCase(slash + 1, name, length)) return entry;
   }
   return nullptr;
 }
