@@ -228,6 +228,21 @@ struct Primitive {
   Box box;                  // every pixel it can touch
 };
 
+// A draw of a scene: what it was given and the primitives it made (first, count in the scene's
+// list). A draw given the same as the draw at its place in the last scene makes the same
+// primitives again.
+struct DrawRecord {
+  std::vector<uint8_t> given;  // the vertices and indices
+  int vertexCount = 0;
+  int triangleCount = 0;
+  DevTexture* texture = nullptr;
+  uint64_t version = 0;
+  DevFilter filter = DEV_FILTER_POINT;
+  DevAddress address = DEV_ADDRESS_WRAP;
+  size_t first = 0;
+  size_t count = 0;
+};
+
 struct DeviceState {
   bool running = false;
   std::vector<uint32_t> frame;        // the picture being drawn
@@ -251,6 +266,13 @@ struct DeviceState {
   // Recording: this scene's primitives, the last scene's, and what is known about the picture.
   std::vector<Primitive> scene;
   std::vector<Primitive> lastScene;
+  // Each draw of this scene and of the last one, in order (see RecordDraw); the records beyond
+  // the counts are kept for their memory.
+  std::vector<DrawRecord> draws;
+  std::vector<DrawRecord> lastDraws;
+  size_t drawCount = 0;
+  size_t lastDrawCount = 0;
+  size_t matchFrom = 0;  // the last scene's draw after the one the last draw matched
   size_t drawnEarly = 0;   // primitives of this scene already drawn (a texture changed meanwhile)
   bool lastKnown = false;  // lastScene and previous describe the picture as it is
   CellSet unsettled;       // pixels the last scene changed
@@ -715,6 +737,47 @@ void Record(const DevVertex* base, int vertexCount, const uint16_t* indices, int
   }
 }
 
+// Records a draw into the scene. NOTE: most draws of a scene are those of the last one over
+// again (a menu that stands still): they copy the primitives the last scene made from them
+// instead of pairing their triangles again. A draw is looked for among the next few of the last
+// scene after the one the draw before it matched, so that a draw more or less on the way does
+// not stop the matching.
+void RecordDraw(const DevVertex* base, int vertexCount, const uint16_t* indices,
+                int triangleCount) {
+  const size_t vertexBytes = size_t(vertexCount) * sizeof(DevVertex);
+  const size_t indexBytes = size_t(triangleCount) * 3 * sizeof(uint16_t);
+  const size_t place = g_device.drawCount++;
+  if (place == g_device.draws.size()) g_device.draws.emplace_back();
+  DrawRecord& draw = g_device.draws[place];
+  draw.vertexCount = vertexCount;
+  draw.triangleCount = triangleCount;
+  draw.texture = g_device.texture;
+  draw.version = g_device.texture ? g_device.texture->version : 0;
+  draw.filter = g_device.filter;
+  draw.address = g_device.address;
+  draw.given.resize(vertexBytes + indexBytes);
+  std::memcpy(draw.given.data(), base, vertexBytes);
+  std::memcpy(draw.given.data() + vertexBytes, indices, indexBytes);
+  draw.first = g_device.scene.size();
+  constexpr size_t kLookAhead = 8;
+  const size_t end = std::min(g_device.lastDrawCount, g_device.matchFrom + kLookAhead);
+  for (size_t k = g_device.matchFrom; k < end; ++k) {
+    const DrawRecord& before = g_device.lastDraws[k];
+    if (before.vertexCount == vertexCount && before.triangleCount == triangleCount &&
+        before.texture == draw.texture && before.version == draw.version &&
+        before.filter == draw.filter && before.address == draw.address &&
+        before.given == draw.given && before.first + before.count <= g_device.lastScene.size()) {
+      const auto from = g_device.lastScene.begin() + long(before.first);
+      g_device.scene.insert(g_device.scene.end(), from, from + long(before.count));
+      draw.count = before.count;
+      g_device.matchFrom = k + 1;
+      return;
+    }
+  }
+  Record(base, vertexCount, indices, triangleCount, &g_device.scene);
+  draw.count = g_device.scene.size() - draw.first;
+}
+
 // Outside a scene a draw goes straight into the picture, which the next scene then draws whole.
 void DrawNow(const std::vector<Primitive>& list) {
   ExecuteRange(list, 0, list.size(), Box{0, 0, kWidth, kHeight});
@@ -885,7 +948,7 @@ void DevDrawIndexed(DevVertexBuffer* vertices, DevIndexBuffer* indices, int base
   const DevVertex* base = vertices->vertices.data() + baseVertex;
   const uint16_t* list = indices->indices.data() + startIndex;
   if (g_device.sceneOpen) {
-    Record(base, vertexCount, list, triangleCount, &g_device.scene);
+    RecordDraw(base, vertexCount, list, triangleCount);
     return;
   }
   std::vector<Primitive> now;
@@ -910,6 +973,7 @@ bool DevCreate() {
   g_device.last = DevStats();
   g_device.scene.clear();
   g_device.lastScene.clear();
+  g_device.drawCount = g_device.lastDrawCount = 0;
   g_device.drawnEarly = 0;
   g_device.lastKnown = false;
   g_device.unsettled.Clear();
@@ -925,6 +989,7 @@ void DevDestroy() {
   g_device.sceneOpen = false;
   g_device.scene.clear();
   g_device.lastScene.clear();
+  g_device.drawCount = g_device.lastDrawCount = 0;
   g_device.lastKnown = false;
   g_device.maxTexture = kSoftwareMaxTexture;
 }
@@ -949,6 +1014,8 @@ void DevBeginScene() {
   g_device.sceneOpen = true;
   g_device.current = DevStats();
   g_device.scene.clear();
+  g_device.drawCount = 0;
+  g_device.matchFrom = 0;
   g_device.drawnEarly = 0;
 }
 
@@ -974,6 +1041,9 @@ void DevEndScene() {
   }
   g_device.lastScene.swap(g_device.scene);
   g_device.scene.clear();
+  g_device.lastDraws.swap(g_device.draws);
+  g_device.lastDrawCount = g_device.drawCount;
+  g_device.drawCount = 0;
   g_device.drawnEarly = 0;
   g_device.lastKnown = true;
 }

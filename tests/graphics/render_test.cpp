@@ -456,6 +456,82 @@ TEST(SoftwareDevice, TransparentTexelsAndRewrittenTextures) {
   DevDestroy();
 }
 
+// A draw given what the same draw was given in the last scene is drawn the same, and any change
+// shows: other indices, a draw more on the way, rewritten texels, another tint.
+TEST(SoftwareDevice, RepeatedDrawsFollowWhatTheyAreGiven) {
+  ASSERT_TRUE(DevCreate());
+  DevTexture* texture = DevCreateTexture(8, 8);
+  ASSERT_NE(texture, nullptr);
+  auto fill = [&](uint32_t colour) {
+    int pitch = 0;
+    uint32_t* texels = DevLockTexture(texture, &pitch);
+    for (int i = 0; i < 8 * pitch; ++i) texels[i] = colour;
+    DevUnlockTexture(texture);
+  };
+  // Quads at (10, 10) and (50, 10), 20 pixels wide, and a grey one without texture at (100, 100).
+  DevVertexBuffer* vertices = DevCreateVertexBuffer(12);
+  DevIndexBuffer* indices = DevCreateIndexBuffer(18);
+  auto place = [&](uint32_t tint) {
+    DevVertex* v = DevLockVertices(vertices, 0, 12);
+    const float lefts[3] = {10, 50, 100}, tops[3] = {10, 10, 100};
+    for (int q = 0; q < 3; ++q) {
+      const uint32_t colour = q == 2 ? 0xFF808080u : tint;
+      v[4 * q + 0] = {lefts[q], tops[q], 0, 1, colour, 0, 0};
+      v[4 * q + 1] = {lefts[q] + 20, tops[q], 0, 1, colour, 1, 0};
+      v[4 * q + 2] = {lefts[q] + 20, tops[q] + 20, 0, 1, colour, 1, 1};
+      v[4 * q + 3] = {lefts[q], tops[q] + 20, 0, 1, colour, 0, 1};
+    }
+  };
+  uint16_t* index = DevLockIndices(indices, 0, 18);
+  for (uint16_t q = 0; q < 3; ++q) {
+    const uint16_t order[6] = {0, 1, 2, 0, 2, 3};
+    for (int i = 0; i < 6; ++i) index[6 * q + i] = uint16_t(4 * q + order[i]);
+  }
+  // Draws quad 0 or 1 with the texture, after the grey quad when asked.
+  auto frame = [&](int quad, bool grey) {
+    DevBeginScene();
+    DevClear(0x00000000u);
+    if (grey) {
+      DevSetTexture(nullptr);
+      DevDrawIndexed(vertices, indices, 0, 12, 12, 2);
+    }
+    DevSetTexture(texture);
+    DevDrawIndexed(vertices, indices, 0, 12, 6 * quad, 2);
+    DevEndScene();
+    DevPresent();
+    return DevPresentedPixels();
+  };
+  fill(0xFFFF0000u);
+  place(0xFFFFFFFFu);
+  struct Step {
+    const char* what;
+    int quad;
+    bool grey;
+    uint32_t texels, tint;  // 0: unchanged
+    uint32_t first, second, greyPixel;  // expected at (20, 20), (60, 20), (110, 110)
+  } steps[] = {
+      {"first", 0, false, 0, 0, 0xFFFF0000u, 0xFF000000u, 0xFF000000u},
+      {"again", 0, false, 0, 0, 0xFFFF0000u, 0xFF000000u, 0xFF000000u},
+      {"other indices", 1, false, 0, 0, 0xFF000000u, 0xFFFF0000u, 0xFF000000u},
+      {"a draw more before it", 1, true, 0, 0, 0xFF000000u, 0xFFFF0000u, 0xFF808080u},
+      {"rewritten texels", 1, true, 0xFF00FF00u, 0, 0xFF000000u, 0xFF00FF00u, 0xFF808080u},
+      {"another tint", 1, true, 0, 0xFF8080FFu, 0xFF000000u, 0xFF008000u, 0xFF808080u},
+      {"the draw before gone", 1, false, 0, 0, 0xFF000000u, 0xFF008000u, 0xFF000000u},
+  };
+  for (const Step& step : steps) {
+    if (step.texels) fill(step.texels);
+    if (step.tint) place(step.tint);
+    const uint32_t* shown = frame(step.quad, step.grey);
+    EXPECT_EQ(At(shown, 20, 20), step.first) << step.what;
+    EXPECT_EQ(At(shown, 60, 20), step.second) << step.what;
+    EXPECT_EQ(At(shown, 110, 110), step.greyPixel) << step.what;
+  }
+  DevReleaseTexture(texture);
+  DevReleaseVertexBuffer(vertices);
+  DevReleaseIndexBuffer(indices);
+  DevDestroy();
+}
+
 TEST(GfxFallback, FailingDirect3dStartFallsBack) {
   GfxSetD3dInitFailure(true);
   GfxSetRenderer(GFX_RENDERER_D3D);
