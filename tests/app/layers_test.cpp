@@ -18,7 +18,9 @@ namespace {
 // One row per source folder, lowest first. Folders of one rung and one step know nothing of each
 // other (graphics and audio); on rung 2 the step orders them: translations, then buttons and
 // layouts (which ask for translations), then the console (drawn over the buttons), then the
-// script host (which adds console commands). The game's rules come before its screens.
+// script host (which adds console commands). The game's rules come before its screens. A step of
+// kApart keeps a folder apart from every other folder of its rung, in both directions.
+const int kApart = -1;
 struct Layer {
   const char* folder;
   int rung;
@@ -30,8 +32,8 @@ const Layer kLayers[] = {
     {"i18n", 2, 0},     {"gui", 2, 1},   {"console", 2, 2}, {"script", 2, 3}, // engine services
     {"app", 3, 0},                                                            // the engine's frame
     {"game", 4, 0},     {"screens", 4, 1},                                    // the game
-    {"examples", 4, 0},  // programs on the engine alone: beside the game, knowing none of it
-    {"program", 5, 0},   // the game's registration with the engine and the program's entry point
+    {"examples", 4, kApart},  // programs on the engine alone: beside the game, knowing none of it
+    {"program", 5, 0},        // the game's registration and the program's entry point
 };
 
 const Layer* FindLayer(const std::string& folder) {
@@ -43,6 +45,7 @@ const Layer* FindLayer(const std::string& folder) {
 
 bool MayInclude(const Layer& from, const Layer& to) {
   if (&from == &to) return true;
+  if (from.rung == to.rung && (from.step == kApart || to.step == kApart)) return false;
   return to.rung < from.rung || (to.rung == from.rung && to.step < from.step);
 }
 
@@ -99,8 +102,11 @@ TEST(Layers, NoFileIncludesALayerAboveItsOwn) {
       continue;
     }
     if (MayInclude(*fromLayer, *toLayer)) continue;
+    const bool apart = fromLayer->rung == toLayer->rung &&
+                       (fromLayer->step == kApart || toLayer->step == kApart);
     wrong.push_back(include.file + ":" + std::to_string(include.line) + " includes from " +
-                    include.folder + "/, a layer above " + from + "/");
+                    include.folder + "/, " + (apart ? "a folder kept apart from " : "a layer above ") +
+                    from + "/");
   }
   std::sort(wrong.begin(), wrong.end());
   std::string report;
