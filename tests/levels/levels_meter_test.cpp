@@ -49,9 +49,11 @@ TEST(LevelCurve, RulesFindEveryFlattening) {
     const char* message;  // part of the last of them
   } cases[] = {
       {"falling curve", 0, 0, 0.95, 0, ""},
-      {"a small rise within a group", 0, 5, 0.92, 0, ""},
-      {"a rise past the margin", 1, 7, 0.92, 1, "08_1: share 0.920 rises from 0.820"},
-      {"a rise across groups is no rise within one", 0, 12, 0.74, 0, ""},
+      {"a small rise within a group", 0, 5, 0.90, 0, ""},
+      {"a rise past the margin", 1, 7, 0.89, 1, "08_1: share 0.890 rises from 0.820"},
+      {"a small rise into the next group", 0, 12, 0.76, 0, ""},
+      {"the next group starting well above the last level", 0, 24, 0.55, 1,
+       "25_0: share 0.550 rises from 0.490"},
       {"a hard first level, and the second one rises from it", 1, 0, 0.45, 2,
        "01_1: share 0.450 is not gentle"},
       {"no row for a level", 0, 30, -1.0, 1, "31_0: no share"},
@@ -142,6 +144,17 @@ TEST(LevelCurve, StoredCurveRisesAndASampleMeasuresAlike) {
   EXPECT_EQ(shared.wins, measured[2].wins);
   EXPECT_EQ(shared.winningFirstMoves, measured[2].winningFirstMoves);
   EXPECT_DOUBLE_EQ(shared.winMoves, measured[2].winMoves);
+  // Players who play on past the target win as before, and their scores give the share the board
+  // would have at any level number: its own one at its number, falling as the target rises.
+  options.everyLevel = true;
+  MeterResult onward;
+  ASSERT_TRUE(MeterLevel(folder.c_str(), samples[2].level, samples[2].small, options, onward, error));
+  EXPECT_EQ(onward.wins, measured[2].wins);
+  EXPECT_DOUBLE_EQ(onward.winMoves, measured[2].winMoves);
+  EXPECT_DOUBLE_EQ(onward.shareAt[samples[2].level], measured[2].Share());
+  EXPECT_GT(onward.estimate, 0);
+  for (int n = 1; n < kLevelsPerBoard; ++n) EXPECT_LE(onward.shareAt[n], onward.shareAt[n - 1]) << n;
+  EXPECT_GT(onward.shareAt[0], onward.shareAt[kLevelsPerBoard - 1]);
   ScreenDestroyAll();
   GameSetDataFolder("");
 }

@@ -165,10 +165,13 @@ TEST(Levels, BuiltFilesAndNamesMatchTheSources) {
   GameSetDataFolder("");
 }
 
-// Every kind on a board has at least three tiles (a full clear is possible), and the groups grow harder: more static blocks and arrows, fewer wildcards.
-TEST(Levels, DesignsAllowAFullClearAndRiseInDifficulty) {
+// Every kind on a board has at least three tiles (a full clear is possible), and each group has
+// more static blocks than the one before. How hard the levels play is measured by the difficulty
+// meter (levels_meter_test): the boards sit where their measured share fits, so the wildcards and
+// arrows of a group no longer follow the design parameters group by group.
+TEST(Levels, DesignsAllowAFullClearAndGroupsHaveMoreWalls) {
   for (int small = 0; small < 2; ++small) {
-    double statics[3] = {}, arrows[3] = {}, wildcards[3] = {};
+    double statics[3] = {};
     for (const LevelCase& c : AllLevels()) {
       if (c.small != (small != 0)) continue;
       SCOPED_TRACE(c.stem);
@@ -176,16 +179,10 @@ TEST(Levels, DesignsAllowAFullClearAndRiseInDifficulty) {
       for (int kind = 0; kind < kOrdinaryKindCount; ++kind) {
         EXPECT_TRUE(counts[kind] == 0 || counts[kind] >= 3) << "kind " << kind;
       }
-      int group = c.level / 12;
-      statics[group] += counts[StaticBlock];
-      arrows[group] += counts[GravityDown] + counts[GravityLeft] + counts[GravityUp] +
-                       counts[GravityRight];
-      wildcards[group] += counts[Wildcard];
+      statics[c.level / 12] += counts[StaticBlock];
     }
     for (int group = 1; group < 3; ++group) {
       EXPECT_GT(statics[group], statics[group - 1]) << "group " << group;
-      EXPECT_GT(arrows[group], arrows[group - 1]) << "group " << group;
-      EXPECT_LT(wildcards[group], wildcards[group - 1]) << "group " << group;
     }
   }
 }

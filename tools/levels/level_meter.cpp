@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -16,6 +17,7 @@
 
 #include "game/board.h"
 #include "game/match.h"
+#include "game/rules.h"
 #include "level_play.h"
 #include "level_search.h"
 #include "level_text.h"
@@ -26,7 +28,8 @@ struct PlayerOutcome {
   int32_t player;
   int32_t won;
   int32_t firstMove;  // index into the move list, -1 when no move was made
-  int32_t moves;
+  int32_t moves;      // moves played until the target was reached, or in all
+  int32_t score;      // the score when the player stopped
 };
 
 // Three cells in a line that could be part of a run: alive tiles that are neither empty nor
@@ -98,17 +101,20 @@ bool MoveClearsAtOnce(const LevelMove& move) {
   return clears;
 }
 
+// A player stops at the target, or with everyLevel plays on until its budget is spent or the level
+// ends (the target of the game is then out of reach, see MeterLevel; the level's own target is
+// target).
 PlayerOutcome PlayOne(const PlaySnapshot& start, const std::vector<LevelMove>& all,
-                      const MeterOptions& options, int player) {
+                      const MeterOptions& options, int32_t target, int player) {
   // NOTE: the raw generator output is taken modulo the total weight (no library distribution),
   // so the players are the same on every standard library.
   std::mt19937 random(options.seed * 7919u + static_cast<uint32_t>(player));
   PlayRestore(start);
-  PlayerOutcome outcome{player, 0, -1, 0};
+  PlayerOutcome outcome{player, PlayGetStatus().score >= target ? 1 : 0, -1, 0, 0};
   std::vector<int> weights(all.size());
   for (int step = 0; step < options.budget; ++step) {
     const PlayStatus& status = PlayGetStatus();
-    if (status.ended || status.score >= status.target) break;
+    if (status.ended || (status.score >= target && !options.everyLevel)) break;
     uint32_t total = 0;
     for (size_t m = 0; m < all.size(); ++m) {
       weights[m] = MoveClearsAtOnce(all[m]) ? options.scoringWeight : 1;
@@ -119,10 +125,10 @@ PlayerOutcome PlayOne(const PlaySnapshot& start, const std::vector<LevelMove>& a
     while (pick >= static_cast<uint32_t>(weights[chosen])) pick -= weights[chosen++];
     if (outcome.firstMove < 0) outcome.firstMove = static_cast<int32_t>(chosen);
     PlayMove(all[chosen]);
-    ++outcome.moves;
+    if (!outcome.won) ++outcome.moves;
+    if (PlayGetStatus().score >= target) outcome.won = 1;
   }
-  const PlayStatus& status = PlayGetStatus();
-  outcome.won = status.score >= status.target ? 1 : 0;
+  outcome.score = PlayGetStatus().score;
   return outcome;
 }
 
@@ -148,7 +154,7 @@ struct PlayerWorkers {
 };
 
 PlayerWorkers StartPlayers(const PlaySnapshot& start, const std::vector<LevelMove>& all,
-                           const MeterOptions& options, int jobs) {
+                           const MeterOptions& options, int32_t target, int jobs) {
   PlayerWorkers workers;
   workers.jobs = jobs;
   if (jobs <= 1) return workers;
@@ -166,7 +172,7 @@ PlayerWorkers StartPlayers(const PlaySnapshot& start, const std::vector<LevelMov
       close(fds[0]);
       for (int r : workers.reads) close(r);
       for (int p = w; p < options.players; p += jobs) {
-        PlayerOutcome outcome = PlayOne(start, all, options, p);
+        PlayerOutcome outcome = PlayOne(start, all, options, target, p);
         if (!WriteAll(fds[1], &outcome, sizeof outcome)) _exit(1);
       }
       close(fds[1]);
@@ -181,7 +187,7 @@ PlayerWorkers StartPlayers(const PlaySnapshot& start, const std::vector<LevelMov
 
 std::vector<PlayerOutcome> GatherPlayers(PlayerWorkers& workers, const PlaySnapshot& start,
                                          const std::vector<LevelMove>& all,
-                                         const MeterOptions& options) {
+                                         const MeterOptions& options, int32_t target) {
   std::vector<PlayerOutcome> outcomes;
   for (int fd : workers.reads) {
     PlayerOutcome outcome;
@@ -205,7 +211,7 @@ std::vector<PlayerOutcome> GatherPlayers(PlayerWorkers& workers, const PlaySnaps
   for (const PlayerOutcome& o : outcomes)
     if (o.player >= 0 && o.player < options.players) done[o.player] = true;
   for (int p = 0; p < options.players; ++p)
-    if (!done[p]) outcomes.push_back(PlayOne(start, all, options, p));
+    if (!done[p]) outcomes.push_back(PlayOne(start, all, options, target, p));
   std::sort(outcomes.begin(), outcomes.end(),
             [](const PlayerOutcome& a, const PlayerOutcome& b) { return a.player < b.player; });
   return outcomes;
@@ -232,14 +238,21 @@ bool MeterLevel(const char* gameFolder, int level, bool small, const MeterOption
     error = "level " + LevelStem(level, small) + ": no level file in " + gameFolder;
     return false;
   }
+  const int32_t target = PlayGetStatus().target;
+  result.estimate = TargetEstimate();
+  PlaySnapshotPtr search = PlaySave();
+  // Players who play on past the target: the game's target is put out of their reach, so that
+  // the level does not end completed on the way.
+  if (options.everyLevel) GameGet().target = INT32_MAX;
   PlaySnapshotPtr start = PlaySave();
   const std::vector<LevelMove> all = LevelAllMoves(small);
   // With workers, this process searches while they play (the search counts as one of the jobs).
   const int jobs = std::max(1, std::min(options.jobs, 16));
   const bool searchHere = options.searchEffort && jobs > 1;
-  PlayerWorkers workers = StartPlayers(*start, all, options, searchHere ? jobs - 1 : jobs);
-  if (searchHere) MeasureSearch(small, *start, options, &result);
-  std::vector<PlayerOutcome> outcomes = GatherPlayers(workers, *start, all, options);
+  PlayerWorkers workers =
+      StartPlayers(*start, all, options, target, searchHere ? jobs - 1 : jobs);
+  if (searchHere) MeasureSearch(small, *search, options, &result);
+  std::vector<PlayerOutcome> outcomes = GatherPlayers(workers, *start, all, options, target);
   std::set<int> firstMoves;
   int64_t winMoves = 0;
   for (const PlayerOutcome& o : outcomes) {
@@ -251,7 +264,15 @@ bool MeterLevel(const char* gameFolder, int level, bool small, const MeterOption
   }
   result.winningFirstMoves = static_cast<int>(firstMoves.size());
   result.winMoves = result.wins > 0 ? static_cast<double>(winMoves) / result.wins : 0.0;
-  if (options.searchEffort && !searchHere) MeasureSearch(small, *start, options, &result);
+  if (options.everyLevel && result.players > 0) {
+    for (int n = 0; n < kLevelsPerBoard; ++n) {
+      const int32_t at = TargetFromEstimate(result.estimate, n);
+      int reached = 0;
+      for (const PlayerOutcome& o : outcomes) reached += o.score >= at ? 1 : 0;
+      result.shareAt[n] = static_cast<double>(reached) / result.players;
+    }
+  }
+  if (options.searchEffort && !searchHere) MeasureSearch(small, *search, options, &result);
   return true;
 }
 
@@ -315,7 +336,7 @@ std::vector<std::string> MeterCurveCheck(const double shares[2][36], const Meter
           continue;
         }
         group.push_back(shares[b][n]);
-        if (n > 12 * g && shares[b][n - 1] >= 0.0 &&
+        if (n > 0 && shares[b][n - 1] >= 0.0 &&
             shares[b][n] > shares[b][n - 1] + rules.riseMargin + 1e-9) {
           std::snprintf(text, sizeof text, "%s: share %.3f rises from %.3f of the level before",
                         LevelStem(n, b == 1).c_str(), shares[b][n], shares[b][n - 1]);

@@ -7,7 +7,8 @@
 // the meter's seed and the player's number, so a measure is the same however it is split up.
 //
 //   MeterLevel        the players' share, their distinct winning first moves, and optionally the
-//                     solver's effort to find a target solution
+//                     solver's effort to find a target solution and the share the board would
+//                     have at every level number
 //   MeterCurveRead / MeterCurveWrite   the stored curve (one row per level)
 //   MeterCurveCheck   the ordering rules a curve must keep, as messages
 #pragma once
@@ -25,6 +26,9 @@ struct MeterOptions {
   bool searchEffort = true;
   int searchWidth = 24;    // the solver's beam width
   int64_t searchBudget = 30000;  // moves the search may play before it gives up
+  // The players play on past the target, so that the share the board would have at every level
+  // number (its target rising with the number) comes from the same players (MeterResult::shareAt).
+  bool everyLevel = false;
 };
 
 struct MeterResult {
@@ -37,6 +41,8 @@ struct MeterResult {
   bool searchFound = false;  // the solver's target search (when measured)
   int searchMoves = 0;       // length of its solution
   int64_t searchPlayed = 0;  // moves it played to find it (the budget when it found none)
+  int32_t estimate = 0;      // the board's target estimate
+  double shareAt[36] = {};   // with everyLevel: the share were the board level n (0..35)
   double Share() const { return players > 0 ? static_cast<double>(wins) / players : 0.0; }
 };
 
@@ -51,12 +57,13 @@ std::string MeterCurveText(const std::vector<MeterResult>& results, const std::s
 bool MeterCurveRead(const std::string& path, double shares[2][36], std::string& error);
 
 // The rules of a rising curve on each board size: every group's median share clearly below the
-// one before (by groupDrop), no level's share more than riseMargin above the level before it in
-// its group, and the first levels of the easy group won by most players. Returns one message per
-// broken rule (empty: the curve keeps them).
+// one before (by groupDrop), no level's share more than riseMargin above the level before it (the
+// first level of a group too, against the last of the group before), and the first levels of the
+// easy group won by most players. Returns one message per broken rule (empty: the curve keeps
+// them).
 struct MeterCurveRules {
   double groupDrop = 0.10;
-  double riseMargin = 0.07;
+  double riseMargin = 0.05;
   int gentleLevels = 3;       // the first levels of the easy group ...
   double gentleShare = 0.5;   // ... each won by more than this share
 };

@@ -2,13 +2,19 @@
 // per level and a summary per group of each board size.
 //
 //   level_meter [--players N] [--budget N] [--seed N] [--weight N] [--jobs N] [--no-search]
-//               [--table FILE] [--curve FILE] [--plot FILE.png] <sources> <scratch> [NN_B ...]
+//               [--table FILE] [--curve FILE] [--plot FILE.png] [--every-level FILE]
+//               <sources> <scratch> [NN_B ...]
 //   level_meter --from-curve FILE [--plot FILE.png]
 //
 // <sources> holds the level sources (NN_B.level); <scratch> receives the level files that are
 // played. --table writes the printed table to a file, --curve the curve file the level tests
-// compare with (the rows of levels not measured are kept from the file), --plot a picture of the shares against the level number (cairo). --from-curve sums
-// up a stored curve, lists the ordering rules it breaks and draws it, without playing.
+// compare with (the rows of levels not measured are kept from the file), --plot a picture of the
+// shares against the level number (cairo). --every-level lets the players play on past the target
+// and writes, for each board measured, the share it would have at every level number 1 to 36 (the
+// target rises with the number; the other rules do not depend on it): one row per board,
+// "NN_B estimate share1 ... share36", which shows where a board fits when levels are reordered.
+// --from-curve sums up a stored curve, lists the ordering rules it breaks and draws it, without
+// playing.
 #include <cairo.h>
 
 #include <cstdio>
@@ -159,7 +165,7 @@ bool WriteText(const std::string& path, const std::string& text) {
 
 int main(int argc, char** argv) {
   MeterOptions options;
-  std::string tablePath, curvePath, plotPath, fromCurve;
+  std::string tablePath, curvePath, plotPath, fromCurve, everyPath;
   std::vector<std::string> args;
   for (int a = 1; a < argc; ++a) {
     std::string arg = argv[a];
@@ -174,6 +180,7 @@ int main(int argc, char** argv) {
     else if (arg == "--curve" && more) curvePath = argv[++a];
     else if (arg == "--plot" && more) plotPath = argv[++a];
     else if (arg == "--from-curve" && more) fromCurve = argv[++a];
+    else if (arg == "--every-level" && more) everyPath = argv[++a];
     else args.push_back(arg);
   }
   if (!fromCurve.empty()) {
@@ -207,11 +214,12 @@ int main(int argc, char** argv) {
   if (args.size() < 2) {
     std::fprintf(stderr,
                  "usage: level_meter [--players N] [--budget N] [--seed N] [--weight N] [--jobs N] "
-                 "[--no-search] [--table FILE] [--curve FILE] [--plot FILE.png] <sources> "
-                 "<scratch> [NN_B ...]\n");
+                 "[--no-search] [--table FILE] [--curve FILE] [--plot FILE.png] "
+                 "[--every-level FILE] <sources> <scratch> [NN_B ...]\n");
     return 2;
   }
   const std::string sources = args[0], scratch = args[1];
+  options.everyLevel = !everyPath.empty();
   std::error_code failed;
   std::filesystem::create_directories(scratch + "/resources", failed);
   std::vector<std::pair<int, bool>> levels;
@@ -287,6 +295,26 @@ int main(int argc, char** argv) {
       }
     if (!WriteText(curvePath, MeterCurveText(rows, comment))) {
       std::fprintf(stderr, "cannot write %s\n", curvePath.c_str());
+      return 1;
+    }
+  }
+  if (!everyPath.empty()) {
+    char line[32];
+    std::snprintf(line, sizeof line, "%d", options.players);
+    std::string text = "# The share of " + std::string(line) +
+                       " simulated players who would reach the target of each board were it level"
+                       " 1 .. 36\n# board estimate share1 .. share36\n";
+    for (const MeterResult& r : results) {
+      std::snprintf(line, sizeof line, "%s %d", LevelStem(r.level, r.small).c_str(), r.estimate);
+      text += line;
+      for (double share : r.shareAt) {
+        std::snprintf(line, sizeof line, " %.3f", share);
+        text += line;
+      }
+      text += "\n";
+    }
+    if (!WriteText(everyPath, text)) {
+      std::fprintf(stderr, "cannot write %s\n", everyPath.c_str());
       return 1;
     }
   }
