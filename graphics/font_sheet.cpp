@@ -8,6 +8,7 @@
 // glyph positions and widths always come from painting).
 #include "graphics/font.h"
 
+#include <algorithm>  // min
 #include <cmath>    // ceil, floor
 #include <cstdint>
 #include <cstdlib>  // calloc, free
@@ -79,12 +80,19 @@ bool PaintAlphabet(PlatformFont* font, GlyphTable* table, uint8_t* coverage) {
     }
     if (y + h > sheetHeight) return false;
     if (coverage) {
-      // Opaque background: the cell is black before the glyph goes on it.
-      for (int64_t row = y; row < y + h; ++row)
-        for (int64_t column = x; column < x + w && column < sheetWidth; ++column)
+      // Opaque background: the whole cell, its spacing strip too, is black before the glyph goes
+      // on it. The glyph is painted inside its cell only: the cells of a row touch, so ink past
+      // the advance (the hook of "f", the arms of "Y") or past the cell's top or bottom would
+      // otherwise show at the edge of a neighbour's quad. The glyph's own quad never shows it.
+      const int64_t cellLeft = x - spacing;
+      const int64_t cellRight = std::min(x + w, sheetWidth);
+      const int64_t cellBottom = std::min<int64_t>(y + h, sheetHeight);
+      for (int64_t row = y; row < cellBottom; ++row)
+        for (int64_t column = cellLeft; column < cellRight; ++column)
           coverage[row * sheetWidth + column] = 0;
-      PlatformFontPaint(font, &character, 1, static_cast<int>(x), static_cast<int>(y), 0, 0,
-                        static_cast<int>(sheetWidth), static_cast<int>(sheetHeight), BlendCoverage,
+      PlatformFontPaint(font, &character, 1, static_cast<int>(x), static_cast<int>(y),
+                        static_cast<int>(cellLeft), static_cast<int>(y),
+                        static_cast<int>(cellRight), static_cast<int>(cellBottom), BlendCoverage,
                         &target);
     }
     // NOTE: stored while measuring too; the corners depend only on the layout, so a sheet taken

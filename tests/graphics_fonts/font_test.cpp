@@ -163,6 +163,57 @@ TEST_F(FontFolder, MissingOrBrokenTtfFallsBackToTheDefaultFont) {
   }
 }
 
+// A glyph's cell on the sheet (its spacing strip, its width, the cell height) holds that glyph's
+// ink and nothing else: ink that reaches past a neighbour's advance (the hook of "f", the arms of
+// "Y") must not show at the edge of the next glyph's quad.
+TEST_F(FontFolder, SheetCellsHoldOnlyTheirOwnGlyph) {
+  std::string bold = SystemFontFile("DejaVu Sans:style=Bold");
+  ASSERT_FALSE(bold.empty());
+  fs::copy_file(bold, "title.ttf");
+  FontSetExtendedAlphabet(true);
+  struct Coverage {
+    std::vector<uint8_t> alpha;
+    int width;
+  };
+  for (const char* face : {"arial", "title.ttf"}) {
+    for (int size : {12, 22, 36, 48}) {
+      GlyphTable table;
+      std::vector<uint32_t> texels;
+      ASSERT_TRUE(PaintGlyphSheet(face, size, 4096, &table, &texels)) << face << size;
+      const int width = static_cast<int>(table.sheetWidth);
+      const int height = static_cast<int>(table.sheetHeight);
+      PlatformFont* font = CreateGdiFont(face, size, kFontForGlyphSheet);
+      ASSERT_NE(font, nullptr);
+      for (int code = kAlphabetFirst; code <= kAlphabetHighLast; ++code) {
+        const int advance = static_cast<int>(table.widths[code - kGlyphFirst]);
+        if (advance == 0) continue;
+        const int left = static_cast<int>(table.corners[code - kGlyphFirst][0] * width);
+        const int top = static_cast<int>(table.corners[code - kGlyphFirst][1] * height);
+        const int right = left + static_cast<int>(table.spacing) + advance;
+        // The glyph alone on an empty sheet, where it sits on the real one.
+        Coverage alone{std::vector<uint8_t>(texels.size(), 0), width};
+        const char character = static_cast<char>(code);
+        PlatformFontPaint(font, &character, 1, left + static_cast<int>(table.spacing), top, 0, 0,
+                          width, height,
+                          [](void* target, int x, int y, uint8_t value) {
+                            Coverage* c = static_cast<Coverage*>(target);
+                            c->alpha[static_cast<size_t>(y) * c->width + x] = value;
+                          },
+                          &alone);
+        int stray = 0;
+        for (int y = top; y < top + table.cellHeight && y < height; ++y)
+          for (int x = left; x < right; ++x) {
+            const size_t at = static_cast<size_t>(y) * width + x;
+            if ((texels[at] >> 24) != alone.alpha[at]) ++stray;
+          }
+        EXPECT_EQ(stray, 0) << face << " " << size << " code " << code;
+      }
+      PlatformFontDelete(font);
+    }
+  }
+  FontSetExtendedAlphabet(false);
+}
+
 // The cache file through the whole Direct3D-style font load.
 TEST_F(FontFolder, CacheIsWrittenOnceAndPreferredAfterwards) {
   FontRecord record{};
