@@ -106,6 +106,8 @@ void StartGame(uint32_t type, bool chooseDifficulty) {
   }
   HudRedrawAll();
   SetGravity(0);
+  // The gravity indicator beside the board shows which way tiles fall while a game is played.
+  HudSetVisible(30, true);
 }
 
 void ChooseDifficulty(int difficulty) {
@@ -287,6 +289,7 @@ void EnterIdleBoard() {
   StartGame(0, false);
   BoardGet().fillCount = BoardGet().rows * BoardGet().columns;
   game.idle = true;
+  HudSetVisible(30, false);  // no game, no direction to show
 }
 
 void GameSetOnTopQuery(GameOnTopQuery query) { State().onTop = query; }

@@ -13,6 +13,7 @@
 #include "game/board.h"
 #include "game/board_draw.h"
 #include "game/game_screen.h"
+#include "game/gravity.h"
 #include "game/progress.h"
 #include "game/rules.h"
 #include "game/screen_ids.h"
@@ -166,6 +167,21 @@ TEST_P(GameScreen, LogoSwaysOverTheIdleBoardWithTheRenderersImages) {
   Frame();
   EXPECT_TRUE(LogoDraws().empty());
   EXPECT_FALSE(g_drawn.empty());  // the board itself still draws
+}
+
+TEST_P(GameScreen, TheGravityIndicatorShowsOnlyWhileAGameIsPlayed) {
+  EXPECT_FALSE(Visible(30));  // the idle board
+  for (uint32_t type : {0u, 4u}) {
+    SCOPED_TRACE(type);
+    StartGame(type, false);
+    EXPECT_TRUE(Visible(30));
+    SetGravity(3);
+    LoadLevel(1);
+    EXPECT_TRUE(Visible(30));
+    Frame();
+    EnterIdleBoard();
+    EXPECT_FALSE(Visible(30));
+  }
 }
 
 TEST_P(GameScreen, SwayAnglesWrapBelow360) {
