@@ -1,6 +1,7 @@
 // The board, the game's random generator, the level seed tables and level loading.
 // Depends on: game/images (image ids), game/level_file (records), game/rules (level state),
-// game/progress (furthest levels, high scores, level names), gui/button.h via game/hud.
+// game/progress (furthest levels, high scores, level names), game/gravity (a level's start
+// direction), gui/button.h via game/hud.
 #include "game/board.h"
 
 #include <cmath>    // fabs
@@ -8,6 +9,7 @@
 #include <cstring>  // memcpy
 #include <string>
 
+#include "game/gravity.h"
 #include "game/hud.h"
 #include "game/images.h"
 #include "game/level_file.h"
@@ -144,6 +146,10 @@ void LoadLevel(int32_t n) {
   GameState& game = GameGet();
   ClearBoard();
   ResetLevelState();
+  // NOTE: a prepared level is designed, solved and rated with gravity down at its start. Gravity
+  // turned by the level before (or by the try before a retry) would carry over and could leave
+  // the level beyond reach, so every target level starts with gravity down.
+  if (GameHasTarget()) SetGravity(0);
   game.level = n;
   int combination = GameCombination();
   bool small = GameIsSmall();

@@ -152,3 +152,21 @@ TEST_F(Gravity, FillWaitsForTheClock) {
   FillBatch(16);
   EXPECT_EQ(BoardGet().fillCount, 105);
 }
+
+namespace {
+TEST_F(Gravity, TargetLevelsStartDownWhateverTheLevelBeforeLeft) {
+  // Next Level and a retry both set up a level through LoadLevel after gravity has turned.
+  const struct {
+    uint32_t type;
+    uint32_t after;
+  } cases[] = {{0, 3}, {2, 3}, {4, 0}, {5, 0}, {6, 0}, {7, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    GameTestReset();
+    GameGet().type = c.type;
+    BoardGet().gravity = 3;
+    LoadLevel(7);
+    EXPECT_EQ(BoardGet().gravity, c.after);
+  }
+}
+}  // namespace
