@@ -165,6 +165,17 @@ CButton* BackButton() {
   return nullptr;
 }
 
+// The one button of a dialog (a top layer over another) that has a single clickable button.
+CButton* LoneDialogButton() {
+  bool overAnother = false;
+  for (CButton* button = ButtonsFirst(); button != nullptr && !overAnother; button = button->next) {
+    overAnother = button->layerDepth > 0;
+  }
+  if (!overAnother) return nullptr;
+  std::vector<Box> boxes = ReadingOrder();
+  return boxes.size() == 1 ? boxes[0].button : nullptr;
+}
+
 // NOTE: taps, not the held bit: a quick press let go before the frame still moves the ring.
 bool Pressed(uint8_t key) { return KeyTapped(key); }
 
@@ -227,7 +238,14 @@ bool FocusUpdate(int pointerX, int pointerY) {
       Click(f.focused);
       return true;
     }
-    MoveInOrder(1);  // the first press shows where the ring is
+    // NOTE: a player who reached a one-button dialog with the mouse has no ring yet; the press
+    // goes to the only button there is, the one the ring would take first. With a choice of
+    // buttons the first press only shows where the ring is.
+    if (CButton* only = LoneDialogButton()) {
+      Click(only);
+      return true;
+    }
+    MoveInOrder(1);
   }
   return false;
 }

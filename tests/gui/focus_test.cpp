@@ -98,6 +98,30 @@ TEST_F(FocusTest, EnterSpaceAndPadAClickTheFocusedButtonOnly) {
   EXPECT_EQ(std::count(log.begin(), log.end(), "event click 1"), 0);
 }
 
+// A dialog with a single button, reached with the mouse (no ring yet): Enter and A press it.
+// With a choice of buttons, or on the bottom layer, the first press only shows the ring.
+TEST_F(FocusTest, EnterAndPadAPressTheOnlyButtonOfADialogWithoutARing) {
+  Make(1, 100, 100);
+  ButtonsPushLayer();
+  Make(3, 300, 300);
+  Make(4, 300, 400, nullptr);  // a caption: not clickable
+  for (uint8_t key : {VK_CODE_RETURN, VK_CODE_PAD_A}) {
+    FocusReset();
+    EXPECT_EQ(Key(key), (Log{"sound selected", "event click 3"})) << int(key);
+  }
+  Make(5, 500, 300);
+  FocusReset();
+  EXPECT_EQ(Key(VK_CODE_RETURN), Log{});
+  EXPECT_EQ(Focused(), 3);
+  delete ButtonFind(3);
+  delete ButtonFind(4);
+  delete ButtonFind(5);
+  ButtonsPopLayer();
+  FocusReset();
+  EXPECT_EQ(Key(VK_CODE_RETURN), Log{}) << "a screen of its own, not a dialog";
+  EXPECT_EQ(Focused(), 1);
+}
+
 TEST_F(FocusTest, EscapeAndPadBClickTheLayoutsBackButton) {
   Make(1, 100, 100);
   Make(7, 300, 100);
