@@ -323,6 +323,31 @@ TEST_F(LayoutsTest, NothingLeavesThePictureAndTheHudKeepsOffTheBoard) {
   }
 }
 
+// A message over a dialog hides the dialog's buttons under its panel: a button peeking out
+// below it would look pressable while the message has the clicks.
+TEST_F(LayoutsTest, AMessageOverADialogCoversEveryButtonOfTheDialog) {
+  const struct {
+    const char* message;
+    const char* dialog;
+  } pairs[] = {{"completenovice", "startsimple"}, {"completeseasoned", "startsimple"},
+               {"wonaward", "start"}};
+  for (const auto& pair : pairs) {
+    SCOPED_TRACE(std::string(pair.message) + " over " + pair.dialog);
+    Rect panel{0, 0, 0, 0};
+    for (const ButtonRecord& record : ReadLayout(pair.message)) {
+      if (record.behaviour && panel.right == 0) panel = PanelRect(record);
+    }
+    ASSERT_GT(panel.right, 0);
+    for (const ButtonRecord& record : ReadLayout(pair.dialog)) {
+      Size image;
+      if (record.id == 0 || !record.images[0] || !ImageSize(*record.images[0], &image)) continue;
+      EXPECT_TRUE(record.x >= panel.left && record.y >= panel.top &&
+                  record.x + image.width <= panel.right && record.y + image.height <= panel.bottom)
+          << Describe(pair.dialog, record, "outside the message's panel");
+    }
+  }
+}
+
 }  // namespace
 
 namespace {
