@@ -13,6 +13,7 @@
 
 #include <SDL.h>  // SDL_GetWindowPosition
 
+#include <algorithm>  // std::min
 #include <cctype>   // tolower
 #include <cstdlib>  // getenv, atoi
 #include <cstring>  // strlen, memcpy
@@ -178,7 +179,10 @@ uint32_t PresentBackBuffer() {
   if (first) g_ddraw.presented.assign(pixelCount, 0xFF000000u);
   const int bpp = back->bytesPerPixel;
   PresentChanges changes;
-  for (int y = 0; y < kGfxScreenHeight; ++y) {
+  // Rows of the back buffer nothing wrote since the last present still equal the visible ones.
+  const int top = first ? 0 : back->touchedTop;
+  const int bottom = first ? kGfxScreenHeight : std::min(back->touchedBottom, kGfxScreenHeight);
+  for (int y = top; y < bottom; ++y) {
     const uint8_t* from = back->pixels.data() + static_cast<size_t>(y) * back->pitch;
     uint8_t* to = visible->pixels.data() + static_cast<size_t>(y) * visible->pitch;
     const size_t rowBytes = static_cast<size_t>(kGfxScreenWidth) * bpp;
@@ -208,6 +212,7 @@ uint32_t PresentBackBuffer() {
     }
     changes.AddRow(y, left, right);
   }
+  DdUntouch(display->backBuffer);
   SdlPresentPicture(g_ddraw.presented.data(), kGfxScreenWidth * 4, changes);
   return DDRESULT_OK;
 }
@@ -293,6 +298,7 @@ bool ApplyCompanion(CImageSurface* record) {
   if (!BmpReadKeyMask(record->companion.c_str(), surface->width, surface->height, surface->pitch,
                       true, surface->pixels.data(), 127, g_ddraw.formatCode))
     return false;
+  DdTouchRows(surface, 0, surface->height);
   SetBlackKey(record);
   return true;
 }
@@ -380,6 +386,7 @@ void WritePicture(const BackgroundPicture& picture, DdSurface* surface) {
   if (width <= 0 || height <= 0) return;
   PixelConvert(picture.pixels, width, height, picture.pitch, picture.formatCode, g_ddraw.formatCode,
                surface->pitch, surface->pixels.data());
+  DdTouchRows(surface, 0, height);
 }
 
 // Decodes the remembered picture into the repaint copy.
@@ -646,12 +653,14 @@ void DrawTextGdi(FontRecord* record, const char* text, int x, int y, int boxWidt
   } else if (cached->bounds.left < cached->bounds.right && !cached->after.empty() &&
              SameBounds(surface, cached->bounds, cached->before)) {
     cached->used = ++g_textUses;
+    DdTouchRows(surface, cached->bounds.top, cached->bounds.bottom);
     CopyBounds(surface, cached->bounds, &cached->after, true);
     return;
   }
   cached->used = ++g_textUses;
   const GfxRect& bounds = cached->bounds;
   if (bounds.left >= bounds.right) return;  // nothing to paint
+  DdTouchRows(surface, bounds.top, bounds.bottom);
   CopyBounds(surface, bounds, &cached->before, false);
   PaintText(record, font, text, x, y, boxWidth, boxHeight, surfaceWidth, surfaceHeight, BlendText,
             &target);

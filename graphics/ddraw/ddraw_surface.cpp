@@ -23,7 +23,26 @@ DdSurface* DdCreateSurface(int width, int height, int bytesPerPixel) {
   surface->bytesPerPixel = bytesPerPixel;
   surface->pitch = width * bytesPerPixel;
   surface->pixels.assign(static_cast<size_t>(surface->pitch) * height, 0);
+  surface->touchedBottom = height;
   return surface;
+}
+
+void DdTouchRows(DdSurface* surface, int top, int bottom) {
+  if (!surface) return;
+  if (top < 0) top = 0;
+  if (bottom > surface->height) bottom = surface->height;
+  if (top >= bottom) return;
+  if (surface->touchedTop >= surface->touchedBottom) {
+    surface->touchedTop = top;
+    surface->touchedBottom = bottom;
+    return;
+  }
+  if (top < surface->touchedTop) surface->touchedTop = top;
+  if (bottom > surface->touchedBottom) surface->touchedBottom = bottom;
+}
+
+void DdUntouch(DdSurface* surface) {
+  if (surface) surface->touchedTop = surface->touchedBottom = 0;
 }
 
 void DdReleaseSurface(DdSurface* surface) { delete surface; }
@@ -32,11 +51,13 @@ void DdLoseSurface(DdSurface* surface) {
   if (!surface) return;
   surface->lost = true;
   memset(surface->pixels.data(), kGarbage, surface->pixels.size());
+  DdTouchRows(surface, 0, surface->height);
 }
 
 uint32_t DdRestoreSurface(DdSurface* surface) {
   if (!surface) return DDRESULT_INVALIDARG;
   surface->lost = false;
+  DdTouchRows(surface, 0, surface->height);
   return DDRESULT_OK;
 }
 
@@ -53,6 +74,7 @@ void DdPutPixel(DdSurface* surface, int x, int y, uint32_t value) {
   if (!surface || x < 0 || y < 0 || x >= surface->width || y >= surface->height) return;
   uint8_t* p = surface->pixels.data() + static_cast<size_t>(y) * surface->pitch +
                static_cast<size_t>(x) * surface->bytesPerPixel;
+  DdTouchRows(surface, y, y + 1);
   p[0] = static_cast<uint8_t>(value);
   p[1] = static_cast<uint8_t>(value >> 8);
   if (surface->bytesPerPixel == 4) {
@@ -64,6 +86,7 @@ void DdPutPixel(DdSurface* surface, int x, int y, uint32_t value) {
 uint32_t DdFill(DdSurface* surface, uint32_t value) {
   if (!surface) return DDRESULT_INVALIDARG;
   if (surface->lost) return DDRESULT_SURFACELOST;
+  DdTouchRows(surface, 0, surface->height);
   for (int x = 0; x < surface->width; ++x) DdPutPixel(surface, x, 0, value);
   for (int y = 1; y < surface->height; ++y)
     memcpy(surface->pixels.data() + static_cast<size_t>(y) * surface->pitch, surface->pixels.data(),
@@ -81,6 +104,7 @@ uint32_t DdBlit(DdSurface* destination, int dx, int dy, const DdSurface* source,
     return DDRESULT_INVALIDARG;
   const int bpp = source->bytesPerPixel;
   const size_t rowBytes = static_cast<size_t>(width) * bpp;
+  DdTouchRows(destination, dy, dy + height);
   for (int row = 0; row < height; ++row) {
     const uint8_t* from = source->pixels.data() + static_cast<size_t>(sy + row) * source->pitch +
                           static_cast<size_t>(sx) * bpp;

@@ -15,7 +15,16 @@ struct DdSurface {
   bool lost = false;
   bool keyed = false;     // source colour key set
   uint32_t key = 0;       // raw pixel value that is not copied when keyed
+  // The rows that may have been written since DdUntouch (top inclusive, bottom exclusive):
+  // the functions below widen them; whoever writes the pixels directly calls DdTouchRows.
+  int touchedTop = 0;
+  int touchedBottom = 0;
 };
+
+// Rows top to bottom - 1 may have been written.
+void DdTouchRows(DdSurface* surface, int top, int bottom);
+// From now on no row counts as written.
+void DdUntouch(DdSurface* surface);
 
 // A surface of width x height in the given format (4 or 2 bytes per pixel), cleared to 0.
 DdSurface* DdCreateSurface(int width, int height, int bytesPerPixel);

@@ -215,9 +215,10 @@ TEST_P(DdrawBoth, BackgroundWrittenOnceAndRepaintedOnRequest) {
   GfxFreeImage(dot);
 }
 
-// A text painted again over the pixels it was painted over before gives the pixels it gave then;
-// over others (itself, a new background) it is painted afresh. The reference paints each text
-// once only: the colour's unused alpha byte makes each of its draws another text.
+// A text painted again over the pixels it was painted over before gives the pixels it gave then,
+// also in a frame that draws nothing else (the frame before showed the bare background); over
+// others (itself, a new background) it is painted afresh. The reference paints each text once
+// only: the colour's unused alpha byte makes each of its draws another text.
 TEST_P(DdrawBoth, TextsDrawnAgainGiveThePaintedPixels) {
   WriteImage("img.bmp", 120, 30, ColumnColour);
   GfxImage* image = GfxLoadImage("img.bmp");
@@ -225,12 +226,14 @@ TEST_P(DdrawBoth, TextsDrawnAgainGiveThePaintedPixels) {
   ASSERT_TRUE(image && font);
   auto run = [&](bool reference) {
     std::vector<uint32_t> pictures;
-    for (uint32_t frame = 0; frame < 6; ++frame) {
-      if (frame != 2) GfxClear();  // frame 2 paints over the text of frame 1
+    for (uint32_t frame = 0; frame < 8; ++frame) {
+      if (frame != 2 && frame != 7) GfxClear();  // frame 2 paints over the text of frame 1
       if (frame == 3) GfxDrawImage(350, 95, image, nullptr, 0);
       const uint32_t colour = 0x000080FFu | (reference ? frame << 24 : 0u);
-      GfxDrawText(font, "Options", 400, 100, 0, 0, 0, colour, false);
-      GfxDrawText(font, "two words", 400, 200, 60, 40, 0, colour, false);
+      if (frame != 6) {
+        GfxDrawText(font, "Options", 400, 100, 0, 0, 0, colour, false);
+        GfxDrawText(font, "two words", 400, 200, 60, 40, 0, colour, false);
+      }
       GfxPresent();
       const uint32_t* shown = GfxPresentedPixels();
       pictures.insert(pictures.end(), shown, shown + 800 * 600);
@@ -238,7 +241,7 @@ TEST_P(DdrawBoth, TextsDrawnAgainGiveThePaintedPixels) {
     return pictures;
   };
   const std::vector<uint32_t> reference = run(true), kept = run(false);
-  for (size_t frame = 0; frame < 6; ++frame) {
+  for (size_t frame = 0; frame < 8; ++frame) {
     EXPECT_TRUE(std::equal(reference.begin() + long(frame * 800 * 600),
                            reference.begin() + long((frame + 1) * 800 * 600),
                            kept.begin() + long(frame * 800 * 600)))
