@@ -1,6 +1,7 @@
 // The command registry and "help". Depends on: console (the message log).
 #include "console/command.h"
 
+#include <algorithm>  // std::min
 #include <cstdio>   // snprintf
 #include <cstdlib>  // malloc, free
 #include <cstring>  // strlen, strdup
@@ -77,14 +78,11 @@ void CommandHelp(const CommandArguments& arguments) {
       // NOTE: a name too long for any line still goes on a line of its own, so the listing
       // always moves on.
       if (line[0] != '\0' && strlen(line) + strlen(name) >= kHelpLineLimit) break;
-      char next[kHelpLineBytes];
-      // NOTE: snprintf keeps an over-long name or usage from running past the line buffer.
-      if (usage[0] == '\0') {
-        snprintf(next, sizeof next, "%s%s  |", line, name);
-      } else {
-        snprintf(next, sizeof next, "%s%s <%s> |", line, name, usage);
-      }
-      memcpy(line, next, sizeof line);
+      std::string next = std::string(line) + name;
+      next += usage[0] == '\0' ? "  |" : std::string(" <") + usage + "> |";
+      // NOTE: an over-long name or usage is cut at the end of the line buffer.
+      next.resize(std::min(next.size(), sizeof line - 1));
+      memcpy(line, next.c_str(), next.size() + 1);
       command = command->next;
     }
     AddMessage(line);

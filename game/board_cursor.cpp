@@ -36,12 +36,19 @@ int Wrap(int value, int count) { return count > 0 ? ((value % count) + count) % 
 
 // One direction per frame, the first of left, right, up, down that was pressed (taps: a quick
 // press let go before the frame still counts).
+// Reads every one of the keys (each read takes its tap), so none is left for a later frame.
+bool TappedAny(std::initializer_list<uint8_t> keys) {
+  bool any = false;
+  for (uint8_t key : keys) any = KeyTapped(key) || any;
+  return any;
+}
+
 bool ReadDirection(int* dx, int* dy) {
   *dx = *dy = 0;
-  bool left = KeyTapped(VK_CODE_LEFT) | KeyTapped('A') | KeyTapped(VK_CODE_PAD_LEFT);
-  bool right = KeyTapped(VK_CODE_RIGHT) | KeyTapped('D') | KeyTapped(VK_CODE_PAD_RIGHT);
-  bool up = KeyTapped(VK_CODE_UP) | KeyTapped('W') | KeyTapped(VK_CODE_PAD_UP);
-  bool down = KeyTapped(VK_CODE_DOWN) | KeyTapped('S') | KeyTapped(VK_CODE_PAD_DOWN);
+  bool left = TappedAny({VK_CODE_LEFT, 'A', VK_CODE_PAD_LEFT});
+  bool right = TappedAny({VK_CODE_RIGHT, 'D', VK_CODE_PAD_RIGHT});
+  bool up = TappedAny({VK_CODE_UP, 'W', VK_CODE_PAD_UP});
+  bool down = TappedAny({VK_CODE_DOWN, 'S', VK_CODE_PAD_DOWN});
   if (left) *dx = -1;
   else if (right) *dx = 1;
   else if (up) *dy = -1;

@@ -121,7 +121,15 @@ void CGameScreen::Update(uint32_t frameMs) {
   FocusSetBoardKeys(boardActive);
   BoardKeysUpdate(boardActive);
   GameFrame(frameMs);
-  if (GameScreenOnTop() && (WasKeyPressed(VK_CODE_ESCAPE) | WasKeyPressed(VK_CODE_PAD_START))) {
+  // NOTE: on top, both keys are read (a press of either is used up now); under a dialog they are
+  // left alone for the dialog.
+  bool pause = false;
+  if (GameScreenOnTop()) {
+    const bool escape = WasKeyPressed(VK_CODE_ESCAPE);
+    const bool start = WasKeyPressed(VK_CODE_PAD_START);
+    pause = escape || start;
+  }
+  if (pause) {
     ScreenShowMessage(kPauseLayout, 0, nullptr);
     FocusUseKeys();  // paused by a key: the ring waits on Resume
     // NOTE: the page speaks of the clock; a game without one has nothing that stopped.
