@@ -11,6 +11,51 @@
 
 #include "platform/program_names.h"
 
+namespace {
+// Characters on a line of a message box: the box does not break lines itself, and one line of a
+// long text would be wider than the screen.
+const int kBoxColumns = 60;
+}  // namespace
+
+std::string MessageBoxWrap(const char* text, int columns) {
+  std::string out;
+  if (text == nullptr) return out;
+  if (columns < 1) columns = 1;
+  int lineLength = 0;  // characters on the current line
+  const char* p = text;
+  while (*p != '\0') {
+    if (*p == '\n') {
+      out += '\n';
+      lineLength = 0;
+      ++p;
+      continue;
+    }
+    if (*p == ' ') {
+      ++p;
+      continue;
+    }
+    const char* end = p;
+    int wordLength = 0;
+    while (*end != '\0' && *end != ' ' && *end != '\n') {
+      // UTF-8: continuation bytes add no character.
+      if ((static_cast<unsigned char>(*end) & 0xC0) != 0x80) ++wordLength;
+      ++end;
+    }
+    // A word longer than a line stays whole, on a line of its own.
+    if (lineLength > 0 && lineLength + 1 + wordLength > columns) {
+      out += '\n';
+      lineLength = 0;
+    } else if (lineLength > 0) {
+      out += ' ';
+      ++lineLength;
+    }
+    out.append(p, end);
+    lineLength += wordLength;
+    p = end;
+  }
+  return out;
+}
+
 void MessageBoxShow(const char* caption, const char* text) {
   if (caption == nullptr) caption = "";
   if (text == nullptr) text = "";
@@ -20,7 +65,8 @@ void MessageBoxShow(const char* caption, const char* text) {
     // NOTE: the game may have hidden the system pointer for its own; a box needs a pointer.
     const int pointer = SDL_ShowCursor(SDL_QUERY);
     SDL_ShowCursor(SDL_ENABLE);
-    const int shown = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, nullptr);
+    const int shown = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption,
+                                               MessageBoxWrap(text, kBoxColumns).c_str(), nullptr);
     SDL_ShowCursor(pointer);
     if (shown == 0) return;
   }
@@ -34,7 +80,8 @@ void NoticeShow(const char* caption, const char* text) {
   if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
     const int pointer = SDL_ShowCursor(SDL_QUERY);
     SDL_ShowCursor(SDL_ENABLE);
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, caption, text, nullptr);
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, caption,
+                             MessageBoxWrap(text, kBoxColumns).c_str(), nullptr);
     SDL_ShowCursor(pointer);
   }
 }
@@ -45,7 +92,10 @@ void FatalMessageShow(const char* caption, const char* text, bool box) {
   std::fprintf(stderr, "%s: %s\n", caption, text);
   // NOTE: SDL can show a box before its video is started (it opens its own connection to the
   // display); without a display it fails at once and the line above is all there is.
-  if (box) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, nullptr);
+  if (box) {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, MessageBoxWrap(text, kBoxColumns).c_str(),
+                             nullptr);
+  }
 }
 
 void ErrorBox(const char* text) { MessageBoxShow("Error", text); }

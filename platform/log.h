@@ -7,15 +7,20 @@
 //   NoticeShow      a line on stderr always, and a modal box too when there is a display
 //   FatalMessageShow a line "caption: text" on stderr, and with box the same in a message box
 //                   (usable before the window exists); the caller then ends the program
+//   MessageBoxWrap  a box's text broken into lines of at most so many characters at its spaces
+//                   (a longer word stays whole), as every box here shows it
 //   LogText         a fixed message text in the player's language, through the translation an
 //                   upper layer installs with LogSetTranslation (as given without one)
 #pragma once
+
+#include <string>
 
 void ErrorBox(const char* text);
 void DebugLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void ReportLastError();
 void MessageBoxShow(const char* caption, const char* text);
 void NoticeShow(const char* caption, const char* text);
+std::string MessageBoxWrap(const char* text, int columns);
 void FatalMessageShow(const char* caption, const char* text, bool box);
 void LogSetTranslation(const char* (*translate)(const char* english));
 const char* LogText(const char* english);

@@ -1,7 +1,7 @@
 // The main window on SDL2, the display-mode switch and the window procedure.
 // Depends on: SDL2 (window, events, display bounds, game controllers),
 // platform/ico.h, platform/input.h,
-// platform/message.h, platform/x11_window.h (the X server's own view of the window),
+// platform/message.h, platform/program_names.h (the title), platform/x11_window.h (the X server's own view of the window),
 // platform/wayland_seat.h (whether SDL's Wayland driver can be used). Restarting the renderer and
 // repainting after a mode change or a move are left to the callbacks the layers above install.
 #include "platform/window.h"
@@ -18,6 +18,7 @@
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/message.h"
+#include "platform/program_names.h"
 #include "platform/wayland_seat.h"
 #include "platform/x11_window.h"
 #include "platform/signals.h"
@@ -421,7 +422,9 @@ bool WindowCreate(bool windowed) {
   // NOTE: resizable, so that window managers offer the maximise button and the title bar's
   // double click (a maximise means full screen); the minimum size keeps the window from ever
   // being smaller than the picture, and a larger one shows it scaled, letterboxed.
-  g_window.window = SDL_CreateWindow("Vexel Application", SDL_WINDOWPOS_CENTERED_DISPLAY(0),
+  // NOTE: titled with the program's name from the start: a notice at start-up (a save that
+  // cannot be read) comes up before the game has set the title, over this window.
+  g_window.window = SDL_CreateWindow(ProgramNamesGet().title, SDL_WINDOWPOS_CENTERED_DISPLAY(0),
                                      SDL_WINDOWPOS_CENTERED_DISPLAY(0), SCREEN_WIDTH,
                                      SCREEN_HEIGHT, SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN |
                                                         SDL_WINDOW_RESIZABLE);

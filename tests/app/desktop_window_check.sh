@@ -10,13 +10,16 @@
 #               800 x 600 window and the picture is whole
 #   wayland     under weston the game uses SDL's Wayland driver and runs; under weston's headless
 #               back end (no seat, which SDL's Wayland driver cannot start on) it takes X11
+#   savebox     a save that cannot be read: its notice comes up over a window that already bears
+#               the game's name, broken into lines no wider than the window, and once it is
+#               closed the title screen plays
 # Usage: desktop_window_check.sh GAME_EXE GAME_FOLDER [CASE...]   (every case when none is named)
 set -euo pipefail
 
 exe=$1
 game_folder=$2
 shift 2
-cases=${*:-maximise hidpi nowm wayland}
+cases=${*:-maximise hidpi nowm wayland savebox}
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tumbrix2_window_XXXXXX")
 pids=()
@@ -252,6 +255,39 @@ for case in $cases; do
       WAYLAND_DISPLAY=wayland-headless "$exe" --data "$game" --windowed --max-frames 60 \
         > "$work/headless.log" 2>&1 || fail "beside headless weston: $(cat "$work/headless.log")"
       grep -q 'video driver x11' "$work/headless.log" || fail "$(cat "$work/headless.log")"
+      ;;
+    savebox)
+      start_wm
+      rm -f "$game/resources/gamestate.dat"
+      mkdir "$game/resources/gamestate.dat"
+      start_game "$exe" --windowed  # finds the window by the game's name while the notice is up
+      # The notice: the other top window of that name, the one without a class.
+      notice=""
+      notice_up() {
+        notice=$(xwininfo -root -tree | awk '/"Tumbrix 2": \(\)/ {print $5, $6; exit}')
+        [ -n "$notice" ]
+      }
+      within notice_up || fail "no notice of the unreadable save: $(cat "$work/game.log")"
+      read -r geometry at <<< "$notice"
+      width=${geometry%%x*}
+      height=${geometry#*x}
+      height=${height%%+*}
+      [ "$width" -le 800 ] || fail "the notice is $width pixels wide"
+      # OK, at the middle of its bottom row.
+      IFS=+ read -r _ left top <<< "$at"
+      press $((left + width / 2)) $((top + height - 26))
+      title_shown() {  # the title's pink and purple, not the game screen's navy
+        local place
+        place=$(xwininfo -id "$window" |
+          awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} END {print "+" x "+" y}')
+        import -window root "$work/after_notice.png"
+        above "$(convert "$work/after_notice.png" -crop "800x600$place" +repage -channel R -separate \
+          -format '%[fx:mean]' info:)" 0.42
+      }
+      within title_shown || fail "no title screen after the notice"
+      stop_game
+      rmdir "$game/resources/gamestate.dat"
+      stop_wm
       ;;
     *) fail "unknown case $case" ;;
   esac
