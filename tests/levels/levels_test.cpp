@@ -187,6 +187,24 @@ TEST(Levels, DesignsAllowAFullClearAndGroupsHaveMoreWalls) {
   }
 }
 
+// The level tools run the rules without result screens, so the rules go on after the level
+// ends and end it again over the board the first end emptied: the first end is the verdict.
+TEST(Levels, WithoutResultScreensTheFirstLevelEndIsTheVerdict) {
+  ScreenSetFactory([](int) -> CScreen* { return nullptr; });
+  LevelSolution solution;
+  std::string error;
+  ASSERT_TRUE(LevelSolutionRead(kSources + "/01_0.moves", false, solution, error)) << error;
+  ASSERT_TRUE(PlayBegin(PrivateLevelFolder().c_str(), 0, false, 16));
+  for (const LevelMove& move : solution.target) PlayMove(move);
+  const PlayStatus& status = PlayGetStatus();
+  EXPECT_TRUE(status.ended);
+  EXPECT_GE(status.score, status.target);
+  EXPECT_FALSE(status.allClear) << "the stored target solution leaves tiles";
+  ScreenSetFactory(nullptr);
+  ScreenDestroyAll();
+  GameSetDataFolder("");
+}
+
 // The game's frame time under the harness is 15 ms; the solutions must not hang on that, so they
 // are also played at 16 ms.
 TEST(Levels, StoredSolutionsCompleteTheirLevels) {

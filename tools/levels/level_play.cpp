@@ -45,9 +45,12 @@ PlayModuleState& State() {
   return state;
 }
 
-// The level end clears the board; the score and what was left are taken just before.
+// The level end clears the board; the score and what was left are taken just before. Only the
+// first end counts: without a result screen on top the rules run on and end the level again, over
+// the board the first end emptied.
 void ObserveLevelEnd() {
   PlayStatus& status = State().status;
+  if (status.ended) return;
   const CBoard& board = BoardGet();
   status.ended = true;
   status.score = GameGet().score;
