@@ -277,8 +277,18 @@ TEST_F(D3dRender, DdsImagesCarryTheirOwnAlpha) {
   EXPECT_TRUE(Near(At(shown, 10, 11), 0xFF800000u, 1));
 }
 
-// Triangles that are no axis-aligned quad: a diamond of two triangles sharing a diagonal edge,
-// half transparent, covers every pixel once (the shared edge belongs to one of them only).
+// Two runs' pictures, 800 x 600 each, one after the other: the same frame by frame.
+void ExpectSameFrames(const std::vector<uint32_t>& whole, const std::vector<uint32_t>& partial) {
+  ASSERT_EQ(whole.size(), partial.size());
+  const size_t frameSize = 800 * 600;
+  for (size_t frame = 0; frame * frameSize < whole.size(); ++frame) {
+    EXPECT_TRUE(std::equal(whole.begin() + long(frame * frameSize),
+                           whole.begin() + long((frame + 1) * frameSize),
+                           partial.begin() + long(frame * frameSize)))
+        << "frame " << frame;
+  }
+}
+
 // Scenes drawn only where they can differ from the last picture give the picture of scenes drawn
 // whole, frame after frame: see-through images moving over a picture that is never cleared,
 // tints that change, an image loaded in the middle of a scene, a clear between scenes.
@@ -318,13 +328,7 @@ TEST_F(D3dRender, PartialScenesGiveTheWholePicture) {
   std::vector<uint32_t> whole, partial;
   run(true, &whole);
   run(false, &partial);
-  ASSERT_EQ(whole.size(), partial.size());
-  for (size_t frame = 0; frame * 800 * 600 < whole.size(); ++frame) {
-    EXPECT_TRUE(std::equal(whole.begin() + long(frame * 800 * 600),
-                           whole.begin() + long((frame + 1) * 800 * 600),
-                           partial.begin() + long(frame * 800 * 600)))
-        << "frame " << frame;
-  }
+  ExpectSameFrames(whole, partial);
 }
 
 // Over a picture that is cleared in every scene, so that it settles, only the parts that move
@@ -360,15 +364,11 @@ TEST_F(D3dRender, PartialScenesOfScatteredChangesGiveTheWholePicture) {
     return pictures;
   };
   const std::vector<uint32_t> whole = run(true), partial = run(false);
-  ASSERT_EQ(whole.size(), partial.size());
-  for (size_t frame = 0; frame * 800 * 600 < whole.size(); ++frame) {
-    EXPECT_TRUE(std::equal(whole.begin() + long(frame * 800 * 600),
-                           whole.begin() + long((frame + 1) * 800 * 600),
-                           partial.begin() + long(frame * 800 * 600)))
-        << "frame " << frame;
-  }
+  ExpectSameFrames(whole, partial);
 }
 
+// Triangles that are no axis-aligned quad: a diamond of two triangles sharing a diagonal edge,
+// half transparent, covers every pixel once (the shared edge belongs to one of them only).
 TEST(SoftwareDevice, SharedEdgesAreDrawnOnce) {
   ASSERT_TRUE(DevCreate());
   DevVertexBuffer* vertices = DevCreateVertexBuffer(4);
