@@ -48,7 +48,7 @@ LanguageState g_language;
 
 const char* const kCodes[I18N_LANGUAGE_COUNT] = {"en", "de", "fr", "es"};
 // Engine encoding (Windows-1252): 0xE7 is c-cedilla, 0xF1 n-tilde.
-const char* const kNames[I18N_LANGUAGE_COUNT] = {"English", "Deutsch", "Fran\xE7" "ais",
+const char* const kNames[I18N_LANGUAGE_COUNT] = {"English", "Deutsch", ("Fran\xE7" "ais"),
                                                  "Espa\xF1ol"};
 
 void ReadDesktopVariables() {

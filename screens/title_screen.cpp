@@ -19,8 +19,8 @@ const char* const kHints[TITLE_HINT_COUNT] = {
     "HINT: Remember more blocks in one combo means more points!",
     "HINT: Use static blocks to 'hold' vital blocks!",
     "HINT: You do not have to clear static blocks in order to clear the whole board!",
-    "HINT: Be careful not to trigger off accidental combos/cascades that leave 2 or less of a "
-    "certain block type, they cannot be cleared without a wildcard block!",
+    ("HINT: Be careful not to trigger off accidental combos/cascades that leave 2 or less of a "
+     "certain block type, they cannot be cleared without a wildcard block!"),
     "HINT: Whatever you do , don't Tumbrix!",
     "HINT: Keep your eye on the Hiscore!",
     "HINT: Listen out for the 5 second countdown!",
