@@ -2,9 +2,7 @@
 // its record and its translation table there under the game's folder name, reads them back there,
 // and tells a save that cannot be written once, in the game's own words.
 #include <gtest/gtest.h>
-#include <unistd.h>  // chdir, getcwd
 
-#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,7 +13,7 @@
 #include "game/progress.h"
 #include "i18n/translation.h"
 #include "platform/user_files.h"
-#include "tests/support/test_folder.h"
+#include "tests/support/player_folders.h"
 
 namespace fs = std::filesystem;
 
@@ -25,36 +23,19 @@ std::string Slurp(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-void Spill(const fs::path& path, const std::string& bytes) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
 // A game folder (resources/, fonts/) as the working directory, and the player's XDG folders.
-class UserFiles : public ::testing::Test {
+class UserFiles : public PlayerFoldersTest {
  protected:
   void SetUp() override {
-    root_ = TestFolderMake("tumbrix_user_files", "game/resources");
-    fs::create_directories(root_ / "game/fonts");
-    char here[PATH_MAX];
-    ASSERT_NE(getcwd(here, sizeof here), nullptr);
-    launch_ = here;
-    ASSERT_EQ(chdir((root_ / "game").c_str()), 0);
-    setenv("XDG_DATA_HOME", (root_ / "data").c_str(), 1);
-    setenv("XDG_CACHE_HOME", (root_ / "cache").c_str(), 1);
+    PlayerFoldersTest::SetUp();
     UserFilesReset();
   }
   void TearDown() override {
     UserFilesReset();
     GameSetDataFolder("");
     TranslationSetFiles(nullptr, nullptr);
-    unsetenv("XDG_DATA_HOME");
-    unsetenv("XDG_CACHE_HOME");
-    ASSERT_EQ(chdir(launch_.c_str()), 0);
-    fs::remove_all(root_);
+    PlayerFoldersTest::TearDown();
   }
-  fs::path root_;
-  std::string launch_;
 };
 }  // namespace
 

@@ -5,52 +5,31 @@
 #include "platform/user_files.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>  // chdir, getcwd, geteuid, getpid
+#include <unistd.h>  // geteuid
 
-#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "tests/support/game_names.h"
+#include "tests/support/player_folders.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-void Spill(const fs::path& path, const std::string& bytes) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
 // A game folder (resources/, fonts/) as the working directory, and the player's XDG folders.
-class UserFiles : public ::testing::Test {
+class UserFiles : public PlayerFoldersTest {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() /
-            ("tumbrix_user_files_" + std::to_string(getpid()) + "_" +
-             testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root_);
-    fs::create_directories(root_ / "game/resources");
-    fs::create_directories(root_ / "game/fonts");
-    char here[PATH_MAX];
-    ASSERT_NE(getcwd(here, sizeof here), nullptr);
-    launch_ = here;
-    ASSERT_EQ(chdir((root_ / "game").c_str()), 0);
-    setenv("XDG_DATA_HOME", (root_ / "data").c_str(), 1);
-    setenv("XDG_CACHE_HOME", (root_ / "cache").c_str(), 1);
+    PlayerFoldersTest::SetUp();
     ProgramNamesSet(kGameNames);
     UserFilesReset();
   }
   void TearDown() override {
     UserFilesReset();
-    unsetenv("XDG_DATA_HOME");
-    unsetenv("XDG_CACHE_HOME");
-    ASSERT_EQ(chdir(launch_.c_str()), 0);
-    fs::remove_all(root_);
+    PlayerFoldersTest::TearDown();
   }
-  fs::path root_;
-  std::string launch_;
 };
 }  // namespace
 

@@ -4,24 +4,11 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>  // getpid: a folder of this process only
 
 #include <filesystem>
-#include <string>
 
 #include "game/board.h"  // GameSetDataFolder
-
-// <temp>/<prefix>_<pid>_<test name>, emptied, with the sub-folder made.
-inline std::filesystem::path TestFolderMake(const std::string& prefix,
-                                            const std::filesystem::path& sub) {
-  std::filesystem::path folder =
-      std::filesystem::temp_directory_path() /
-      (prefix + "_" + std::to_string(getpid()) + "_" +
-       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder / sub);
-  return folder;
-}
+#include "tests/support/temp_folder.h"
 
 // Each test reads and writes the game's files in a fresh data folder of its own with resources/.
 class GameFolderTest : public ::testing::Test {
