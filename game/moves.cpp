@@ -200,14 +200,25 @@ int ApplyMove(bool commit) {
 void UpdateBoard(uint32_t frameMs, bool active) {
   CBoard& board = BoardGet();
   DragState& drag = State().drag;
+  const InputState& input = InputGet();
+  bool leftDown = (input.mouseButtons & 1) != 0;
+  // NOTE: a drag is measured from where the button went down (even while tiles are dying). A
+  // pointer that jumps and presses within one frame (a touch screen, a pen) would otherwise
+  // start with the distance from where it was a frame before, and turn the line the way nobody
+  // dragged.
+  if (!leftDown || !active) {
+    drag.pressed = 0;
+  } else if (!drag.pressed) {
+    drag.pressed = 1;
+    drag.referenceX = input.pointerX;
+    drag.referenceY = input.pointerY;
+  }
   if (board.dying) {
     // While tiles are dying the board takes no input and nothing moves or falls.
     DyingStep(frameMs);
     PopupsAdvance(frameMs);
     return;
   }
-  const InputState& input = InputGet();
-  bool leftDown = (input.mouseButtons & 1) != 0;
   KeyDrag& key = State().key;
   // The mouse button, or a dialog over the board, ends a held key move (the latter counts as a
   // release, as it does for a drag).

@@ -19,8 +19,9 @@ struct DragState {
   uint32_t axis;          // DragAxis
   int32_t anchorX;        // -1 = no anchor
   int32_t anchorY;
-  int32_t referenceX;     // pointer of the last frame with the button up
+  int32_t referenceX;     // pointer where the button went down (or of the last frame up)
   int32_t referenceY;
+  int32_t pressed;        // 1 from the first frame with the button down until it is let go
   int32_t draggedRow;     // -1 none
   int32_t draggedColumn;  // -1 none
   int32_t highlight[kBoardCells];  // 2 no mark, 1 tick; element column * 16 + row

@@ -53,6 +53,29 @@ TEST_F(Moves, ReleaseTurnsOnlyPastTheThreshold) {
   }
 }
 
+// A pointer that jumps and presses in one frame (a touch screen, a pen): the drag is measured
+// from where it pressed, not from where it was a frame before. A short drag to the right from
+// there springs back; a long one turns the row right.
+TEST_F(Moves, APressWhereThePointerJumpedIsMeasuredFromThere) {
+  struct Case { int fromX; int dx; int offset; bool turns; };
+  const Case cases[] = {{600, 20, 20, false}, {150, 20, 20, false}, {600, 40, 40, true}};
+  for (const Case& c : cases) {
+    SetUp();
+    std::vector<std::string> before = BoardText();
+    Frame(c.fromX, kRow2Y, false);
+    Frame(kStartX, kRow2Y, true);  // moved and pressed in the same frame
+    EXPECT_EQ(DragGet().axis, static_cast<uint32_t>(DRAG_NONE)) << c.fromX;
+    EXPECT_EQ(BoardGet().rowOffsets[2], 0) << c.fromX;
+    Frame(kStartX + 7, kRow2Y, true);
+    Frame(kStartX + c.dx, kRow2Y, true);
+    EXPECT_EQ(BoardGet().rowOffsets[2], c.offset) << c.fromX << " " << c.dx;
+    Frame(kStartX + c.dx, kRow2Y, false);
+    std::string expected = before[2];
+    if (c.turns) expected = expected.substr(11) + expected.substr(0, 11);
+    EXPECT_EQ(BoardText()[2], expected) << c.fromX << " " << c.dx;
+  }
+}
+
 TEST_F(Moves, OffsetFollowsThePointerWithinOneTile) {
   struct Case { int dx; int offset; };
   const Case cases[] = {{20, 20}, {48, 48}, {100, 48}, {-100, -48}};
