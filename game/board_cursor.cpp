@@ -2,8 +2,6 @@
 // game/board_draw (the image sink), graphics/bitmap.h (the frame images), platform/input.h.
 #include "game/board_cursor.h"
 
-#include <initializer_list>
-
 #include "game/board.h"
 #include "game/board_draw.h"
 #include "game/moves.h"
@@ -36,19 +34,12 @@ int Wrap(int value, int count) { return count > 0 ? ((value % count) + count) % 
 
 // One direction per frame, the first of left, right, up, down that was pressed (taps: a quick
 // press let go before the frame still counts).
-// Reads every one of the keys (each read takes its tap), so none is left for a later frame.
-bool TappedAny(std::initializer_list<uint8_t> keys) {
-  bool any = false;
-  for (uint8_t key : keys) any = KeyTapped(key) || any;
-  return any;
-}
-
 bool ReadDirection(int* dx, int* dy) {
   *dx = *dy = 0;
-  bool left = TappedAny({VK_CODE_LEFT, 'A', VK_CODE_PAD_LEFT});
-  bool right = TappedAny({VK_CODE_RIGHT, 'D', VK_CODE_PAD_RIGHT});
-  bool up = TappedAny({VK_CODE_UP, 'W', VK_CODE_PAD_UP});
-  bool down = TappedAny({VK_CODE_DOWN, 'S', VK_CODE_PAD_DOWN});
+  bool left = KeyTappedAny({VK_CODE_LEFT, 'A', VK_CODE_PAD_LEFT});
+  bool right = KeyTappedAny({VK_CODE_RIGHT, 'D', VK_CODE_PAD_RIGHT});
+  bool up = KeyTappedAny({VK_CODE_UP, 'W', VK_CODE_PAD_UP});
+  bool down = KeyTappedAny({VK_CODE_DOWN, 'S', VK_CODE_PAD_DOWN});
   if (left) *dx = -1;
   else if (right) *dx = 1;
   else if (up) *dy = -1;

@@ -6,7 +6,6 @@
 #include <algorithm>  // std::stable_sort, std::min
 #include <cctype>     // tolower
 #include <cstdlib>    // std::abs
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -179,12 +178,6 @@ CButton* LoneDialogButton() {
 
 // NOTE: taps, not the held bit: a quick press let go before the frame still moves the ring.
 bool Pressed(uint8_t key) { return KeyTapped(key); }
-// Reads every one of the keys (each read takes its tap), so none is left for a later frame.
-bool PressedAny(std::initializer_list<uint8_t> keys) {
-  bool any = false;
-  for (uint8_t key : keys) any = Pressed(key) || any;
-  return any;
-}
 
 std::string DumpFocus() {
   return std::to_string(g_focus.shown && g_focus.focused != nullptr ? g_focus.focused->id : -1);
@@ -220,14 +213,14 @@ bool FocusUpdate(int pointerX, int pointerY) {
   bool tab = Pressed(VK_CODE_TAB);
   bool up = false, down = false, left = false, right = false, click = Pressed(VK_CODE_RETURN);
   if (!f.boardKeys) {
-    up = PressedAny({VK_CODE_UP, VK_CODE_PAD_UP});
-    down = PressedAny({VK_CODE_DOWN, VK_CODE_PAD_DOWN});
-    left = PressedAny({VK_CODE_LEFT, VK_CODE_PAD_LEFT});
-    right = PressedAny({VK_CODE_RIGHT, VK_CODE_PAD_RIGHT});
-    click = PressedAny({VK_CODE_SPACE, VK_CODE_PAD_A}) || click;
+    up = KeyTappedAny({VK_CODE_UP, VK_CODE_PAD_UP});
+    down = KeyTappedAny({VK_CODE_DOWN, VK_CODE_PAD_DOWN});
+    left = KeyTappedAny({VK_CODE_LEFT, VK_CODE_PAD_LEFT});
+    right = KeyTappedAny({VK_CODE_RIGHT, VK_CODE_PAD_RIGHT});
+    click = KeyTappedAny({VK_CODE_SPACE, VK_CODE_PAD_A}) || click;
   }
   // Start is the pad's Escape: it pauses the game, and on a dialog it goes back as Escape does.
-  bool back = PressedAny({VK_CODE_ESCAPE, VK_CODE_PAD_B, VK_CODE_PAD_START});
+  bool back = KeyTappedAny({VK_CODE_ESCAPE, VK_CODE_PAD_B, VK_CODE_PAD_START});
 
   if (tab) MoveInOrder(IsKeyDown(VK_CODE_SHIFT) ? -1 : 1);
   if (up) MoveToward(0, -1);

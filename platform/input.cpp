@@ -55,6 +55,12 @@ bool KeyTapped(uint8_t key) {
   return tapped;
 }
 
+bool KeyTappedAny(std::initializer_list<uint8_t> keys) {
+  bool any = false;
+  for (uint8_t key : keys) any = KeyTapped(key) || any;
+  return any;
+}
+
 void InputReset() {
   std::memset(&g_input, 0, sizeof g_input);
   g_input.active = true;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 // Virtual-key codes used by the game and the console.
 enum VirtualKey : uint8_t {
@@ -55,4 +56,7 @@ void InputFrameSeen();
 bool IsKeyDown(uint8_t key);     // bit 0 of the key's entry
 bool WasKeyPressed(uint8_t key); // the same bit, then clears the whole entry (and its tap)
 bool KeyTapped(uint8_t key);     // a key-down since the last read (kept even if let go since)
+// Any of the keys tapped; every one of them is read (each read takes its tap), so none is left
+// over for a later frame.
+bool KeyTappedAny(std::initializer_list<uint8_t> keys);
 void InputReset();               // everything up, pointer at (0, 0), active

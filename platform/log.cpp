@@ -56,6 +56,14 @@ std::string MessageBoxWrap(const char* text, int columns) {
   return out;
 }
 
+namespace {
+// SDL's simple box with the text wrapped to the box's width; 0 when it was shown.
+int ShowWrapped(Uint32 flags, const char* caption, const char* text) {
+  return SDL_ShowSimpleMessageBox(flags, caption, MessageBoxWrap(text, kBoxColumns).c_str(),
+                                  nullptr);
+}
+}  // namespace
+
 void MessageBoxShow(const char* caption, const char* text) {
   if (caption == nullptr) caption = "";
   if (text == nullptr) text = "";
@@ -65,8 +73,7 @@ void MessageBoxShow(const char* caption, const char* text) {
     // NOTE: the game may have hidden the system pointer for its own; a box needs a pointer.
     const int pointer = SDL_ShowCursor(SDL_QUERY);
     SDL_ShowCursor(SDL_ENABLE);
-    const int shown = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption,
-                                               MessageBoxWrap(text, kBoxColumns).c_str(), nullptr);
+    const int shown = ShowWrapped(SDL_MESSAGEBOX_ERROR, caption, text);
     SDL_ShowCursor(pointer);
     if (shown == 0) return;
   }
@@ -80,8 +87,7 @@ void NoticeShow(const char* caption, const char* text) {
   if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
     const int pointer = SDL_ShowCursor(SDL_QUERY);
     SDL_ShowCursor(SDL_ENABLE);
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, caption,
-                             MessageBoxWrap(text, kBoxColumns).c_str(), nullptr);
+    ShowWrapped(SDL_MESSAGEBOX_WARNING, caption, text);
     SDL_ShowCursor(pointer);
   }
 }
@@ -92,10 +98,7 @@ void FatalMessageShow(const char* caption, const char* text, bool box) {
   std::fprintf(stderr, "%s: %s\n", caption, text);
   // NOTE: SDL can show a box before its video is started (it opens its own connection to the
   // display); without a display it fails at once and the line above is all there is.
-  if (box) {
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, MessageBoxWrap(text, kBoxColumns).c_str(),
-                             nullptr);
-  }
+  if (box) ShowWrapped(SDL_MESSAGEBOX_ERROR, caption, text);
 }
 
 void ErrorBox(const char* text) { MessageBoxShow("Error", text); }
