@@ -163,8 +163,15 @@ bool OptionsBonusEarned(int bonus) {
 }
 
 std::string OptionsVolumeCaption(int kind, int percent) {
-  return std::string(I18nText(kind == VOLUME_MUSIC ? "Music:" : "Effects:")) + " " +
-         std::to_string(percent) + "%";
+  // The caption at full volume is the catalog's text, so each language writes the number its own
+  // way ("100 %" with a no-break space where that is the rule); the number goes in its place.
+  std::string caption = I18nText(kind == VOLUME_MUSIC ? "Music: 100%" : "Effects: 100%");
+  const size_t number = caption.find("100");
+  if (number == std::string::npos) {
+    return std::string(I18nText(kind == VOLUME_MUSIC ? "Music:" : "Effects:")) + " " +
+           std::to_string(percent) + "%";
+  }
+  return caption.replace(number, 3, std::to_string(percent));
 }
 
 std::string OptionsLanguageCaption(const char* choice) {

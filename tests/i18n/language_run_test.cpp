@@ -135,7 +135,7 @@ TEST_F(LanguageRun, TheOptionsChoiceIsShownAtOnceAndSurvivesARestart) {
   const std::string german = Dump("german.json");
   EXPECT_TRUE(Shows(german, I18nText("Language:") + std::string(" Deutsch")));
   EXPECT_TRUE(Shows(german, I18nText("Close")) && Shows(german, I18nText("HIGH SCORE")));
-  EXPECT_TRUE(Shows(german, I18nText("Music:") + std::string(" 100%")));
+  EXPECT_TRUE(Shows(german, "Musik: 100\xA0%"));  // the German way to write a percentage
   EXPECT_NE(ReadText(m_root / "config/tumbrix2/settings.ini").find("language=de"), std::string::npos);
 
   ASSERT_EQ(Run("wait 3300\ndump later.json\n"), 0) << m_errors;
