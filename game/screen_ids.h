@@ -1,5 +1,6 @@
 // The game's screen ids: the keys of its screen table (program/tumbrix.cpp) and what the screens
-// push and replace. 11 is the engine's message screen (app/screen.h).
+// push and replace. 0, 11 (the message screen) and below 0 are the engine's own: registration
+// refuses a table that uses one (GameScreenIdIsReserved, app/game_entry.h).
 #pragma once
 
 enum GameScreenId : int {

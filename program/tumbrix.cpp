@@ -88,26 +88,29 @@ void Create() {
 // The menu background's behaviour goes; the buttons that used it are gone.
 void Destroy() { BehaviourFreeAll(); }
 
-const GameEntryPoints kTumbrix = {
-    "Tumbrix 2",
-    "tumbrix2",
-    "2.0.0",
-    "TUMBRIX_DEBUG",
-    "Tumbrix 2 cannot save its files:",
-    kRequiredFiles,
-    static_cast<int>(sizeof kRequiredFiles / sizeof kRequiredFiles[0]),
-    kScreens,
-    static_cast<int>(sizeof kScreens / sizeof kScreens[0]),
-    SCREEN_TITLE,
-    GameDumpRegister,
-    LoadSettings,
-    ProgressReportSaveProblem,
-    ProgressReadLevelNames,
-    Create,
-    Destroy,
-};
+GameEntryPoints MakeTumbrix() {
+  GameEntryPoints game;
+  game.name = "Tumbrix 2";
+  game.program = "tumbrix2";
+  game.version = "2.0.0";
+  game.debugVariable = "TUMBRIX_DEBUG";
+  game.cannotSave = "Tumbrix 2 cannot save its files:";
+  game.SetRequiredFiles(kRequiredFiles);
+  game.SetScreens(kScreens);
+  game.firstScreen = SCREEN_TITLE;
+  game.registerDump = GameDumpRegister;
+  game.loadSettings = LoadSettings;
+  game.reportSettingsProblems = ProgressReportSaveProblem;
+  game.languageChanged = ProgressReadLevelNames;
+  game.create = Create;
+  game.destroy = Destroy;
+  return game;
+}
 }  // namespace
 
-const GameEntryPoints& TumbrixGame() { return kTumbrix; }
+const GameEntryPoints& TumbrixGame() {
+  static const GameEntryPoints kTumbrix = MakeTumbrix();
+  return kTumbrix;
+}
 
-void TumbrixRegister() { GameRegister(&kTumbrix); }
+void TumbrixRegister() { GameRegister(TumbrixGame()); }

@@ -5,4 +5,4 @@
 struct GameEntryPoints;
 
 const GameEntryPoints& TumbrixGame();
-void TumbrixRegister();  // GameRegister(&TumbrixGame())
+void TumbrixRegister();  // GameRegister(TumbrixGame())

@@ -54,16 +54,20 @@ CScreen* MakeHelloScreen() { return new CHelloScreen(); }
 
 const char* const kRequiredFiles[] = {kLayout};
 const GameScreenEntry kScreens[] = {{kHelloScreen, MakeHelloScreen}};
-
-// Name, program (also its folders, ~/.config/hello and the rest), version, the debug variable,
-// required files, screen table, first screen; the engine's own notice, no settings of its own, no
-// snapshot sections, no application object.
-const GameEntryPoints kHello = {"Hello, Vexel", "hello", "1.0", "HELLO_DEBUG", nullptr,
-                                kRequiredFiles, 1, kScreens, 1, kHelloScreen,
-                                nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
 }  // namespace
 
 int main(int argc, char** argv) {
-  GameRegister(&kHello);
+  // The table is filled by name; what a program leaves out is the engine's own (the notices,
+  // the debug variable) or nothing at all (no settings, no snapshot sections, no application
+  // object). The program's name is also its folders' (~/.config/hello and the rest).
+  GameEntryPoints hello;
+  hello.name = "Hello, Vexel";
+  hello.program = "hello";
+  hello.version = "1.0";
+  hello.debugVariable = "HELLO_DEBUG";
+  hello.SetRequiredFiles(kRequiredFiles);
+  hello.SetScreens(kScreens);
+  hello.firstScreen = kHelloScreen;
+  GameRegister(hello);
   return AppMain(argc, argv);
 }
