@@ -12,7 +12,9 @@ struct SignalState {
 };
 SignalState g_signals;
 
-const int kQuitSignals[] = {SIGTERM, SIGINT};
+// NOTE: SIGHUP (the terminal closed) and SIGQUIT (Ctrl+\) end a session as surely as SIGTERM,
+// and their default actions would end it without the closing save.
+const int kQuitSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
 
 void OnQuitSignal(int number) {
   if (g_signals.requested != 0) {

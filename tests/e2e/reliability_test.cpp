@@ -1,7 +1,7 @@
 // End-to-end: the real executable, headless, stopped by signals the way a desktop stops it, and
-// started over what a killed run left. SIGTERM and SIGINT quit the normal way (the saves of a
-// normal shutdown, exit 0); a start clears away the temporaries of a save that a kill cut short;
-// a save that is there but cannot be read is said once and never replaced.
+// started over what a killed run left. SIGTERM, SIGINT, SIGHUP and SIGQUIT quit the normal way
+// (the saves of a normal shutdown, exit 0); a start clears away the temporaries of a save that a
+// kill cut short; a save that is there but cannot be read is said once and never replaced.
 #include <gtest/gtest.h>
 #include <fcntl.h>     // open
 #include <signal.h>    // kill
@@ -65,7 +65,7 @@ class ReliabilityRun : public testing::Test {
 };
 
 TEST_F(ReliabilityRun, TerminationSignalsQuitTheNormalWay) {
-  for (int number : {SIGTERM, SIGINT}) {
+  for (int number : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
     RunFolderMake(m_root, RUN_FOLDER_FRESH_SAVES);
     const fs::path saved = m_root / "game/resources/gamestate.dat";
     // The game screen is up (it saves when it goes), then frames without end.

@@ -10,7 +10,7 @@
 
 namespace {
 TEST(Signals, FirstSignalIsOneQuitMessage) {
-  for (int number : {SIGTERM, SIGINT}) {
+  for (int number : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
     SignalsReset();
     MessageClear();
     SignalsInstall();
