@@ -1,10 +1,11 @@
-// WAV writer: 16-bit PCM RIFF files. Depends on: libc stdio (the file write).
+// WAV writer: 16-bit PCM RIFF files. Depends on: platform/files.h (FileWriteAtomic, the file
+// write).
 #include "audio/wave_write.h"
 
 #include <cmath>   // std::lround
-#include <cstdio>  // FILE, fopen, rename
 #include <string>
 
+#include "platform/files.h"          // FileWriteAtomic
 #include "platform/little_endian.h"  // PutLe16, PutLe32
 
 namespace {
@@ -40,14 +41,7 @@ std::vector<uint8_t> WaveEncode(const int16_t* samples, size_t frames, int chann
 bool WaveWrite(const char* path, const int16_t* samples, size_t frames, int channels, int rate) {
   std::vector<uint8_t> bytes = WaveEncode(samples, frames, channels, rate);
   if (path == nullptr || bytes.empty()) return false;
-  std::string temporary = std::string(path) + ".tmp";
-  FILE* file = std::fopen(temporary.c_str(), "wb");
-  if (file == nullptr) return false;
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  ok = (std::fclose(file) == 0) && ok;
-  if (ok) ok = std::rename(temporary.c_str(), path) == 0;
-  if (!ok) std::remove(temporary.c_str());
-  return ok;
+  return FileWriteAtomic(path, bytes.data(), bytes.size());
 }
 
 std::vector<int16_t> WaveFromFloat(const std::vector<float>& samples) {

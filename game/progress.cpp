@@ -81,7 +81,7 @@ void RecoverInterruptedSave() {
   bool haveRecord = FileStatus((base + kRecordName).c_str(), &size, &recordTime);
   const StaleTemporary* newest = nullptr;
   for (const StaleTemporary& item : stale) {
-    if (item.target != kRecordName || item.size != kRecordBytes) continue;
+    if (item.target != kRecordName || !item.regular || item.size != kRecordBytes) continue;
     bool scoresLeft = false;
     for (const StaleTemporary& other : stale) {
       scoresLeft = scoresLeft || (other.target == kScoresName && other.pid == item.pid);
@@ -126,25 +126,28 @@ bool SaveBoth(const uint8_t* record, const uint8_t* scores) {
     return SaveFailed(folder.empty() ? "(no home folder)" : folder);
   }
   errno = 0;
-  if (!FileWriteTemporary(scoresPath.c_str(), scores, kScoresBytes)) return SaveFailed(scoresPath);
+  std::string scoresTemporary, recordTemporary;
+  if (!FileWriteTemporary(scoresPath.c_str(), scores, kScoresBytes, &scoresTemporary)) {
+    return SaveFailed(scoresPath);
+  }
   SaveStep(1);
-  if (!FileWriteTemporary(recordPath.c_str(), record, kRecordBytes)) {
+  if (!FileWriteTemporary(recordPath.c_str(), record, kRecordBytes, &recordTemporary)) {
     int error = errno;
-    FileRemoveTemporary(scoresPath.c_str());
+    FileRemoveTemporary(scoresTemporary);
     errno = error;
     return SaveFailed(recordPath);
   }
   SaveStep(2);
-  if (!FileCommitTemporary(scoresPath.c_str())) {
+  if (!FileCommitTemporary(scoresTemporary, scoresPath.c_str())) {
     int error = errno;
-    FileRemoveTemporary(recordPath.c_str());
-    FileRemoveTemporary(scoresPath.c_str());
+    FileRemoveTemporary(recordTemporary);
+    FileRemoveTemporary(scoresTemporary);
     errno = error;
     return SaveFailed(scoresPath);
   }
   SaveStep(3);
   // NOTE: a record that cannot be renamed keeps its temporary: the next start completes the pair.
-  if (!FileCommitTemporary(recordPath.c_str())) return SaveFailed(recordPath);
+  if (!FileCommitTemporary(recordTemporary, recordPath.c_str())) return SaveFailed(recordPath);
   SaveStep(4);
   return true;
 }

@@ -1,14 +1,14 @@
 // Image writers: BMP (24-bit and 8-bit grey), JPEG, ICO. Depends on: libjpeg-turbo (jpeg_mem_dest),
-// libc stdio (the file write).
+// platform/files.h (FileWriteAtomic, the file write).
 #include "graphics/image_write.h"
 
 #include <csetjmp>  // setjmp, longjmp: libjpeg's error exit
-#include <cstdio>   // FILE, fopen, rename
 #include <cstdlib>  // free
 #include <string>
 
 #include <jpeglib.h>
 
+#include "platform/files.h"          // FileWriteAtomic
 #include "platform/little_endian.h"  // PutLe16, PutLe32
 
 namespace {
@@ -228,12 +228,5 @@ std::vector<uint8_t> ImageEncodeIco(const std::vector<ImagePixels>& sizes) {
 
 bool ImageWriteFile(const char* path, const std::vector<uint8_t>& bytes) {
   if (path == nullptr || bytes.empty()) return false;
-  std::string temporary = std::string(path) + ".tmp";
-  FILE* file = std::fopen(temporary.c_str(), "wb");
-  if (file == nullptr) return false;
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  ok = (std::fclose(file) == 0) && ok;
-  if (ok) ok = std::rename(temporary.c_str(), path) == 0;
-  if (!ok) std::remove(temporary.c_str());
-  return ok;
+  return FileWriteAtomic(path, bytes.data(), bytes.size());
 }

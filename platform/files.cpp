@@ -1,9 +1,10 @@
-// File helpers. Depends on: POSIX (dirent, stat, rename), libc stdio.
+// File helpers. Depends on: POSIX (dirent, stat, open, rename, getrandom), libc stdio.
 #include "platform/files.h"
 
 #include <dirent.h>    // opendir, readdir
 #include <fcntl.h>     // open
 #include <signal.h>    // kill
+#include <sys/random.h>  // getrandom
 #include <sys/stat.h>  // stat
 #include <unistd.h>    // fsync, getpid, access, read
 #include <algorithm>   // std::sort
@@ -48,37 +49,117 @@ bool FileExists(const char* path) {
   return stat(fixed.c_str(), &info) == 0;
 }
 
-std::string FileTemporaryPath(const char* path) {
-  return FilePath(path) + ".tmp" + std::to_string(static_cast<long>(getpid()));
-}
+namespace {
 
-bool FileWriteTemporary(const char* path, const void* data, size_t size) {
-  std::string temporary = FileTemporaryPath(path);
-  FILE* file = std::fopen(temporary.c_str(), "wb");
-  if (file == nullptr) return false;
-  bool ok = size == 0 || std::fwrite(data, 1, size, file) == size;
-  ok = std::fflush(file) == 0 && ok;
-  ok = fsync(fileno(file)) == 0 && ok;
-  ok = std::fclose(file) == 0 && ok;
-  if (!ok) {
-    int error = errno;
-    std::remove(temporary.c_str());
-    errno = error;
+constexpr size_t kTemporarySuffixLength = 6;
+
+// Six letters or digits no one can guess, from the kernel's random source (the clock and a count
+// where it has none).
+std::string RandomSuffix() {
+  static const char kLetters[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  static uint64_t s_count = 0;
+  uint8_t bytes[kTemporarySuffixLength];
+  if (getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes)) {
+    struct timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    uint64_t mix = uint64_t(now.tv_nsec) ^ (uint64_t(now.tv_sec) << 30) ^ (++s_count << 52) ^
+                   uint64_t(getpid());
+    for (uint8_t& byte : bytes) {
+      mix = mix * 6364136223846793005ull + 1442695040888963407ull;
+      byte = uint8_t(mix >> 56);
+    }
   }
-  return ok;
+  std::string suffix;
+  for (uint8_t byte : bytes) suffix += kLetters[byte % (sizeof kLetters - 1)];
+  return suffix;
 }
 
-bool FileCommitTemporary(const char* path) {
-  return std::rename(FileTemporaryPath(path).c_str(), FilePath(path).c_str()) == 0;
+bool IsAlphanumeric(const std::string& text) {
+  for (char c : text) {
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) {
+      return false;
+    }
+  }
+  return true;
 }
 
-void FileRemoveTemporary(const char* path) { std::remove(FileTemporaryPath(path).c_str()); }
+bool WriteWhole(int descriptor, const uint8_t* data, size_t size) {
+  while (size > 0) {
+    ssize_t put = write(descriptor, data, size);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) {
+      if (put == 0) errno = EIO;
+      return false;
+    }
+    data += put;
+    size -= static_cast<size_t>(put);
+  }
+  return true;
+}
+
+// The folder of a path ("." for a bare name).
+std::string FolderOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+}  // namespace
+
+bool FileWriteTemporary(const char* path, const void* data, size_t size, std::string* temporary) {
+  temporary->clear();
+  const std::string base = FilePath(path) + ".tmp" + std::to_string(static_cast<long>(getpid())) +
+                           ".";
+  int descriptor = -1;
+  std::string name;
+  // NOTE: a name no one can foresee, made by this open alone (O_EXCL): whatever else is there by
+  // that name (a link, a pipe, another program's file) is never opened or followed.
+  for (int attempt = 0; attempt < 100 && descriptor < 0; ++attempt) {
+    name = base + RandomSuffix();
+    descriptor = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (descriptor < 0 && errno != EEXIST) return false;
+  }
+  if (descriptor < 0) return false;
+  bool ok = WriteWhole(descriptor, static_cast<const uint8_t*>(data), data ? size : 0) &&
+            fsync(descriptor) == 0;
+  int error = ok ? 0 : errno;
+  if (close(descriptor) != 0 && ok) {
+    ok = false;
+    error = errno;
+  }
+  if (!ok) {
+    unlink(name.c_str());
+    errno = error != 0 ? error : EIO;
+    return false;
+  }
+  *temporary = name;
+  return true;
+}
+
+bool FileCommitTemporary(const std::string& temporary, const char* path) {
+  const std::string target = FilePath(path);
+  if (temporary.empty() || std::rename(temporary.c_str(), target.c_str()) != 0) return false;
+  // NOTE: the rename itself lasts only once the folder is on the disk. A folder that cannot be
+  // synced (some file systems refuse) still holds the new file.
+  int folder = open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder >= 0) {
+    fsync(folder);
+    close(folder);
+  }
+  return true;
+}
+
+void FileRemoveTemporary(const std::string& temporary) {
+  if (!temporary.empty()) unlink(temporary.c_str());
+}
 
 bool FileWriteAtomic(const char* path, const void* data, size_t size) {
-  if (!FileWriteTemporary(path, data, size)) return false;
-  if (FileCommitTemporary(path)) return true;
+  std::string temporary;
+  if (!FileWriteTemporary(path, data, size, &temporary)) return false;
+  if (FileCommitTemporary(temporary, path)) return true;
   int error = errno;
-  FileRemoveTemporary(path);
+  FileRemoveTemporary(temporary);
   errno = error;
   return false;
 }
@@ -136,7 +217,14 @@ std::vector<StaleTemporary> FileStaleTemporaries(const char* folder) {
     if (entry.isFolder) continue;
     size_t mark = entry.name.rfind(".tmp");
     if (mark == std::string::npos || mark == 0) continue;
+    // "<name>.tmp<pid>.<suffix>", or "<name>.tmp<pid>" as earlier versions named them.
     std::string digits = entry.name.substr(mark + 4);
+    size_t dot = digits.find('.');
+    if (dot != std::string::npos) {
+      std::string suffix = digits.substr(dot + 1);
+      if (suffix.size() != kTemporarySuffixLength || !IsAlphanumeric(suffix)) continue;
+      digits.resize(dot);
+    }
     if (digits.empty() || digits.size() > 9 || digits[0] == '0') continue;
     if (digits.find_first_not_of("0123456789") != std::string::npos) continue;
     long pid = std::stol(digits);
@@ -147,8 +235,14 @@ std::vector<StaleTemporary> FileStaleTemporaries(const char* folder) {
         (kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)) {
       continue;
     }
-    StaleTemporary item{entry.name, entry.name.substr(0, mark), pid, 0, 0};
-    if (!FileStatus((base + entry.name).c_str(), &item.size, &item.modifiedNs)) continue;
+    // NOTE: the entry itself, never what a link by that name points at.
+    struct stat info;
+    if (lstat((base + entry.name).c_str(), &info) != 0) continue;
+    StaleTemporary item{entry.name, entry.name.substr(0, mark), pid,
+                        static_cast<int64_t>(info.st_size),
+                        static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 +
+                            info.st_mtim.tv_nsec,
+                        S_ISREG(info.st_mode)};
     stale.push_back(item);
   }
   return stale;

@@ -2,12 +2,13 @@
 //   FilePath        a path as the program writes it (backslashes allowed) made usable here
 //   FileReadAll     whole file into memory (false when missing or unreadable)
 //   FileIsReadable  whether a file is there and may be read; FileExists whether anything is
-//   FileWriteAtomic writes a temporary file beside the target and renames it into place
+//   FileWriteAtomic writes a temporary file beside the target and renames it into place: the one
+//                   way every file of the program and its tools is written
 //   FileReadRegular a saved file: missing, read, or there and unreadable (with the reason)
 //   FileWriteTemporary / FileCommitTemporary   FileWriteAtomic's two halves, for files saved
 //                   together: every temporary first, then the renames
-//   FileStaleTemporaries / FileRemoveStaleTemporaries   temporaries ("<name>.tmp<pid>") that
-//                   a process ended during a save left behind
+//   FileStaleTemporaries / FileRemoveStaleTemporaries   temporaries ("<name>.tmp<pid>.<random>")
+//                   that a process ended during a save left behind
 //   FolderList      the entries of one folder in name order (byte order), without "." and "..";
 //                   a folder is read once and its listing kept until the folder changes
 //   FolderFindIgnoringCase  one entry by its name ignoring letter case
@@ -41,22 +42,24 @@ enum FileReadResult { FILE_READ_OK, FILE_READ_MISSING, FILE_READ_FAILED };
 // waited on.
 FileReadResult FileReadRegular(const char* path, std::vector<uint8_t>& out, int* error);
 
-// The temporary a write of path goes through: "<path>.tmp<pid>".
-std::string FileTemporaryPath(const char* path);
-// Writes the temporary of path whole and synced; on failure it is removed again.
-bool FileWriteTemporary(const char* path, const void* data, size_t size);
-// Renames the temporary of path into place.
-bool FileCommitTemporary(const char* path);
-void FileRemoveTemporary(const char* path);
+// A write of path goes through a temporary beside it, "<path>.tmp<pid>.<six random letters>",
+// made by its own open (O_EXCL, O_NOFOLLOW): nothing already there by that name is opened,
+// followed or waited on. FileWriteTemporary writes it whole and synced and names it in
+// *temporary; on failure it is removed again (errno tells why).
+bool FileWriteTemporary(const char* path, const void* data, size_t size, std::string* temporary);
+// Renames the temporary into place as path and syncs the folder.
+bool FileCommitTemporary(const std::string& temporary, const char* path);
+void FileRemoveTemporary(const std::string& temporary);
 
 // A temporary of this program's naming in a folder whose process is no longer running (or is
 // this one, which has written nothing at the time it asks).
 struct StaleTemporary {
-  std::string name;     // "gamestate.dat.tmp1234"
+  std::string name;     // "gamestate.dat.tmp1234.q8ZtWm" (or "gamestate.dat.tmp1234")
   std::string target;   // "gamestate.dat"
   long pid;
   int64_t size;
   int64_t modifiedNs;
+  bool regular;         // a file, not a link or anything else planted by that name
 };
 std::vector<StaleTemporary> FileStaleTemporaries(const char* folder);
 // Removes every stale temporary of the folder; returns how many went.

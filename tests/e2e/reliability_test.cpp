@@ -5,10 +5,14 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>     // open
 #include <signal.h>    // kill
+#include <sys/stat.h>  // mkfifo
 #include <sys/wait.h>  // waitpid
 #include <unistd.h>    // fork, execve
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -29,9 +33,12 @@ class ReliabilityRun : public testing::Test {
   }
   void TearDown() override { fs::remove_all(m_root); }
 
-  // Starts tumbrix2 headless in the background with a script; returns its process id.
-  pid_t Start(const std::string& script) {
+  // Starts tumbrix2 headless in the background with a script; returns its process id. Before
+  // the program starts, plant (when given) is called with the id it will run under.
+  pid_t Start(const std::string& script, const std::function<void(pid_t)>& plant = nullptr) {
     WriteText(m_root / "script.txt", script);
+    int gate[2];
+    if (pipe(gate) != 0) return -1;
     std::vector<std::string> words = {TUMBRIX2_EXE, "--headless", "--data",
                                       (m_root / "game").string(), "--script",
                                       (m_root / "script.txt").string()};
@@ -42,6 +49,10 @@ class ReliabilityRun : public testing::Test {
       dup2(null, 1);
       dup2(null, 2);
       if (chdir(m_root.c_str()) != 0) _exit(120);
+      close(gate[1]);
+      char go;
+      if (read(gate[0], &go, 1) != 1) _exit(122);
+      close(gate[0]);
       std::vector<char*> argv;
       for (std::string& word : words) argv.push_back(&word[0]);
       argv.push_back(nullptr);
@@ -50,7 +61,40 @@ class ReliabilityRun : public testing::Test {
       execve(argv[0], argv.data(), environment);
       _exit(121);
     }
+    close(gate[0]);
+    if (pid > 0 && plant) plant(pid);
+    if (write(gate[1], "g", 1) != 1) {
+      close(gate[1]);
+      return -1;
+    }
+    close(gate[1]);
     return pid;
+  }
+
+  // The exit status of a started run, or -1 when it has not ended within a minute (then it is
+  // ended).
+  int Finish(pid_t pid) {
+    int status = 0;
+    for (int turn = 0; turn < 6000; ++turn) {
+      if (waitpid(pid, &status, WNOHANG) == pid) {
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return -1;
+  }
+
+  // Every file under the run folder (links not followed) with its modification time.
+  std::map<fs::path, fs::file_time_type> Files() const {
+    std::map<fs::path, fs::file_time_type> files;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(m_root)) {
+      if (entry.is_regular_file() && !entry.is_symlink()) {
+        files[fs::relative(entry.path(), m_root)] = entry.last_write_time();
+      }
+    }
+    return files;
   }
 
   // Waits up to 60 s for a file the run writes.
@@ -80,6 +124,60 @@ TEST_F(ReliabilityRun, TerminationSignalsQuitTheNormalWay) {
     EXPECT_EQ(WEXITSTATUS(status), 0) << "signal " << number;
     EXPECT_EQ(fs::file_size(saved), 388u) << "signal " << number;
     EXPECT_EQ(fs::file_size(m_root / "game/resources/hiscoreuser.dat"), 584u);
+  }
+}
+
+// Someone who may write into a shared game folder plants links (to a file of the player's) and
+// pipes at every name a run's temporaries could be guessed by: "<file>.tmp<pid>" and "<file>.tmp"
+// for each file the run writes (saves, translation table, glyph caches, dump, shot). The run is
+// neither turned against the linked file nor stopped, and writes every file as usual.
+TEST_F(ReliabilityRun, PlantedTemporariesAreNeitherFollowedNorWaitedOn) {
+  const std::string script = "wait 3300\ndump ready.json\nshot shot.bmp\n";
+  // A first run, with no translation table or glyph caches yet: it writes them all.
+  auto prepare = [&] {
+    RunFolderMake(m_root, RUN_FOLDER_FRESH_SAVES | RUN_FOLDER_OWN_FONTS);
+    fs::remove(m_root / "game/resources/translation.txt");
+  };
+  prepare();
+  const std::map<fs::path, fs::file_time_type> before = Files();
+  ASSERT_EQ(Finish(Start(script)), 0);
+  std::vector<fs::path> written;
+  for (const auto& [path, time] : Files()) {
+    auto old = before.find(path);
+    if (old == before.end() || old->second != time) written.push_back(path);
+  }
+  for (const char* expected : {"game/resources/gamestate.dat", "game/resources/hiscoreuser.dat",
+                               "game/resources/translation.txt", "ready.json", "shot.bmp"}) {
+    ASSERT_NE(std::find(written.begin(), written.end(), fs::path(expected)), written.end())
+        << expected;
+  }
+  EXPECT_TRUE(std::any_of(written.begin(), written.end(), [](const fs::path& path) {
+    return path.parent_path() == "game/fonts";
+  })) << "no glyph cache written";
+  for (const char* kind : {"link", "pipe"}) {
+    prepare();
+    const fs::path victim = m_root / "config/precious.txt";
+    WriteText(victim, "the player's own file");
+    pid_t pid = Start(script, [&](pid_t child) {
+      for (const fs::path& path : written) {
+        for (const std::string& suffix : {".tmp" + std::to_string(child), std::string(".tmp")}) {
+          fs::path planted = m_root / (path.string() + suffix);
+          fs::create_directories(planted.parent_path());
+          if (std::string(kind) == "link") {
+            fs::create_symlink(victim, planted);
+          } else {
+            mkfifo(planted.c_str(), 0600);
+          }
+        }
+      }
+    });
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(Finish(pid), 0) << kind << ": the run hung or failed";
+    EXPECT_EQ(ReadText(victim), "the player's own file") << kind;
+    for (const fs::path& path : written) {
+      EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(m_root / path))) << kind << " " << path;
+    }
+    EXPECT_EQ(fs::file_size(m_root / "game/resources/gamestate.dat"), 388u) << kind;
   }
 }
 

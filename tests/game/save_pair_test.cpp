@@ -139,6 +139,15 @@ TEST_P(SavePair, StartClearsOnlyOurOwnLeftoversOfEndedProcesses) {
   Start();
   for (const Case& c : cases) EXPECT_EQ(fs::exists(Saves() / c.name), c.stays) << c.name;
   EXPECT_EQ(Slurp(Saves() / "gamestate.dat"), record) << "no leftover replaced the record";
+  // A link by the name of a whole record temporary is never taken for the record, and goes.
+  const fs::path elsewhere = folder_ / "elsewhere.dat";
+  std::ofstream(elsewhere, std::ios::binary) << std::string(388, '\x06');
+  const fs::path link = Saves() / ("gamestate.dat.tmp" + std::to_string(dead) + ".Lk0Lk0");
+  fs::create_symlink(elsewhere, link);
+  Start();
+  EXPECT_FALSE(fs::is_symlink(link));
+  EXPECT_EQ(Slurp(Saves() / "gamestate.dat"), record);
+  EXPECT_EQ(Slurp(elsewhere), std::string(388, '\x06'));
   // A whole record of an ended process that is older than the one in place is stale too.
   const fs::path old = Saves() / ("gamestate.dat.tmp" + std::to_string(dead));
   std::ofstream(old, std::ios::binary) << std::string(388, '\x05');

@@ -1,12 +1,17 @@
-// Files: atomic writes keep the old file on failure, listings come in name order and are read
-// once while their folder stays the same.
+// Files: atomic writes keep the old file on failure and never open what someone else put by a
+// temporary's name, stale temporaries are told apart from other files, listings come in name
+// order and are read once while their folder stays the same.
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
 #include <fcntl.h>     // AT_FDCWD
-#include <sys/stat.h>  // utimensat
-#include <unistd.h>    // getpid
+#include <signal.h>        // signal, SIGXFSZ
+#include <sys/resource.h>  // setrlimit
+#include <sys/stat.h>      // utimensat, mkfifo
+#include <sys/wait.h>      // waitpid
+#include <unistd.h>        // getpid, fork
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -22,6 +27,117 @@ TEST(Files, AtomicWriteReplacesAndReadsBack) {
   // A target in a missing folder fails and leaves nothing behind.
   EXPECT_FALSE(FileWriteAtomic((testing::TempDir() + "missing/x.bin").c_str(), "a", 1));
   std::remove(path.c_str());
+}
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> Names(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string Text(const fs::path& path) {
+  std::vector<uint8_t> data;
+  FileReadAll(path.c_str(), data);
+  return std::string(data.begin(), data.end());
+}
+
+// Links and pipes at the names this process used to write through (and the bare ".tmp" of the
+// picture and sound writers) are neither followed nor waited on; a link at the file's own name is
+// replaced, not written through.
+TEST(Files, TemporariesOpenNothingPlantedBeforehand) {
+  const fs::path folder = fs::path(testing::TempDir()) / ("planted_" + std::to_string(getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder / "dir");
+  const fs::path victim = folder / "victim.txt";
+  ASSERT_TRUE(FileWriteAtomic(victim.c_str(), "victim", 6));
+  const std::string pid = std::to_string(getpid());
+  fs::create_symlink(victim, folder / "dir" / ("save.dat.tmp" + pid));
+  fs::create_symlink(victim, folder / "dir" / "save.dat.tmp");
+  ASSERT_EQ(mkfifo((folder / "dir" / ("pipe.dat.tmp" + pid)).c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo((folder / "dir" / "pipe.dat.tmp").c_str(), 0600), 0);
+  fs::create_symlink(victim, folder / "dir" / "linked.dat");
+  for (const char* name : {"save.dat", "pipe.dat", "linked.dat"}) {
+    const fs::path target = folder / "dir" / name;
+    ASSERT_TRUE(FileWriteAtomic(target.c_str(), "saved", 5)) << name;
+    EXPECT_EQ(Text(target), "saved") << name;
+    EXPECT_FALSE(fs::is_symlink(target)) << name;
+  }
+  EXPECT_EQ(Text(victim), "victim");
+  // The two halves of a write: the temporary is named for the caller, and a new one each time.
+  std::string first, second;
+  ASSERT_TRUE(FileWriteTemporary((folder / "dir/pair.dat").c_str(), "1", 1, &first));
+  ASSERT_TRUE(FileWriteTemporary((folder / "dir/pair.dat").c_str(), "2", 1, &second));
+  EXPECT_NE(first, second);
+  EXPECT_EQ(first.rfind((folder / "dir/pair.dat.tmp").string() + pid + ".", 0), 0u) << first;
+  ASSERT_TRUE(FileCommitTemporary(second, (folder / "dir/pair.dat").c_str()));
+  FileRemoveTemporary(first);
+  EXPECT_EQ(Text(folder / "dir/pair.dat"), "2");
+  EXPECT_EQ(Names(folder / "dir"),
+            (std::vector<std::string>{"linked.dat", "pair.dat", "pipe.dat", "pipe.dat.tmp",
+                                      "pipe.dat.tmp" + pid, "save.dat", "save.dat.tmp",
+                                      "save.dat.tmp" + pid}));
+  fs::remove_all(folder);
+}
+
+// A write that fails part way (here the disk quota of a file size limit) keeps the old file and
+// leaves no temporary.
+TEST(Files, AFailedWriteKeepsTheOldFileAndNoTemporary) {
+  const fs::path folder = fs::path(testing::TempDir()) / ("failing_" + std::to_string(getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  const fs::path target = folder / "record.dat";
+  ASSERT_TRUE(FileWriteAtomic(target.c_str(), "old", 3));
+  pid_t child = fork();
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit = {4096, 4096};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::string big(100000, 'x');
+    _exit(FileWriteAtomic(target.c_str(), big.data(), big.size()) ? 1 : 0);
+  }
+  int status = -1;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the write said it succeeded";
+  EXPECT_EQ(Text(target), "old");
+  EXPECT_EQ(Names(folder), std::vector<std::string>{"record.dat"});
+  fs::remove_all(folder);
+}
+
+// What a killed process left: its temporaries of either naming, told apart from everything else
+// by that name; a link or a pipe is listed as no file, and removing them waits on nothing.
+TEST(Files, StaleTemporariesOfBothNamings) {
+  const fs::path folder = fs::path(testing::TempDir()) / ("stale_" + std::to_string(getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  waitpid(gone, nullptr, 0);
+  const std::string dead = std::to_string(gone);
+  for (const std::string& name : {"a.dat.tmp" + dead + ".Ab3dE9", "b.dat.tmp" + dead,
+                                  "c.dat.tmp" + dead + ".short", "d.dat.tmp" + dead + ".Ab3-E9",
+                                  std::string("e.dat.tmpx")}) {
+    ASSERT_TRUE(FileWriteAtomic((folder / name).c_str(), "x", 1));
+  }
+  fs::create_symlink("/etc/passwd", folder / ("f.dat.tmp" + dead + ".Zz0Zz0"));
+  ASSERT_EQ(mkfifo((folder / ("g.dat.tmp" + dead)).c_str(), 0600), 0);
+  FolderListForgetAll();
+  std::vector<std::string> found;
+  for (const StaleTemporary& item : FileStaleTemporaries(folder.c_str())) {
+    found.push_back(item.target + (item.regular ? " file" : " other"));
+    EXPECT_EQ(item.pid, long(gone));
+  }
+  EXPECT_EQ(found, (std::vector<std::string>{"a.dat file", "b.dat file", "f.dat other",
+                                             "g.dat other"}));
+  EXPECT_EQ(FileRemoveStaleTemporaries(folder.c_str()), 4);
+  EXPECT_EQ(Names(folder), (std::vector<std::string>{"c.dat.tmp" + dead + ".short",
+                                                     "d.dat.tmp" + dead + ".Ab3-E9",
+                                                     "e.dat.tmpx"}));
+  fs::remove_all(folder);
 }
 
 TEST(Files, BackslashesAndMissingFiles) {

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/files.h"  // FileWriteAtomic
+
 Canvas CanvasCreate(int width, int height) {
   Canvas canvas;
   canvas.width = width;
@@ -311,10 +313,26 @@ bool ArtWriteSheet(const ArtOutput& out, const std::string& title, const std::st
     cairo_show_text(cr, item.name.c_str());
   }
   cairo_surface_flush(sheet.surface);
-  bool ok = cairo_surface_write_to_png(sheet.surface, pngPath.c_str()) == CAIRO_STATUS_SUCCESS;
+  bool ok = PngWrite(sheet.surface, pngPath);
   CanvasFree(sheet);
   if (!ok) std::fprintf(stderr, "art: cannot write %s\n", pngPath.c_str());
   return ok;
+}
+
+namespace {
+cairo_status_t AppendPng(void* closure, const unsigned char* data, unsigned int length) {
+  static_cast<std::vector<uint8_t>*>(closure)->insert(
+      static_cast<std::vector<uint8_t>*>(closure)->end(), data, data + length);
+  return CAIRO_STATUS_SUCCESS;
+}
+}  // namespace
+
+bool PngWrite(cairo_surface_t* surface, const std::string& path) {
+  std::vector<uint8_t> bytes;
+  if (cairo_surface_write_to_png_stream(surface, AppendPng, &bytes) != CAIRO_STATUS_SUCCESS) {
+    return false;
+  }
+  return FileWriteAtomic(path.c_str(), bytes.data(), bytes.size());
 }
 
 bool ReadTable(const std::string& path, std::vector<std::vector<std::string>>& rows) {

@@ -29,6 +29,8 @@ void CanvasFree(Canvas& canvas);
 // The canvas as 0xAARRGGBB with straight alpha. Fully transparent pixels take the colour of a
 // nearby visible pixel, so no dark fringe appears where a renderer filters or cuts the edge.
 ImagePixels CanvasPixels(const Canvas& canvas);
+// A cairo surface as a PNG file, written the way every file is (FileWriteAtomic).
+bool PngWrite(cairo_surface_t* surface, const std::string& path);
 // CanvasPixels, then the canvas freed: the last step of every picture.
 ImagePixels CanvasTake(Canvas& canvas);
 // Premultiplied surface pixels to straight ones (same bleeding of colour into clear pixels).

@@ -30,7 +30,7 @@ bool WriteThemeIcons(const TileStyle& style, const std::string& folder, const st
     Canvas canvas = CanvasCreate(size, size);
     TilePaint(canvas.cr, style, size);
     std::string path = apps + "/" + id + ".png";
-    bool ok = cairo_surface_write_to_png(canvas.surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+    bool ok = PngWrite(canvas.surface, path);
     CanvasFree(canvas);
     if (!ok) {
       std::fprintf(stderr, "art: cannot write %s\n", path.c_str());

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "art_common.h"  // PngWrite
+
 int main(int argc, char** argv) {
   if (argc < 3) {
     std::fprintf(stderr, "usage: art_join_sheets OUT.png FRAGMENT.png...\n");
@@ -35,7 +37,7 @@ int main(int argc, char** argv) {
     cairo_surface_destroy(part);
   }
   cairo_destroy(cr);
-  bool ok = cairo_surface_write_to_png(sheet, argv[1]) == CAIRO_STATUS_SUCCESS;
+  bool ok = PngWrite(sheet, argv[1]);
   cairo_surface_destroy(sheet);
   return ok ? 0 : 1;
 }

@@ -297,7 +297,7 @@ bool WriteSheet(const std::vector<std::pair<std::string, std::vector<float>>>& s
     std::snprintf(label, sizeof label, "%s  (peak %.1f dBFS)", sounds[k].first.c_str(), 20 * std::log10(top));
     cairo_show_text(cr, label);
   }
-  bool ok = cairo_surface_write_to_png(sheet.surface, path) == CAIRO_STATUS_SUCCESS;
+  bool ok = PngWrite(sheet.surface, path);
   CanvasFree(sheet);
   return ok;
 }

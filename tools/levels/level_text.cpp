@@ -1,10 +1,12 @@
 // Level sources and solutions as text: reading, writing and the conversion to level-file records.
-// Depends on: game/board.h (tile kinds, BoardCell).
+// Depends on: game/board.h (tile kinds, BoardCell), platform/files.h (FileWriteAtomic).
 #include "level_text.h"
 
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+
+#include "platform/files.h"  // FileWriteAtomic
 
 namespace {
 const char kTileLetters[] = "abcdefgv<^>WS.";
@@ -111,12 +113,12 @@ bool LevelSourceRead(const std::string& path, bool small, LevelSource& source, s
 
 bool LevelSourceWrite(const std::string& path, const LevelSource& source,
                       const std::string& comment) {
-  std::ofstream out(path, std::ios::binary);
-  if (!out) return false;
+  std::ostringstream out;
   WriteComment(out, comment);
   out << "name " << source.name << '\n';
   for (const std::string& row : source.rows) out << row << '\n';
-  return static_cast<bool>(out);
+  const std::string text = out.str();
+  return FileWriteAtomic(path.c_str(), text.data(), text.size());
 }
 
 void LevelSourceToCells(const LevelSource& source, BoardCell* cells) {
@@ -208,12 +210,12 @@ bool LevelSolutionRead(const std::string& path, bool small, LevelSolution& solut
 
 bool LevelSolutionWrite(const std::string& path, const LevelSolution& solution,
                         const std::string& comment) {
-  std::ofstream out(path, std::ios::binary);
-  if (!out) return false;
+  std::ostringstream out;
   WriteComment(out, comment);
   out << "target " << LevelMovesText(solution.target) << '\n';
   if (solution.hasAllClear) out << "allclear " << LevelMovesText(solution.allClear) << '\n';
-  return static_cast<bool>(out);
+  const std::string text = out.str();
+  return FileWriteAtomic(path.c_str(), text.data(), text.size());
 }
 
 std::vector<LevelMove> LevelAllMoves(bool small) {
