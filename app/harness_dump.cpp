@@ -10,7 +10,7 @@ namespace {
 const char* const kFieldOrder[] = {
     "frame", "clock_ms", "frame_ms", "first_run", "renderer", "windowed", "screens", "game",
     "board", "buttons", "sounds", "music", "console", "progress", "cursor", "board_cursor",
-    "focus", "volume",
+    "focus", "volume", "seed", "tooltip", "target_progress", "hint",
 };
 
 size_t FieldRank(const std::string& key) {

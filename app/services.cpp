@@ -23,6 +23,7 @@
 #include "graphics/sdl_present.h"
 #include "gui/button.h"
 #include "gui/focus.h"
+#include "gui/tooltip.h"
 #include "gui/layout.h"
 #include "i18n/language.h"
 #include "i18n/translation.h"
@@ -140,6 +141,7 @@ void ServicesCreateGameApp() {
   // NOTE: the colour-keyed renderer keeps its last picture: a ring that moves leaves its old
   // place to the background's repaint.
   FocusSetRepaint(GfxMarkDirty);
+  TooltipSetRepaint(GfxMarkDirty);
   GfxClear();
 }
 

@@ -11,6 +11,7 @@
 #include "gui/behaviour.h"
 #include "gui/button_services.h"
 #include "gui/focus.h"
+#include "gui/tooltip.h"
 #include "platform/dump.h"
 
 namespace {
@@ -164,6 +165,7 @@ CButton::~CButton() {
   if (g_buttons.hover == this) g_buttons.hover = nullptr;
   if (g_buttons.capture == this) g_buttons.capture = nullptr;
   FocusForget(this);
+  TooltipForget(this);
 }
 
 int CButton::GetId() const { return id; }
@@ -249,7 +251,8 @@ CButton* ButtonFind(int id) {
   return nullptr;
 }
 
-void ButtonsUpdate(int px, int py, bool down, uint32_t frameMs) {
+namespace {
+void UpdatePointer(int px, int py, bool down, uint32_t frameMs) {
   // 1. Slide towards rest by 4 pixels per millisecond.
   float step = 4.0f * static_cast<float>(frameMs);
   float& offset = g_buttons.slideOffset;
@@ -332,6 +335,12 @@ void ButtonsUpdate(int px, int py, bool down, uint32_t frameMs) {
     g_buttons.hover = nullptr;
   }
 }
+}  // namespace
+
+void ButtonsUpdate(int px, int py, bool down, uint32_t frameMs) {
+  UpdatePointer(px, py, down, frameMs);
+  TooltipUpdate(px, py, down, frameMs);
+}
 
 void ButtonsDraw() {
   // NOTE: a picture kept between frames still holds what a button's old image covered beyond its
@@ -363,6 +372,7 @@ void ButtonsDraw() {
     if (button->visible) DrawButton(button);
   }
   FocusDraw();
+  TooltipDraw();
 }
 
 void ButtonsRedrawAll() {
@@ -372,11 +382,13 @@ void ButtonsRedrawAll() {
 void ButtonsPushLayer() {
   for (CButton* button = g_buttons.first; button; button = button->next) ++button->layerDepth;
   FocusLayerChanged();
+  TooltipLayerChanged();
 }
 
 void ButtonsPopLayer() {
   for (CButton* button = g_buttons.first; button; button = button->next) --button->layerDepth;
   FocusLayerChanged();
+  TooltipLayerChanged();
 }
 
 void ButtonHandlerSet(ButtonHandler handler) { g_buttons.handler = handler; }

@@ -15,6 +15,7 @@
 #include "graphics/bitmap.h"
 #include "gui/behaviour.h"
 #include "gui/focus.h"
+#include "gui/tooltip.h"
 #include "screens/back_buttons.h"
 #include "screens/credits_screen.h"
 #include "screens/exit_screen.h"
@@ -83,6 +84,7 @@ void Create() {
   GameImagesBuild();
   MenuBackgroundSetup();
   FocusSetBackFinder(ScreensBackButton);
+  TooltipSetStyle({"fonts/dejavusans.ttf", 13, "tipfill.bmp", "tipedge.bmp", 0xFFF0F8FFu});
 }
 
 // The menu background's behaviour goes; the buttons that used it are gone.

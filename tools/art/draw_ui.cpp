@@ -244,6 +244,14 @@ ImagePixels FocusRingPiece() {
   cairo_paint(canvas.cr);
   return CanvasTake(canvas);
 }
+
+// One square piece of the tooltips' box, in one colour (the box is laid from them).
+ImagePixels TooltipPiece(const char* colour) {
+  Canvas canvas = CanvasCreate(8, 8);
+  SetColour(canvas.cr, ColourHex(colour));
+  cairo_paint(canvas.cr);
+  return CanvasTake(canvas);
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -281,6 +289,8 @@ int main(int argc, char** argv) {
   ArtSaveBmp(out, "boardcursor.bmp", BoardCursorFrame(48));
   ArtSaveBmp(out, "sboardcursor.bmp", BoardCursorFrame(36));
   ArtSaveBmp(out, "focusring.bmp", FocusRingPiece());
+  ArtSaveBmp(out, "tipfill.bmp", TooltipPiece("1B2142"));
+  ArtSaveBmp(out, "tipedge.bmp", TooltipPiece("FFD84A"));
   ArtWriteSheet(out, "Interface", argv[3]);
   return out.failed ? 1 : 0;
 }
