@@ -1,34 +1,30 @@
-# Tumbrix 2: `make run` to play, `make test` to run every test.
+# Tumbrix 2: `make run` to play, `make test` to run every test. Each target is a thin door to
+# ./run and the scripts in scripts/, which work without make as well.
 BUILD    ?= build
 SANITIZE ?= OFF
 JOBS     ?= $(shell nproc)
 CMAKE_FLAGS ?=
 PREFIX   ?= /usr/local
 DESTDIR  ?=
+export BUILD SANITIZE JOBS CMAKE_FLAGS
 
-.PHONY: setup configure build run test bench levels-report install deb clean
+.PHONY: setup build game run test bench soak levels-report install uninstall deb clean
 
 setup:
-	@bash scripts/setup
+	@bash scripts/setup test
 
-# Configures only a new tree or one asked for with other settings: Ninja itself runs CMake again
-# when a CMakeLists.txt changes, and a configure with nothing new would only cost time.
-CONFIGURE_ARGS = -G Ninja -DVEXEL_SANITIZE=$(SANITIZE) $(CMAKE_FLAGS)
+build:
+	@./run build
 
-configure: setup
-	@if [ ! -f $(BUILD)/build.ninja ] || [ "$$(cat $(BUILD)/.configure-args 2>/dev/null)" != "$(CONFIGURE_ARGS)" ]; then \
-	  cmake -S . -B $(BUILD) $(CONFIGURE_ARGS) > $(BUILD).configure.log 2>&1 || { cat $(BUILD).configure.log; exit 1; }; \
-	  echo "$(CONFIGURE_ARGS)" > $(BUILD)/.configure-args; \
-	fi
+# The game alone: its packages and its build, no tests.
+game:
+	@./run game
 
-build: configure
-	@cmake --build $(BUILD) -j $(JOBS)
+run:
+	@./run play $(ARGS)
 
-run: build
-	@$(BUILD)/game/tumbrix2 $(ARGS)
-
-test: build
-	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+test:
+	@./run test
 
 bench: build
 	@cmake --build $(BUILD) --target bench
@@ -41,13 +37,18 @@ levels-report: build
 	@cmake --build $(BUILD) --target levels_report
 
 # The executable, the game data, menu entry, software centre data, icons and manual page under
-# $(DESTDIR)$(PREFIX); the installed game finds its data without --data.
-install: build
-	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix $(PREFIX)
+# $(DESTDIR)$(PREFIX); the installed game finds its data without --data. `make uninstall` with
+# the same PREFIX and DESTDIR removes them again.
+install:
+	@bash scripts/install install "$(BUILD)" "$(PREFIX)" "$(DESTDIR)"
+
+uninstall:
+	@bash scripts/install uninstall "$(BUILD)" "$(PREFIX)" "$(DESTDIR)"
 
 # A Debian package of the installed tree (prefix /usr), in $(BUILD)/deb/.
-deb: build
+deb: game
+	@bash scripts/setup deb
 	@bash scripts/make-deb $(BUILD)
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(BUILD).configure.log
