@@ -46,10 +46,11 @@ struct LanguageState {
 };
 LanguageState g_language;
 
-const char* const kCodes[I18N_LANGUAGE_COUNT] = {"en", "de", "fr", "es"};
-// Engine encoding (Windows-1252): 0xE7 is c-cedilla, 0xF1 n-tilde.
-const char* const kNames[I18N_LANGUAGE_COUNT] = {"English", "Deutsch", ("Fran\xE7" "ais"),
-                                                 "Espa\xF1ol"};
+const char* const kCodes[I18N_LANGUAGE_COUNT] = {"en", "de", "fr", "es", "it", "pt_BR", "nl"};
+// Engine encoding (Windows-1252): 0xE7 is c-cedilla, 0xF1 n-tilde, 0xEA e-circumflex.
+const char* const kNames[I18N_LANGUAGE_COUNT] = {
+    "English",  "Deutsch", ("Fran\xE7" "ais"), "Espa\xF1ol",
+    "Italiano", ("Portugu\xEAs (Brasil)"), "Nederlands"};
 
 void ReadDesktopVariables() {
   if (g_language.desktop.read) return;
@@ -154,7 +155,9 @@ bool I18nLanguageFromCode(const char* code, I18nLanguage* language) {
     part.push_back(static_cast<char>(*c >= 'A' && *c <= 'Z' ? *c - 'A' + 'a' : *c));
   }
   for (int i = 0; i < I18N_LANGUAGE_COUNT; ++i) {
-    if (part == kCodes[i]) {
+    // "pt_BR" is found by its language part, as any Portuguese is.
+    const char* ours = kCodes[i];
+    if (part == std::string(ours, std::strcspn(ours, "_"))) {
       *language = static_cast<I18nLanguage>(i);
       return true;
     }

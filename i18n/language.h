@@ -21,14 +21,19 @@ enum I18nLanguage {
   I18N_GERMAN,
   I18N_FRENCH,
   I18N_SPANISH,
+  I18N_ITALIAN,
+  I18N_PORTUGUESE_BRAZIL,
+  I18N_DUTCH,
   I18N_LANGUAGE_COUNT,
 };
 
-// "en", "de", "fr", "es".
+// "en", "de", "fr", "es", "it", "pt_BR", "nl" (the catalog folder's name).
 const char* I18nLanguageCode(I18nLanguage language);
-// The language's own name: "English", "Deutsch", "Français", "Español" (engine encoding).
+// The language's own name: "English", "Deutsch", "Français", "Español", "Italiano",
+// "Português (Brasil)", "Nederlands" (engine encoding).
 const char* I18nLanguageName(I18nLanguage language);
 // A code or locale name ("de", "de_AT.UTF-8@euro", "fr_FR") to a language; false for others.
+// Any Portuguese locale ("pt", "pt_PT") is taken as Brazilian Portuguese, the one we have.
 bool I18nLanguageFromCode(const char* code, I18nLanguage* language);
 
 // The language the desktop asks for. LANGUAGE is a colon-separated list of preferences (its first
@@ -41,7 +46,7 @@ I18nLanguage I18nLanguageFromEnvironment();
 
 // The player's saved choice: "auto" (the desktop's language, also for a missing or unknown
 // choice) or a language code. I18nNextChoice gives the choice after it in the options' cycle:
-// auto, en, de, fr, es, auto.
+// auto, en, de, fr, es, it, pt_BR, nl, auto.
 I18nLanguage I18nLanguageForChoice(const char* choice);
 const char* I18nNextChoice(const char* choice);
 

@@ -73,13 +73,15 @@ class LanguageRun : public testing::Test {
 };
 
 TEST_F(LanguageRun, EveryScreenOfAPlayedLevelSpeaksTheDesktopsLanguage) {
-  for (I18nLanguage language : {I18N_GERMAN, I18N_FRENCH, I18N_SPANISH}) {
-    const std::string code = I18nLanguageCode(language);
+  for (int index = I18N_ENGLISH + 1; index < I18N_LANGUAGE_COUNT; ++index) {
+    const I18nLanguage language = static_cast<I18nLanguage>(index);
+    std::string code = I18nLanguageCode(language);
     SCOPED_TRACE(code);
+    if (code.find('_') == std::string::npos) code += "_XX";  // a country no system has
     RunFolderMake(m_root, RUN_FOLDER_FRESH_SAVES);
     ASSERT_EQ(Run("wait 3300\nquit\n"), 0) << m_errors;  // the first run's introduction
     WriteCraftedLevel(m_root / "game");
-    GameEnvironmentSet("LANG=" + code + "_XX.UTF-8");  // a locale no system has
+    GameEnvironmentSet("LANG=" + code + ".UTF-8");
     ASSERT_EQ(Run("wait 500\ndump title.json\nwait 2800\ndump game.json\n" + kToTheStartCard + kPlay),
               0)
         << m_errors;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>  // getpid
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -28,21 +29,40 @@ TEST(Language, TheDesktopVariablesNameIt) {
       {nullptr, nullptr, nullptr, "de_DE.UTF-8", I18N_GERMAN},
       {nullptr, nullptr, "fr_CA.UTF-8", "de_DE.UTF-8", I18N_FRENCH},  // LC_MESSAGES over LANG
       {nullptr, "es_ES@euro", "fr_FR", "de_DE", I18N_SPANISH},         // LC_ALL over both
-      {"pt_BR:fr:de", nullptr, nullptr, "en_GB.UTF-8", I18N_FRENCH},   // first one we have
+      {"ja:fr:de", nullptr, nullptr, "en_GB.UTF-8", I18N_FRENCH},      // first one we have
+      {"pt_BR:fr", nullptr, nullptr, nullptr, I18N_PORTUGUESE_BRAZIL},
+      {nullptr, nullptr, nullptr, "pt_PT.UTF-8", I18N_PORTUGUESE_BRAZIL},  // the Portuguese we have
+      {nullptr, nullptr, nullptr, "nl_BE.UTF-8", I18N_DUTCH},
+      {nullptr, nullptr, "it_CH", "de_DE", I18N_ITALIAN},
       {"fr", nullptr, nullptr, nullptr, I18N_FRENCH},                  // no locale at all
       {"de", "C", nullptr, nullptr, I18N_ENGLISH},                     // a plain C locale
       {"de", nullptr, nullptr, "POSIX", I18N_ENGLISH},
       {"de", "C.UTF-8", nullptr, nullptr, I18N_GERMAN},                // not plainly C
       {"", "", "", "es_MX.UTF-8", I18N_SPANISH},                       // empty is unset
-      {"pt:ja", nullptr, nullptr, "it_IT", I18N_ENGLISH},              // nothing we have
+      {"ja:sv", nullptr, nullptr, "pl_PL", I18N_ENGLISH},              // nothing we have
       {nullptr, nullptr, nullptr, "DE_at", I18N_GERMAN},
       {nullptr, nullptr, nullptr, "den_DK", I18N_ENGLISH},             // not a prefix match
+      {nullptr, nullptr, nullptr, "ptBR", I18N_ENGLISH},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.expected, I18nLanguageFromVariables(c.language, c.lcAll, c.lcMessages, c.lang))
         << (c.language ? c.language : "-") << " / " << (c.lcAll ? c.lcAll : "-") << " / "
         << (c.lcMessages ? c.lcMessages : "-") << " / " << (c.lang ? c.lang : "-");
   }
+}
+
+TEST(Language, TheOptionsCycleVisitsEveryLanguageOnce) {
+  std::string cycle = "auto";
+  for (const char* choice = I18nNextChoice("auto"); std::strcmp(choice, "auto") != 0;
+       choice = I18nNextChoice(choice)) {
+    cycle += std::string(" ") + choice;
+    ASSERT_LT(cycle.size(), 100u);
+    I18nLanguage language;
+    ASSERT_TRUE(I18nLanguageFromCode(choice, &language)) << choice;
+    EXPECT_EQ(language, I18nLanguageForChoice(choice)) << choice;  // a saved code is kept
+  }
+  EXPECT_EQ("auto en de fr es it pt_BR nl", cycle);
+  EXPECT_STREQ("en", I18nNextChoice("pt"));  // not a saved code: the cycle starts again
 }
 
 TEST(Language, Utf8BecomesTheEngineEncoding) {
@@ -138,6 +158,9 @@ TEST_F(LanguageLookup, EachCatalogTranslatesAndEnglishStaysEnglish) {
       {I18N_GERMAN, "Close", "Schlie\xDF" "en"},
       {I18N_FRENCH, "Award Won!", "M\xE9" "daille gagn\xE9" "e\xA0!"},
       {I18N_SPANISH, "Not Yet!", "\xA1Todav\xED" "a no!"},
+      {I18N_ITALIAN, "How to Play", "Come si gioca"},
+      {I18N_PORTUGUESE_BRAZIL, "Options", "Op\xE7\xF5" "es"},
+      {I18N_DUTCH, "Close", "Sluiten"},
       {I18N_SPANISH, "no such text", "no such text"},  // left out: English
       {I18N_ENGLISH, "Options", "Options"},
   };
