@@ -68,6 +68,29 @@ bool HitTest(const CButton* button, int px, int py) {
          py < button->currentY + height;
 }
 
+// Records the rectangle a caption drawn at this anchor (and its shadow) may reach, generously:
+// glyphs may stand out of their cells, and a wrapped caption has at most one line per word.
+void CaptionReach(CButton* button, int anchorX, int anchorY, int box) {
+  const int size = button->fontSize > 0 ? button->fontSize : 0;
+  const int margin = size / 2 + 2;
+  int left = anchorX, right = anchorX + button->textWidth;
+  int top = anchorY, bottom = anchorY + size;
+  if (box > 0) {
+    int lines = 1;
+    for (char c : button->text) lines += (c == ' ' || c == '\n') ? 1 : 0;
+    if (lines > 50) lines = 50;
+    const int block = lines * size;
+    left = anchorX - box / 2;
+    right = anchorX + box / 2;
+    top = anchorY - (block - size) / 2;
+    bottom = top + block;
+  }
+  button->captionLeft = left - margin;
+  button->captionTop = top - margin;
+  button->captionRight = right + 1 + margin;  // the shadow is one pixel right and down
+  button->captionBottom = bottom + 1 + margin;
+}
+
 void DrawButton(CButton* button) {
   const ButtonServices& services = ButtonServicesGet();
   int x = button->currentX;
@@ -83,12 +106,13 @@ void DrawButton(CButton* button) {
   BitmapEntry* image = button->images[button->state];
   int anchorX = x;
   int anchorY = y;
+  button->drawnX = x;
+  button->drawnY = y;
   button->drawnWidth = 0;
   button->drawnState = button->state;
+  button->captionLeft = button->captionRight = 0;
   if (image) {
     services.drawImage(x, y, image, 0xFFFFFFFF);
-    button->drawnX = x;
-    button->drawnY = y;
     button->drawnWidth = services.imageWidth(image);
     button->drawnHeight = services.imageHeight(image);
     BitmapEntry* normal = button->images[BUTTON_STATE_NORMAL];
@@ -108,6 +132,7 @@ void DrawButton(CButton* button) {
   }
   anchorY -= static_cast<int>(std::floor(button->fontSize / 2.0));
   const char* text = button->text.c_str();
+  CaptionReach(button, anchorX, anchorY, box);
   services.drawText(button->font, text, anchorX + 1, anchorY + 1, box, 0, 0,
                     g_buttons.shadowColour, button->leftAlignFlag);
   services.drawText(button->font, text, anchorX, anchorY, box, 0, 0, button->textColour,
@@ -172,28 +197,68 @@ int CButton::GetId() const { return id; }
 void CButton::SetId(int newId) { id = newId; }
 const char* CButton::GetText() const { return hasText ? text.c_str() : nullptr; }
 
+void CButton::LookChanged() {
+  redraw = true;
+  restyled = true;
+}
+
 void CButton::SetText(const char* newText) {
+  const bool had = hasText;
   hasText = newText != nullptr;
+  if (had == hasText && text == (newText ? newText : "")) return;
   text = newText ? newText : "";
   MeasureText();
+  LookChanged();
 }
 
 void CButton::SetFont(const char* name, int size) {
+  FontRecord* before = font;
+  const int sizeBefore = fontSize;
   font = name ? ButtonServicesGet().getFont(name, size) : nullptr;
   fontSize = size;
   MeasureText();
+  if (font != before || fontSize != sizeBefore) LookChanged();
 }
 
 void CButton::MeasureText() {
   if (hasText && font) textWidth = ButtonServicesGet().textWidth(font, text.c_str());
 }
 
-void CButton::SetVisible(bool show) { visible = show; }
+void CButton::SetVisible(bool show) {
+  if (visible == show) return;
+  visible = show;
+  LookChanged();
+}
+
 bool CButton::IsVisible() const { return visible; }
-void CButton::SetColour(uint32_t colour) { textColour = colour; }
+
+void CButton::SetColour(uint32_t colour) {
+  if (textColour == colour) return;
+  textColour = colour;
+  LookChanged();
+}
+
+void CButton::SetWrap(bool wrap) {
+  if (wrapFlag == wrap) return;
+  wrapFlag = wrap;
+  LookChanged();
+}
+
+void CButton::SetLeftAlign(bool leftAlign) {
+  if (leftAlignFlag == leftAlign) return;
+  leftAlignFlag = leftAlign;
+  LookChanged();
+}
+
+void CButton::SetBoxWidth(int width) {
+  if (boxWidth == width) return;
+  boxWidth = width;
+  LookChanged();
+}
 
 // The offset between home and current position (the slide) survives a move.
 void CButton::SetPosition(int x, int y) {
+  if (x != homeX || y != homeY) LookChanged();
   currentX += x - homeX;
   currentY += y - homeY;
   homeX = x;
@@ -215,7 +280,9 @@ void CButton::SetParams(const char* first, const char* second) {
 }
 
 void CButton::SetImage(int imageState, BitmapEntry* image) {
-  if (imageState >= 0 && imageState < 3) images[imageState] = image;
+  if (imageState < 0 || imageState >= 3 || images[imageState] == image) return;
+  images[imageState] = image;
+  LookChanged();
 }
 
 BitmapEntry* CButton::GetImage(int imageState) const {
@@ -350,25 +417,37 @@ void ButtonsDraw() {
   const ButtonServices& services = ButtonServicesGet();
   bool repainted = false;
   for (CButton* button = g_buttons.first; button; button = button->next) {
-    if (button->drawnWidth <= 0) continue;
+    const bool imageShown = button->drawnWidth > 0;
+    const bool captionShown = button->captionLeft < button->captionRight;
+    if (!imageShown && !captionShown) continue;
     int y = button->currentY;
     if (button->layerDepth == 0) {
       y = static_cast<int>(static_cast<float>(y) + g_buttons.slideOffset);
     }
     const bool moved = button->currentX != button->drawnX || y != button->drawnY;
-    const bool restyled = button->redraw && (button->state != button->drawnState || moved);
+    const bool restyled =
+        button->redraw && (button->state != button->drawnState || moved || button->restyled);
     if (button->visible && !restyled) continue;
     if (services.restoreBackground) {
-      services.restoreBackground(button->drawnX, button->drawnY, button->drawnWidth,
-                                 button->drawnHeight);
+      if (imageShown) {
+        services.restoreBackground(button->drawnX, button->drawnY, button->drawnWidth,
+                                   button->drawnHeight);
+      }
+      if (captionShown) {
+        services.restoreBackground(button->captionLeft, button->captionTop,
+                                   button->captionRight - button->captionLeft,
+                                   button->captionBottom - button->captionTop);
+      }
     }
     button->drawnWidth = 0;
+    button->captionLeft = button->captionRight = 0;
     repainted = true;
   }
   if (repainted) ButtonsRedrawAll();
   for (CButton* button = g_buttons.first; button; button = button->next) {
     if (!button->redraw) continue;
     button->redraw = false;
+    button->restyled = false;
     if (button->visible) DrawButton(button);
   }
   FocusDraw();

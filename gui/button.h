@@ -66,9 +66,9 @@ class CButton {
   const char* GetTooltip() const;  // none when absent
   void SetLayoutTag(const char* tag);  // stored as an upper-case copy
   const char* GetLayoutTag() const;    // none for buttons not made by LayoutLoad
-  void SetWrap(bool wrap) { wrapFlag = wrap; }
-  void SetLeftAlign(bool leftAlign) { leftAlignFlag = leftAlign; }
-  void SetBoxWidth(int width) { boxWidth = width; }
+  void SetWrap(bool wrap);
+  void SetLeftAlign(bool leftAlign);
+  void SetBoxWidth(int width);
   void SetParams(const char* param1, const char* param2);
   int GetState() const { return state; }
   int GetLayer() const { return layerDepth; }
@@ -112,13 +112,20 @@ class CButton {
   FontRecord* font = nullptr;
   int fontSize = 0;
   int textWidth = 0;
-  // Where the image of the last draw went (width 0: no image drawn yet), for a repaint when the
-  // button's look changes under a renderer that keeps its picture between frames.
+  // Where the last draw went, for a repaint when the button's look changes under a renderer
+  // that keeps its picture between frames: the place drawn at, the image's size (width 0: no
+  // image drawn) and the rectangle the caption and its shadow may have reached (left >= right:
+  // no caption drawn).
   int drawnX = 0, drawnY = 0, drawnWidth = 0, drawnHeight = 0;
   int drawnState = BUTTON_STATE_NORMAL;
+  int captionLeft = 0, captionTop = 0, captionRight = 0, captionBottom = 0;
+  // A setter changed what the button shows (caption, font, colour, images, visibility, place,
+  // wrapping): the next draw puts the background back under what the last one drew.
+  bool restyled = false;
 
  private:
   void MeasureText();
+  void LookChanged();
   CButton(const CButton&) = delete;
   CButton& operator=(const CButton&) = delete;
 };

@@ -32,9 +32,6 @@ void HelloButtons(CButton* button, int event) {
   g_clicks += 1;
   if (CButton* greeting = ButtonFind(kGreetingId)) {
     greeting->SetText(("Hello again! Clicks: " + std::to_string(g_clicks)).c_str());
-    // NOTE: the colour-keyed renderer keeps its last picture: a caption without an image of its
-    // own is painted over the old one unless the whole picture is repainted.
-    ServicesMarkDirty();
   }
 }
 

@@ -217,6 +217,76 @@ TEST_F(ButtonTest, DrawsOnlyMarkedButtonsInListOrder) {
   (void)first;
 }
 
+// Every setter that changes what a button shows puts the background back under its image and
+// its caption before it is drawn anew (a kept picture would show the old look under the new);
+// a setter that changes nothing draws nothing.
+TEST_F(ButtonTest, ASetterThatChangesTheLookRepaintsWhatWasDrawn) {
+  const std::string restoreImage = "restore 100,100 100x40";
+  const std::string restoreCaption = "restore 124,98 53x45";  // "Play" at 136,110, size 20
+  struct Case {
+    const char* name;
+    void (*change)(CButton*);
+    bool repaints;
+  };
+  const Case cases[] = {
+      {"new caption", [](CButton* b) { b->SetText("Quit"); }, true},
+      {"no caption", [](CButton* b) { b->SetText(nullptr); }, true},
+      {"colour", [](CButton* b) { b->SetColour(0xFF0000FF); }, true},
+      {"font size", [](CButton* b) { b->SetFont("arial", 24); }, true},
+      {"wrapping", [](CButton* b) { b->SetWrap(true); }, true},
+      {"box width", [](CButton* b) { b->SetBoxWidth(60); }, true},
+      {"alignment", [](CButton* b) { b->SetLeftAlign(true); }, true},
+      {"image", [](CButton* b) { b->SetImage(0, FakeWorld::Find("h")); }, true},
+      {"place", [](CButton* b) { b->SetPosition(120, 100); }, true},
+      {"hidden", [](CButton* b) { b->SetVisible(false); }, true},
+      {"same caption", [](CButton* b) { b->SetText("Play"); }, false},
+      {"same colour", [](CButton* b) { b->SetColour(0xFF00FF00); }, false},
+      {"same font", [](CButton* b) { b->SetFont("arial", 20); }, false},
+      {"same place", [](CButton* b) { b->SetPosition(100, 100); }, false},
+      {"still shown", [](CButton* b) { b->SetVisible(true); }, false},
+      {"same image", [](CButton* b) { b->SetImage(0, FakeWorld::Find("n")); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CButton* button = new CButton("n", nullptr, nullptr, 100, 100, "Play", "arial", 20);
+    button->SetColour(0xFF00FF00);
+    ButtonsDraw();
+    world.log.clear();
+    ButtonsDraw();
+    ASSERT_EQ(Log{}, world.log);
+    c.change(button);
+    ButtonsDraw();
+    if (!c.repaints) {
+      EXPECT_EQ(Log{}, world.log);
+    } else {
+      ASSERT_GE(world.log.size(), 2u);
+      EXPECT_EQ(restoreImage, world.log[0]);
+      EXPECT_EQ(restoreCaption, world.log[1]);
+      EXPECT_EQ(std::string(c.name) == "hidden" ? 2u : 3u + (button->GetText() ? 2u : 0u),
+                world.log.size());
+    }
+    world.log.clear();
+    ButtonsDraw();
+    EXPECT_EQ(Log{}, world.log) << "repainted twice";
+    delete button;
+  }
+}
+
+// A caption without an image has its place repainted too, and a button shown again is drawn.
+TEST_F(ButtonTest, ACaptionAloneIsRepaintedAndAShownButtonIsDrawn) {
+  CButton* caption = new CButton(nullptr, nullptr, nullptr, 100, 100, "Play", "arial", 20);
+  CButton* shown = Make(2, "n", "h", "p", 300, 300);
+  shown->SetVisible(false);
+  ButtonsDraw();
+  world.log.clear();
+  caption->SetText("Quit");
+  shown->SetVisible(true);
+  ButtonsDraw();
+  EXPECT_EQ((Log{"restore 88,78 53x45", "text Quit 101,91 box 0 0 0 88000000 centre",
+                 "text Quit 100,90 box 0 0 0 00FFFFFF centre", "image n 300,300 FFFFFFFF"}),
+            world.log);
+}
+
 TEST_F(ButtonTest, TextAnchorBoxAndShadow) {
   struct Case {
     const char* name;
