@@ -26,6 +26,11 @@ struct ButtonListState {
   uint32_t shadowColour = 0x88000000;
   // Bumped whenever a button is destroyed, so a walk can tell that its list changed under it.
   unsigned destroyCount = 0;
+  // The left button as the last update saw it, and whether the press now held began away from
+  // every button: such a press (a drag that began on the board) presses no button until it is let
+  // go, so letting it go over one clicks nothing.
+  bool wasDown = false;
+  bool pressElsewhere = false;
 };
 ButtonListState g_buttons;
 
@@ -336,6 +341,10 @@ void UpdatePointer(int px, int py, bool down, uint32_t frameMs) {
     button = following;
   }
 
+  const bool pressBegins = down && !g_buttons.wasDown;
+  g_buttons.wasDown = down;
+  if (!down) g_buttons.pressElsewhere = false;
+
   // The keyboard and the pad: a click ends the update as a mouse click does.
   if (FocusUpdate(px, py)) return;
 
@@ -367,6 +376,10 @@ void UpdatePointer(int px, int py, bool down, uint32_t frameMs) {
       continue;
     }
     bool hasPressed = button->images[BUTTON_STATE_PRESSED] != nullptr;
+    if (down && g_buttons.pressElsewhere) {
+      button = preceding;
+      continue;
+    }
     if (down) {
       SetState(button, BUTTON_STATE_PRESSED);
       if (hasPressed && !button->pressedInside) Play("select");
@@ -394,8 +407,9 @@ void UpdatePointer(int px, int py, bool down, uint32_t frameMs) {
     button = preceding;
   }
 
-  // 4. The capture ends with the mouse button up.
+  // 4. The capture ends with the mouse button up; a press that no button took belongs elsewhere.
   if (!down) g_buttons.capture = nullptr;
+  if (pressBegins && !g_buttons.capture) g_buttons.pressElsewhere = true;
   // 5. Nothing under the pointer.
   if (!hit && g_buttons.hover) {
     Deliver(nullptr, BUTTON_OFF);
@@ -477,6 +491,8 @@ float SlideOffsetGet() { return g_buttons.slideOffset; }
 
 void ButtonsDestroyAll() {
   while (g_buttons.first) delete g_buttons.first;
+  g_buttons.wasDown = false;
+  g_buttons.pressElsewhere = false;
 }
 
 CButton* ButtonsFirst() { return g_buttons.first; }

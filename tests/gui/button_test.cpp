@@ -75,10 +75,18 @@ TEST_F(ButtonTest, PressDragOffDragBackRelease) {
   }
 }
 
-TEST_F(ButtonTest, PressOutsideThenDragOntoAButtonClicksIt) {
+// A press belongs to where it began: one that began away from every button (a drag on the board)
+// presses nothing it is dragged over, and letting it go there clicks nothing. The next press is
+// the button's again.
+TEST_F(ButtonTest, PressOutsideThenDragOntoAButtonPressesNothing) {
   Make(1);
   EXPECT_EQ(Log{}, Frame(300, 120, true));
-  EXPECT_EQ((Log{"event enter 1", "sound select", "event press 1"}), Frame(150, 120, true));
+  EXPECT_EQ(Log{"event enter 1"}, Frame(150, 120, true));
+  EXPECT_EQ(Log{"event enter 1"}, Frame(150, 120, true));
+  EXPECT_EQ(BUTTON_STATE_NORMAL, ButtonFind(1)->GetState());
+  EXPECT_EQ(nullptr, ButtonCaptureGet());
+  EXPECT_EQ((Log{"event enter 1", "sound over"}), Frame(150, 120, false));
+  EXPECT_EQ((Log{"event over 1", "sound select", "event press 1"}), Frame(150, 120, true));
   EXPECT_EQ((Log{"event over 1", "sound selected", "event click 1"}), Frame(150, 120, false));
 }
 

@@ -1,0 +1,94 @@
+// End-to-end: the real executable, headless, played as a player plays it: where a drag that
+// ends over a button belongs, the random boards and their seeds, the scores of random games, a
+// first run beside a saved game, the pages' ways out and their keys, the texts a player reads.
+// Buttons are clicked where the game folder's own layouts put them.
+#include <gtest/gtest.h>
+#include <unistd.h>  // getpid
+
+#include <filesystem>
+#include <string>
+
+#include "game/progress.h"
+#include "tests/support/game_run.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+// "X Y" a little inside the top-left corner of a button of a layout of the game folder.
+std::string At(const std::string& layout, int id) {
+  return ButtonSpot(VEXEL_GAME_DIR, layout, id);
+}
+
+// Moves onto the button first so that it sees the pointer before the press; the wait lets a
+// pushed screen slide in (buttons take no clicks while they move).
+std::string Click(const std::string& layout, int id) {
+  const std::string at = At(layout, id);
+  return "move " + at + "\nframes 2\nclick " + at + "\nwait 300\n";
+}
+
+// From the title into a random game without a clock.
+const std::string kRelaxed = "wait 3300\n" + Click("main_buttons", 1) + Click("newgame", 1) +
+                             "wait 2000\n";
+
+// The board's kinds as the dump has them, rows top to bottom.
+std::string Board(const std::string& dump) {
+  size_t at = dump.find("\"kinds\": ");
+  if (at == std::string::npos) return "(missing)";
+  return dump.substr(at, dump.find("]]", at) - at);
+}
+
+class PlayerPlay : public testing::Test {
+ protected:
+  void SetUp() override {
+    const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->name());
+    for (char& c : name) {
+      if (c == '/') c = '_';
+    }
+    m_root = fs::path(testing::TempDir()) /
+             ("tumbrix2_play_" + name + "_" + std::to_string(getpid()));
+    RunFolderMake(m_root, RUN_FOLDER_FRESH_SAVES);
+  }
+  void TearDown() override {
+    if (!HasFailure()) fs::remove_all(m_root);
+  }
+
+  int Run(const std::string& scriptText, const std::string& options = "") {
+    return GameRun(m_root, options + " " + GameScript(m_root, ++m_runs, scriptText), &m_errors);
+  }
+  // The first run shows the introduction; leaving at once saves the first-run record.
+  void FirstRun() { ASSERT_EQ(Run("wait 3300\nquit\n"), 0) << m_errors; }
+
+  GameStateRecord Saved() { return SavedRecordRead(m_root / "game"); }
+  void Save(const GameStateRecord& record) { ASSERT_TRUE(SavedRecordWrite(m_root / "game", record)); }
+  std::string Dump(const std::string& name) { return ReadText(m_root / (name + ".json")); }
+
+  fs::path m_root;
+  std::string m_errors;
+  int m_runs = 0;
+};
+
+// A drag that began on the board is the board's until it is let go: let go over a menu button,
+// it turns its row and presses nothing (no dialog opens).
+TEST_F(PlayerPlay, ADragLetGoOverAMenuButtonTurnsTheRowAndPressesNothing) {
+  FirstRun();
+  const std::string exitAt = At("main_buttons", 3), newGameAt = At("main_buttons", 1);
+  const std::string exitY = exitAt.substr(exitAt.find(' ') + 1);
+  const std::string newGameY = newGameAt.substr(newGameAt.find(' ') + 1);
+  // Rows 2 and 0 of the board (top 45, 48-pixel cells) lie beside Exit and New Game.
+  ASSERT_GT(std::stoi(exitY), 141);
+  ASSERT_LT(std::stoi(exitY), 189);
+  ASSERT_LT(std::stoi(newGameY), 93);
+  ASSERT_EQ(Run(kRelaxed + "dump before.json\nmove 400 " + exitY + "\nframes 2\ndrag 400 " +
+                exitY + " " + exitAt + " 300\nwait 100\ndump exit.json\nmove 400 " + newGameY +
+                "\nframes 2\ndrag 400 " + newGameY + " " + newGameAt + " 300\nwait 100\n" +
+                "dump newgame.json\n"),
+            0)
+      << m_errors;
+  const std::string before = Dump("before"), exit = Dump("exit"), newGame = Dump("newgame");
+  EXPECT_EQ(DumpField(exit, "screens"), "[1]");
+  EXPECT_NE(Board(before), Board(exit));
+  EXPECT_EQ(DumpField(newGame, "screens"), "[1]");
+  EXPECT_NE(Board(exit), Board(newGame));
+}
+}  // namespace
