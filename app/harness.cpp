@@ -3,7 +3,10 @@
 // app/screen.h, app/services.h, platform/clock.h, platform/message.h, platform/window.h.
 #include "app/harness.h"
 
-#include <png.h>      // png_image_write_to_file
+#include <png.h>         // png_image_write_to_file
+#include <sys/random.h>  // getrandom
+#include <time.h>        // clock_gettime
+#include <unistd.h>      // getpid
 #include <cerrno>     // errno
 #include <cstdio>     // FILE, fprintf
 #include <cstdlib>    // strtol
@@ -38,7 +41,9 @@ const char* const kUsage =
     "  --max-frames N         quit after N frames\n"
     "  --audio-capture FILE   also write the sound device's mix to a WAV file\n"
     "  --renderer d3d|ddraw   start with that renderer\n"
-    "  --record FILE          write the session's input as a script for --script\n";
+    "  --record FILE          write the session's input as a script for --script\n"
+    "  --seed N               seed of the first random board (default: a fresh one in a live\n"
+    "                         window, the same boards every run on the virtual clock)\n";
 const char* Program() { return GameRegistered().program; }
 
 const uint32_t kLargestCount = 100000000;  // frames, milliseconds: anything sensible
@@ -72,6 +77,16 @@ bool ParseNumber(const std::string& text, long low, long high, long* value) {
   if (errno != 0 || end == nullptr || *end != '\0' || parsed < low || parsed > high) return false;
   *value = parsed;
   return true;
+}
+
+// A seed nobody can foresee: the system's entropy, else the clock and the process.
+uint32_t FreshSeed() {
+  uint32_t seed = 0;
+  if (getrandom(&seed, sizeof seed, GRND_NONBLOCK) == static_cast<ssize_t>(sizeof seed)) return seed;
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  return static_cast<uint32_t>(now.tv_nsec) ^ static_cast<uint32_t>(now.tv_sec) * 2654435761u ^
+         static_cast<uint32_t>(getpid());
 }
 
 int BadOption(const std::string& text) {
@@ -303,6 +318,12 @@ int HarnessParseCommandLine(int argc, char** argv, HarnessOptions* options) {
       if (!value(&options->recordPath) || options->recordPath.empty()) {
         return BadOption("--record needs a file");
       }
+    } else if (option == "--seed") {
+      if (!value(&argument) || !ParseNumber(argument, 0, 4294967295L, &number)) {
+        return BadOption("--seed needs a number from 0 to 4294967295");
+      }
+      options->seedGiven = true;
+      options->seed = static_cast<uint32_t>(number);
     } else {
       return BadOption("unknown option '" + option + "'");
     }
@@ -440,6 +461,12 @@ void HarnessStart(const HarnessOptions& options, const std::vector<ScriptCommand
   g_runFailed = false;
   g_harness.options = options;
   g_harness.commands = commands;
+  // NOTE: a live run's random boards are new every run; a recording names the seed, so that its
+  // replay (on the virtual clock, which would keep the start-up seeding) plays the same boards.
+  if (!options.seedGiven && !options.virtualClock) {
+    g_harness.options.seedGiven = true;
+    g_harness.options.seed = FreshSeed();
+  }
   g_harness.scripted = !options.scriptPath.empty();
   g_harness.maxFrames = options.maxFrames;
   if (options.virtualClock) ClockUseVirtual(0);
@@ -452,8 +479,8 @@ void HarnessStart(const HarnessOptions& options, const std::vector<ScriptCommand
                    options.recordPath.c_str());
       g_runFailed = true;
     } else {
-      RecordLine(std::string("# input recorded by ") + Program() +
-                 " --record; replay with --script");
+      RecordLine(std::string("# input recorded by ") + Program() + " --record; replay with --script" +
+                 " and --seed " + std::to_string(g_harness.options.seed));
     }
   }
   DumpRegisterSection("frame", FillFrame);
@@ -475,6 +502,11 @@ void HarnessStop() {
 }
 
 bool HarnessRunFailed() { return g_runFailed; }
+
+bool HarnessRandomSeed(uint32_t* seed) {
+  if (seed) *seed = g_harness.options.seed;
+  return g_harness.options.seedGiven;
+}
 
 void HarnessBeforeFrame() {
   if (!ClockIsVirtual()) return;

@@ -18,6 +18,10 @@ struct HarnessOptions {
   std::string scriptPath;
   std::string audioCapturePath;
   std::string recordPath;
+  // The seed of the first random game (--seed). Without it a run on the virtual clock keeps the
+  // generator's start-up seeding, and a live run draws a fresh seed at its start (HarnessStart).
+  bool seedGiven = false;
+  uint32_t seed = 0;
 };
 
 // One command of an input script, compound commands already split into these.
@@ -77,6 +81,9 @@ void HarnessOnIdle(uint32_t blockedMs);                 // recording: time spent
 void HarnessOnFrameDelta(uint32_t deltaMs);             // recording: one frame's delta
 void HarnessSetMaxFrames(uint32_t maxFrames);           // absolute frame count; 0 = none
 bool HarnessRunFailed();          // a shot, dump or recording could not be written
+// The seed of the first random game when the run seeds its random games (--seed, or a live run's
+// fresh one); false when they go on from the generator's start-up seeding.
+bool HarnessRandomSeed(uint32_t* seed);
 
 bool HarnessWriteShot(const char* path);   // PNG of the picture last presented
 bool HarnessWriteDump(const char* path);   // the state snapshot as JSON

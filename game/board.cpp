@@ -27,6 +27,10 @@ struct BoardModuleState {
   uint32_t randomState = 1;
   uint32_t seedTables[4][36];
   std::string dataFolder;
+  bool seedingOn = false;
+  uint32_t nextSeed = 0;
+  bool boardSeeded = false;
+  uint32_t boardSeed = 0;
 };
 BoardModuleState& State() {
   static BoardModuleState state;
@@ -126,6 +130,27 @@ void SeedTablesFill() {
       State().seedTables[table][i] = static_cast<uint32_t>(GameRand());
     }
   }
+}
+
+void RandomBoardsSeedFrom(uint32_t first) {
+  State().seedingOn = true;
+  State().nextSeed = first;
+}
+
+void RandomBoardSeedTake() {
+  BoardModuleState& s = State();
+  if (s.seedingOn) {
+    GameSrand(s.nextSeed);
+    // An odd step far from 1: the first draws of two neighbouring seeds would be alike.
+    s.nextSeed += 0x9E3779B9u;
+  }
+  s.boardSeeded = true;
+  s.boardSeed = s.randomState;
+}
+
+bool RandomBoardSeed(uint32_t* seed) {
+  if (seed) *seed = State().boardSeed;
+  return State().boardSeeded;
 }
 
 uint32_t SeedTableEntry(int combination, int level) {

@@ -10,6 +10,8 @@
 //   LoadLevel             set up level n of the current game type
 //   BoardImageOfKind      the image of a kind from the current tile table
 //   SeedTablesFill        the four tables of 36 level seeds (seeded with 1)
+//   RandomBoardsSeedFrom  each random board from a seed of its own, the first one given
+//   RandomBoardSeedTake   a random board begins: its seed (taken or as the generator stands)
 #pragma once
 
 #include <cstdint>
@@ -91,6 +93,17 @@ uint32_t BoardImageOfKind(int32_t kind);
 // timed; the game type's two low bits).
 void SeedTablesFill();
 uint32_t SeedTableEntry(int combination, int level);
+
+// Seeds of the random boards a player starts (not the idle board's, not a level's). By default a
+// random board goes on from the generator as it stands (seeded with 1 at start-up, so a run
+// without seeds repeats itself); after RandomBoardsSeedFrom each one starts the generator from a
+// seed of its own: the first from `first`, each later one from the one before plus a fixed step.
+// RandomBoardSeedTake is called as a random board begins; RandomBoardSeed is the value the
+// generator stood at as the board in play began (what RandomBoardsSeedFrom takes to start that
+// board again), and false before any random board.
+void RandomBoardsSeedFrom(uint32_t first);
+void RandomBoardSeedTake();
+bool RandomBoardSeed(uint32_t* seed);
 
 // Folder prefix of the game's data files ("" = the working directory, the game folder). Tests and
 // tools point it elsewhere; it ends with '/' when not empty.

@@ -86,7 +86,17 @@ std::string FillBoardCursor() {
 }
 }  // namespace
 
+namespace {
+// The seed of the random game in play; nothing while the idle board or a level is played.
+std::string FillSeed() {
+  uint32_t seed = 0;
+  if (GameGet().idle || GameHasTarget() || !RandomBoardSeed(&seed)) return "";
+  return std::to_string(seed);
+}
+}  // namespace
+
 void GameDumpRegister() {
+  DumpRegisterSection("seed", FillSeed);
   DumpRegisterSection("board_cursor", FillBoardCursor);
   DumpRegisterSection("game", FillGame);
   DumpRegisterSection("board", FillBoard);

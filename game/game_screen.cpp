@@ -2,11 +2,12 @@
 // game/board, app/services.h (layouts, background, settings, renderer), audio/music.h,
 // graphics/gfx.h, graphics/bitmap.h (the logo images), gui/button.h, gui/focus.h (who has the
 // arrow keys), game/board_cursor (keyboard and pad play), platform/input.h (Escape, pad Start),
-// platform/window.h (windowed flag).
+// platform/window.h (windowed flag), app/harness.h (the seed of the random boards).
 #include "game/game_screen.h"
 
 #include <cmath>  // std::sin, std::trunc
 
+#include "app/harness.h"
 #include "app/services.h"
 #include "audio/music.h"
 #include "game/board.h"
@@ -102,6 +103,8 @@ CGameScreen::CGameScreen() {
   ButtonHandlerSet(GameButtons);
   // The HUD notes, the idle board, the high scores, the seed tables, the level names, the awards.
   GameScreenEnter();
+  uint32_t seed = 0;
+  if (HarnessRandomSeed(&seed)) RandomBoardsSeedFrom(seed);
   MusicOpen("sound\\music\\crystal.ogg");
   if (AppSettingsGet().music) MusicPlay(1);
   MusicSetVolume(0);

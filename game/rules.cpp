@@ -100,6 +100,7 @@ void StartGame(uint32_t type, bool chooseDifficulty) {
   ResetLevelState();
   game.idle = false;
   if (type == 0 || type == 1) {
+    if (chooseDifficulty) RandomBoardSeedTake();  // a player's game, not the idle board
     LoadLevel(0);
   } else if (chooseDifficulty) {
     ScreenPush(SCREEN_SIMPLE_START);
@@ -114,7 +115,10 @@ void ChooseDifficulty(int difficulty) {
   static const float kRates[3] = {2.0f, 4.0f, 6.0f};
   if (difficulty < 0 || difficulty > 2) difficulty = 0;
   GameGet().timerRate = kRates[difficulty];
-  if (!GameHasTarget()) LoadLevel(12 * difficulty);
+  if (!GameHasTarget()) {
+    RandomBoardSeedTake();
+    LoadLevel(12 * difficulty);
+  }
 }
 
 void ResetLevelState() {

@@ -13,13 +13,15 @@
 #   savebox     a save that cannot be read: its notice comes up over a window that already bears
 #               the game's name, broken into lines no wider than the window, and once it is
 #               closed the title screen plays
+#   seed        two live runs start Relaxed games on different boards, and each recording names
+#               the seed that replays its run
 # Usage: desktop_window_check.sh GAME_EXE GAME_FOLDER [CASE...]   (every case when none is named)
 set -euo pipefail
 
 exe=$1
 game_folder=$2
 shift 2
-cases=${*:-maximise hidpi nowm wayland savebox}
+cases=${*:-maximise hidpi nowm wayland savebox seed}
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tumbrix2_window_XXXXXX")
 pids=()
@@ -148,6 +150,8 @@ options_to_window() {
   sleep 1
   [ "$(size)" = 800x600 ]
 }
+# A press at picture pixels (X, Y) of the 800 x 600 window.
+window_press() { xdotool mousemove --window "$window" "$1" "$2" mousedown 1 sleep 0.3 mouseup 1; }
 window_drawn() {  # FILE: the window's picture, once it shows more than black
   import -window "$window" "$1"
   above "$(mean "$1" "$2")" 0.05
@@ -287,6 +291,28 @@ for case in $cases; do
       within title_shown || fail "no title screen after the notice"
       stop_game
       rmdir "$game/resources/gamestate.dat"
+      stop_wm
+      ;;
+    seed)
+      start_wm
+      for run in 1 2; do
+        start_game "$exe" --windowed --record "$work/seed$run.txt"
+        sleep 2.5  # the title's three seconds
+        window_press 54 92    # New Game
+        sleep 1
+        window_press 400 160  # Relaxed
+        sleep 3
+        read -r x y < <(xwininfo -id "$window" |
+          awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} END {print x, y}')
+        import -window root -crop "576x432+$((x + 112))+$((y + 45))" +repage "$work/board$run.png"
+        stop_game
+      done
+      seed1=$(head -1 "$work/seed1.txt" | sed -n 's/.*--seed \([0-9]*\)$/\1/p')
+      seed2=$(head -1 "$work/seed2.txt" | sed -n 's/.*--seed \([0-9]*\)$/\1/p')
+      [ -n "$seed1" ] && [ -n "$seed2" ] || fail "a recording names no seed: $(head -1 "$work/seed1.txt")"
+      [ "$seed1" != "$seed2" ] || fail "two live runs took the same seed $seed1"
+      differing=$(compare -metric AE "$work/board1.png" "$work/board2.png" null: 2>&1 || true)
+      above "${differing%% *}" 20000 || fail "two live runs dealt the same board ($differing pixels differ)"
       stop_wm
       ;;
     *) fail "unknown case $case" ;;

@@ -91,4 +91,29 @@ TEST_F(PlayerPlay, ADragLetGoOverAMenuButtonTurnsTheRowAndPressesNothing) {
   EXPECT_EQ(DumpField(newGame, "screens"), "[1]");
   EXPECT_NE(Board(exit), Board(newGame));
 }
+
+// Random boards: a run on the virtual clock repeats its boards; the dump names the seed of the
+// board in play, and --seed plays that board again or another one.
+TEST_F(PlayerPlay, RandomBoardsComeFromTheSeedTheDumpNames) {
+  FirstRun();
+  const std::string script = kRelaxed + "dump game.json\n";
+  ASSERT_EQ(Run(script), 0) << m_errors;
+  const std::string plain = Dump("game");
+  ASSERT_EQ(Run(script), 0) << m_errors;
+  EXPECT_EQ(Board(plain), Board(Dump("game")));
+  const std::string seed = DumpField(plain, "seed");
+  ASSERT_NE(seed, "(missing)");
+  ASSERT_EQ(Run(script, "--seed " + seed), 0) << m_errors;
+  EXPECT_EQ(Board(plain), Board(Dump("game")));
+  const std::string other = std::to_string(std::stoul(seed) + 1);
+  ASSERT_EQ(Run(script, "--seed " + other), 0) << m_errors;
+  EXPECT_EQ(DumpField(Dump("game"), "seed"), other);
+  EXPECT_NE(Board(plain), Board(Dump("game")));
+  // The title's idle board names no seed; a bad one is a bad command line.
+  ASSERT_EQ(Run("wait 3300\ndump idle.json\n", "--seed 7"), 0) << m_errors;
+  EXPECT_EQ(DumpField(Dump("idle"), "seed"), "(missing)");
+  for (const char* bad : {"x", "-1", "4294967296", ""}) {
+    EXPECT_EQ(Run("quit\n", std::string("--seed ") + bad), 2) << bad;
+  }
+}
 }  // namespace
