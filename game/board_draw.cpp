@@ -144,6 +144,18 @@ void DrawBoard(uint32_t frameMs, bool covered) {
   DrawPopups(clip);
 }
 
+void DrawBoardHidden() {
+  const CBoard& board = BoardGet();
+  if (board.columns <= 0 || board.rows <= 0 || board.tileSize <= 0 || !board.tileImages) return;
+  const GfxRect clip{board.left, board.top, board.right, board.bottom};
+  for (int j = 0; j < board.rows; ++j) {
+    for (int i = 0; i < board.columns; ++i) {
+      DrawId(board.left + i * board.tileSize, board.top + j * board.tileSize,
+             board.tileImages[Empty], clip, kBoardTintOpaque);
+    }
+  }
+}
+
 void BoardDrawImage(int x, int y, BitmapEntry* image, const GfxRect& clip, uint32_t tint) {
   State().sink(x, y, image, clip, tint);
 }

@@ -17,6 +17,8 @@ constexpr uint32_t kBoardTintHalf = 0x80FFFFFFu;
 
 // covered: a dialog is over the game screen; the tiles are then drawn opaque (see the .cpp).
 void DrawBoard(uint32_t frameMs, bool covered = false);
+// Every cell as an empty tile, opaque: the board hidden (a timed game's pause) but its frame kept.
+void DrawBoardHidden();
 
 // One image draw of the board (image none draws nothing on the facade).
 typedef void (*BoardDrawSink)(int x, int y, BitmapEntry* image, const GfxRect& clip,

@@ -7,6 +7,7 @@
 #include "app/harness_dump.h"
 #include "game/board.h"
 #include "game/board_cursor.h"
+#include "game/hud.h"
 #include "game/progress.h"
 #include "game/rules.h"
 
@@ -93,10 +94,18 @@ std::string FillSeed() {
   if (GameGet().idle || GameHasTarget() || !RandomBoardSeed(&seed)) return "";
   return std::to_string(seed);
 }
+
+// In target games only: how far the score has come toward the target.
+std::string FillTargetProgress() {
+  const GameState& g = GameGet();
+  if (g.idle || !GameHasTarget()) return std::string();
+  return Number(HudTargetProgress(g.score, g.target));
+}
 }  // namespace
 
 void GameDumpRegister() {
   DumpRegisterSection("seed", FillSeed);
+  DumpRegisterSection("target_progress", FillTargetProgress);
   DumpRegisterSection("board_cursor", FillBoardCursor);
   DumpRegisterSection("game", FillGame);
   DumpRegisterSection("board", FillBoard);

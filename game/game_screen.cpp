@@ -5,6 +5,8 @@
 // platform/window.h (windowed flag), app/harness.h (the seed of the random boards).
 #include "game/game_screen.h"
 
+#include <strings.h>  // strcasecmp
+
 #include <cmath>  // std::sin, std::trunc
 
 #include "app/harness.h"
@@ -13,6 +15,7 @@
 #include "game/board.h"
 #include "game/board_cursor.h"
 #include "game/board_draw.h"
+#include "game/hud.h"
 #include "game/progress.h"
 #include "game/rules.h"
 #include "game/screen_ids.h"
@@ -42,12 +45,32 @@ GameScreenModuleState& State() {
   return state;
 }
 
+// The pause page over the game; byKey: the ring waits on Resume.
+void ShowPause(bool byKey) {
+  ScreenShowMessage(kPauseLayout, 0, nullptr);
+  if (byKey) FocusUseKeys();
+  // NOTE: the page speaks of the clock; a game without one has nothing that stopped.
+  if (!GameIsTimed()) {
+    if (CButton* caption = ButtonFind(kPauseCaption)) caption->SetText(I18nText(kPauseUntimedText));
+  }
+}
+
+// The pause page is the top screen.
+bool PausePageShown() {
+  if (ScreenCurrentId() != SCREEN_MESSAGE) return false;
+  const MessageRequest* request = ScreenMessageRequest();
+  return request != nullptr && strcasecmp(request->layoutName, kPauseLayout) == 0;
+}
+
 void GameButtons(CButton* button, int event) {
   if (event != BUTTON_CLICK || button == nullptr) return;
   switch (button->GetId()) {
     case 1: ScreenPush(SCREEN_NEW_GAME); break;
     case 2: ScreenPush(SCREEN_OPTIONS); break;
     case 3: ScreenPush(SCREEN_EXIT); break;
+    case kHudPauseButton:
+      if (!GameGet().idle) ShowPause(false);
+      break;
     default: break;
   }
 }
@@ -101,6 +124,7 @@ CGameScreen::CGameScreen() {
   ServicesSetBackground("art/ui/main.jpg");
   ServicesLayoutLoad(kMainLayout);
   ButtonHandlerSet(GameButtons);
+  HudShowGameButtons(false, false);  // hidden before the first picture: the idle board comes first
   // The HUD notes, the idle board, the high scores, the seed tables, the level names, the awards.
   GameScreenEnter();
   uint32_t seed = 0;
@@ -132,18 +156,17 @@ void CGameScreen::Update(uint32_t frameMs) {
     const bool start = WasKeyPressed(VK_CODE_PAD_START);
     pause = escape || start;
   }
-  if (pause) {
-    ScreenShowMessage(kPauseLayout, 0, nullptr);
-    FocusUseKeys();  // paused by a key: the ring waits on Resume
-    // NOTE: the page speaks of the clock; a game without one has nothing that stopped.
-    if (!GameIsTimed()) {
-      if (CButton* caption = ButtonFind(kPauseCaption)) caption->SetText(I18nText(kPauseUntimedText));
-    }
-  }
+  if (pause) ShowPause(true);
+  HudShowGameButtons(!GameGet().idle, GameHasTarget());
 }
 
 void CGameScreen::Draw(uint32_t frameMs) {
-  DrawBoard(frameMs, !GameScreenOnTop());
+  // NOTE: a stopped clock is no time to study the board: a timed game's pause page hides it.
+  if (!GameGet().idle && GameIsTimed() && PausePageShown()) {
+    DrawBoardHidden();
+  } else {
+    DrawBoard(frameMs, !GameScreenOnTop());
+  }
   if (!GameGet().idle && GameScreenOnTop()) BoardCursorDraw();
   if (GameGet().idle && GameScreenOnTop()) DrawLogo(frameMs);
 }

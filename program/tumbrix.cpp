@@ -7,6 +7,7 @@
 #include "app/game_entry.h"
 #include "app/services.h"
 #include "game/game_screen.h"
+#include "game/hud.h"
 #include "game/images.h"
 #include "game/progress.h"
 #include "game/result_screens.h"
@@ -83,6 +84,7 @@ void Create() {
   GameImageSetResolver(BitmapFind);
   GameImagesBuild();
   MenuBackgroundSetup();
+  HudSetup();
   FocusSetBackFinder(ScreensBackButton);
   TooltipSetStyle({"fonts/dejavusans.ttf", 13, "tipfill.bmp", "tipedge.bmp", 0xFFF0F8FFu});
 }

@@ -292,7 +292,10 @@ TEST_F(LayoutsTest, ImagesFontsAndBehavioursExist) {
         EXPECT_NE(nullptr, Font(*record.fontName, record.fontSize)) << *record.fontName;
         EXPECT_GE(record.fontSize, 13) << Describe(entry.name, record, "caption too small to read");
       }
-      if (record.behaviour) {
+      if (record.behaviour && *record.behaviour == "CTargetProgress") {
+        // The HUD's target bar: its frame image is the bar the behaviour fills.
+        EXPECT_TRUE(record.images[0]) << Describe(entry.name, record, "target bar without a frame");
+      } else if (record.behaviour) {
         EXPECT_EQ("CMenuBackground", *record.behaviour) << Describe(entry.name, record, "behaviour");
         EXPECT_GT(std::atoi(record.param1.c_str()), 0) << Describe(entry.name, record, "panel width");
         EXPECT_GT(std::atoi(record.param2.c_str()), 0) << Describe(entry.name, record, "panel height");

@@ -235,14 +235,15 @@ TEST_F(GameFlow, DISABLED_ShotsOfEveryScreen) {
         "wait 1000\n" + shot("title") + "wait 2400\n" + shot("intro") + "quit\n",
         "wait 4800\n" + shot("game_idle") + Click(54, 136) + shot("options") + Click(232, 440) +
             shot("credits"),
-        "wait 3300\n" + Click(54, 180) + shot("exit"),
+        "wait 3300\nmove 54 92\nwait 800\n" + shot("tooltip") + Click(54, 180) + shot("exit"),
         "wait 3300\n" + kNewGame + kRelaxed + "wait 3000\n" + Drag(200, 453, 250, 453) +
             "frames 5\n" + shot("game_relaxed"),
         "wait 3300\n" + kNewGame + shot("new_game") + kTargetLevels + shot("difficulty") + kEasy +
             shot("level_start") + kStart + shot("game_target") + "key ESC\nframes 10\n" +
             shot("paused") + kPauseResume + kWinningMove + "wait 2000\n" + shot("completed"),
-        "wait 3300\n" + kNewGame + kTimedLevels + kEasy + kStart + "wait 63000\n" +
-            shot("failed"),
+        "wait 3300\n" + kNewGame + kTimedLevels + kEasy + kStart + "wait 2000\n" +
+            shot("game_timed") + "key ESC\nframes 10\n" + shot("paused_timed") + kPauseResume +
+            "wait 63000\n" + shot("failed"),
     };
     for (const std::string& script : scripts) {
       ASSERT_EQ(Run(script, options + " --frame-ms 25"), 0) << m_errors;

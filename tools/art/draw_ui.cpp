@@ -252,6 +252,33 @@ ImagePixels TooltipPiece(const char* colour) {
   cairo_paint(canvas.cr);
   return CanvasTake(canvas);
 }
+
+// The target progress bar's frame (140 x 10): a gold edge round a clear window of 136 x 6 at
+// (2, 2), which the game fills with the pieces below as the score nears the target.
+ImagePixels ProgressFrame() {
+  Canvas canvas = CanvasCreate(140, 10);
+  cairo_t* cr = canvas.cr;
+  SetColour(cr, ColourHex("F3CF6B"));
+  cairo_paint(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+  cairo_rectangle(cr, 2, 2, 136, 6);
+  cairo_fill(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+  return CanvasTake(canvas);
+}
+
+// One column (1 x 6) of the bar's fill: on the way, and once the target is reached.
+ImagePixels ProgressPiece(const char* top, const char* bottom) {
+  Canvas canvas = CanvasCreate(1, 6);
+  cairo_t* cr = canvas.cr;
+  SetColour(cr, ColourHex(top));
+  cairo_rectangle(cr, 0, 0, 1, 3);
+  cairo_fill(cr);
+  SetColour(cr, ColourHex(bottom));
+  cairo_rectangle(cr, 0, 3, 1, 3);
+  cairo_fill(cr);
+  return CanvasTake(canvas);
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -291,6 +318,9 @@ int main(int argc, char** argv) {
   ArtSaveBmp(out, "focusring.bmp", FocusRingPiece());
   ArtSaveBmp(out, "tipfill.bmp", TooltipPiece("1B2142"));
   ArtSaveBmp(out, "tipedge.bmp", TooltipPiece("FFD84A"));
+  ArtSaveBmp(out, "progressframe.bmp", ProgressFrame());
+  ArtSaveBmp(out, "progressfill.bmp", ProgressPiece("7FE0FF", "3FA8E0"));
+  ArtSaveBmp(out, "progressdone.bmp", ProgressPiece("FFE680", "F0B43C"));
   ArtWriteSheet(out, "Interface", argv[3]);
   return out.failed ? 1 : 0;
 }
