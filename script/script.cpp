@@ -9,7 +9,7 @@
 #include <lua5.1/lua.hpp>
 
 #include <cstdint>   // INT32_MAX
-#include <cstdio>    // fopen, fread (the file loaders)
+#include <cstdio>    // snprintf
 #include <cstdlib>   // malloc, free, atof, atoi
 #include <cstring>   // memcpy, memset, strlen, strchr
 #include <strings.h> // strcasecmp
@@ -24,6 +24,7 @@
 namespace {
 
 const char* const kRequirePath = "data/scripts/?.lua";
+const char* const kRequireFolder = "data/scripts";
 const int kHookInstructions = 2000;
 const int kCollectThresholdKb = 100;
 // NOTE: an include chain deeper than this (a script that includes itself, directly or through
@@ -242,19 +243,47 @@ int LoadSourceBuffer(lua_State* L, const char* bytes, size_t size, const char* c
   return luaL_loadbuffer(L, bytes, size, chunkName);
 }
 
-// luaL_loadfile for source text (no path: standard input). The file is read once, so what is
+// ---- the closed host ----------------------------------------------------------------------
+// NOTE: scripts get what a game's scripts need and nothing that reaches the system: no io, no
+// debug, no C modules (loadlib, package.loadlib, the C searchers), of os only time, clock and
+// date; code is loaded from source text, from memory or from files of the script folders only
+// (the host's script folder and data/scripts of the game folder, links resolved).
+
+// The resolved path of a file a script may load, or "" with the reason on the Lua stack.
+std::string ScriptFileAllowed(lua_State* L, const char* path) {
+  if (path == nullptr) {
+    lua_pushliteral(L, "scripts cannot load from standard input");
+    return std::string();
+  }
+  char* real = realpath(FilePath(path).c_str(), nullptr);
+  if (real == nullptr) {
+    lua_pushfstring(L, "cannot open %s", path);
+    return std::string();
+  }
+  std::string resolved = real;
+  free(real);
+  for (const std::string& folder : {hostState.folder, std::string(kRequireFolder)}) {
+    char* root = realpath(FilePath(folder.c_str()).c_str(), nullptr);
+    if (root == nullptr) continue;
+    std::string prefix = std::string(root) + "/";
+    free(root);
+    if (resolved.compare(0, prefix.size(), prefix) == 0) return resolved;
+  }
+  lua_pushfstring(L, "%s is outside the script folders; scripts load no other files", path);
+  return std::string();
+}
+
+// luaL_loadfile for source text in the script folders. The file is read once, so what is
 // checked is what is loaded. A first line starting with '#' is left out but still counted.
 int LoadSourceFile(lua_State* L, const char* path) {
   std::vector<uint8_t> bytes;
-  if (path == nullptr) {
-    char block[4096];
-    size_t got;
-    while ((got = std::fread(block, 1, sizeof block, stdin)) > 0) bytes.insert(bytes.end(), block, block + got);
-  } else if (!FileReadAll(path, bytes)) {
+  const std::string allowed = ScriptFileAllowed(L, path);
+  if (allowed.empty()) return LUA_ERRFILE;
+  if (!FileReadAll(allowed.c_str(), bytes)) {
     lua_pushfstring(L, "cannot open %s", path);
     return LUA_ERRFILE;
   }
-  std::string chunkName = path != nullptr ? std::string("@") + path : std::string("=stdin");
+  std::string chunkName = std::string("@") + path;
   std::string text(bytes.begin(), bytes.end());
   if (!text.empty() && text[0] == '#') {
     size_t end = text.find('\n');
@@ -342,14 +371,14 @@ int LuaSearchSource(lua_State* L) {
     const char* file = luaL_gsub(L, lua_tostring(L, -1), "?", name);
     lua_remove(L, -2);
     at = end;
-    FILE* probe = std::fopen(file, "r");
-    if (probe == nullptr) {
+    // NOTE: a place outside the script folders is passed over like a missing file.
+    if (ScriptFileAllowed(L, file).empty()) {
+      lua_pop(L, 1);
       lua_pushfstring(L, "\n\tno file '%s'", file);
       lua_remove(L, -2);
       lua_concat(L, 2);
       continue;
     }
-    std::fclose(probe);
     if (LoadSourceFile(L, file) != 0) {
       return luaL_error(L, "error loading module '%s' from file '%s':\n\t%s", lua_tostring(L, 1),
                         file, lua_tostring(L, -1));
@@ -357,6 +386,49 @@ int LuaSearchSource(lua_State* L) {
     return 1;
   }
   return 1;  // the list of files tried
+}
+
+// Sets t[name] = nil for the table at the top of the stack.
+void ClearField(lua_State* L, const char* name) {
+  lua_pushnil(L);
+  lua_setfield(L, -2, name);
+}
+
+// NOTE (5.1): each library opened alone, in place of luaL_openlibs (which opens io and debug as
+// well): base (with coroutines), package (require), table, string, math and os, then os and
+// package cut down to what is safe.
+void OpenClosedLibraries(lua_State* L) {
+  const lua_CFunction openers[] = {luaopen_base, luaopen_package, luaopen_table,
+                                   luaopen_string, luaopen_math, luaopen_os};
+  for (lua_CFunction open : openers) {
+    lua_pushcfunction(L, open);
+    lua_call(L, 0, 0);
+  }
+  lua_getglobal(L, "os");
+  lua_newtable(L);
+  for (const char* kept : {"time", "clock", "date"}) {
+    lua_getfield(L, -2, kept);
+    lua_setfield(L, -2, kept);
+  }
+  lua_setglobal(L, "os");
+  lua_pop(L, 1);
+  // require("os") gives the same cut-down table.
+  lua_getfield(L, LUA_REGISTRYINDEX, "_LOADED");
+  lua_getglobal(L, "os");
+  lua_setfield(L, -2, "os");
+  lua_pop(L, 1);
+  lua_getglobal(L, "package");
+  ClearField(L, "loadlib");
+  ClearField(L, "cpath");
+  lua_getfield(L, -1, "loaders");
+  if (lua_istable(L, -1)) {
+    // 1 is preload, 2 the Lua-file searcher (replaced below), 3 and 4 search C modules.
+    for (int slot : {4, 3}) {
+      lua_pushnil(L);
+      lua_rawseti(L, -2, slot);
+    }
+  }
+  lua_pop(L, 2);
 }
 
 void InstallSourceOnlyLoaders(lua_State* L) {
@@ -647,20 +719,12 @@ void ScriptHostInit() {
   lua_State* L = luaL_newstate();
   hostState.main = L;
   if (L != nullptr) {
-    // NOTE (5.1): luaL_openlibs opens base (with coroutines), package, table, io, os, string,
-    // math and debug; the package library takes the place of 5.0's loadlib, whose global
-    // function is kept under its old name.
-    luaL_openlibs(L);
+    OpenClosedLibraries(L);
     lua_getglobal(L, "package");
     if (lua_istable(L, -1)) {
-      lua_getfield(L, -1, "loadlib");
-      lua_setglobal(L, "loadlib");
-      // NOTE (5.1): require reads package.path, not the global LUA_PATH of 5.0: set both. Its
-      // C-module search has no 5.0 counterpart and is emptied.
+      // NOTE (5.1): require reads package.path, not the global LUA_PATH of 5.0: set both.
       lua_pushstring(L, kRequirePath);
       lua_setfield(L, -2, "path");
-      lua_pushstring(L, "");
-      lua_setfield(L, -2, "cpath");
     }
     lua_pop(L, 1);
     lua_pushstring(L, kRequirePath);

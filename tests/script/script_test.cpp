@@ -204,31 +204,37 @@ TEST_F(ScriptTest, PrecompiledFilesAreRefused) {
 // the script files' own message (a file with a "#!" first line too); source still loads.
 TEST_F(ScriptTest, EveryLoadPathRefusesBytecode) {
   ASSERT_EQ(luaL_dostring(L(), ("package.path = '" + folder_ + "/?.lua'").c_str()), 0);
+  ASSERT_EQ(luaL_loadstring(L(), "ran = 1"), 0);
+  std::string chunk;
+  lua_dump(L(), [](lua_State*, const void* p, size_t n, void* ud) {
+    static_cast<std::string*>(ud)->append(static_cast<const char*>(p), n);
+    return 0;
+  }, &chunk);
+  lua_pop(L(), 1);
   struct Door {
     const char* name;
-    const char* call;  // Lua expression given `code` (the chunk's bytes) and `file` (a path
-                       // holding them); it runs the chunk when it loads
+    const char* call;    // Lua expression given `code` (the chunk's bytes) and `file` (a path
+                         // holding them); it runs the chunk when it loads
+    const char* prefix;  // the file's first bytes before the chunk
   };
   const Door doors[] = {
-      {"loadstring", "assert(loadstring(code))()"},
+      {"loadstring", "assert(loadstring(code))()", ""},
       {"load", "local done = false; assert(load(function() if done then return nil end; done = true; "
-               "return code end))()"},
-      {"loadfile", "assert(loadfile(file))()"},
-      {"loadfile after #!", "writeFile(file, '#!/usr/bin/lua\\n' .. code); assert(loadfile(file))()"},
-      {"dofile", "dofile(file)"},
-      {"require", "package.loaded.mod = nil; require('mod')"},
+               "return code end))()", ""},
+      {"loadfile", "assert(loadfile(file))()", ""},
+      {"loadfile after #!", "assert(loadfile(file))()", "#!/usr/bin/lua\n"},
+      {"dofile", "dofile(file)", ""},
+      {"require", "package.loaded.mod = nil; require('mod')", ""},
   };
   for (const Door& door : doors) {
     SCOPED_TRACE(door.name);
     for (bool bytecode : {true, false}) {
-      Write("try", std::string("function writeFile(path, bytes) local f = assert(io.open(path, 'wb')); "
-                               "f:write(bytes); f:close() end\n"
-                               "function main()\n"
+      Write("mod", door.prefix + (bytecode ? chunk : std::string("ran = 1")));
+      Write("try", std::string("function main()\n"
                                "  ran = nil; refused = nil\n"
                                "  code = 'ran = 1'\n") +
                        (bytecode ? "  code = string.dump(assert(loadstring(code)))\n" : "") +
                        "  file = '" + folder_ + "/mod.lua'\n"
-                       "  writeFile(file, code)\n"
                        "  local ok, message = pcall(function() " + door.call + " end)\n"
                        "  refused = not ok and tostring(message) or 'no'\n"
                        "end\n");
@@ -245,11 +251,72 @@ TEST_F(ScriptTest, EveryLoadPathRefusesBytecode) {
     }
   }
   // What the loaders said before still holds: a missing file, a syntax error, a missing module.
-  ASSERT_EQ(luaL_dostring(L(), "a, b = loadfile('/nonexistent/x.lua'); c, d = loadstring('x = ', 'chunk'); "
-                               "e, f = pcall(require, 'nothere')"), 0);
-  EXPECT_EQ(Text("b"), "cannot open /nonexistent/x.lua");
+  ASSERT_EQ(luaL_dostring(L(), ("a, b = loadfile('" + folder_ + "/none.lua'); "
+                                "c, d = loadstring('x = ', 'chunk'); "
+                                "e, f = pcall(require, 'nothere')").c_str()), 0);
+  EXPECT_EQ(Text("b"), "cannot open " + folder_ + "/none.lua");
   EXPECT_NE(Text("d").find("[string \"chunk\"]:1:"), std::string::npos) << Text("d");
   EXPECT_NE(Text("f").find("no file '" + folder_ + "/nothere.lua'"), std::string::npos) << Text("f");
+}
+
+// A script reaches nothing outside the game: every function that touches the system is gone, and
+// files load from the script folders only (not by an absolute path, "..", a link, standard input
+// or a package.path pointed elsewhere); what scripts are meant to have still works.
+TEST_F(ScriptTest, ClosedHostOffersNoWayOut) {
+  const std::string outside = folder_ + "_outside";
+  std::filesystem::create_directories(outside);
+  {
+    FILE* file = std::fopen((outside + "/evil.lua").c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fputs("escaped = 1", file);
+    std::fclose(file);
+  }
+  std::filesystem::create_symlink(outside + "/evil.lua", folder_ + "/linked.lua");
+  Write("inside", "inside = (inside or 0) + 1");
+  const std::string folderName = std::filesystem::path(folder_).filename().string();
+  const char* const closed[] = {
+      "io", "debug", "loadlib", "os.execute", "os.remove", "os.rename", "os.exit", "os.getenv",
+      "os.tmpname", "os.setlocale", "package.loadlib", "package.cpath", "package.loaders[3]",
+      "package.loaders[4]", "require('os').execute", "require('io')", "require('debug')",
+      "package.loaded.io", "package.loaded.debug",
+  };
+  for (const char* name : closed) {
+    SCOPED_TRACE(name);
+    const std::string probe = std::string("local ok, kind = pcall(function() return type(") +
+                              name + ") end); result = ok and kind or 'refused'";
+    ASSERT_EQ(luaL_dostring(L(), probe.c_str()), 0);
+    EXPECT_TRUE(Text("result") == "nil" || Text("result") == "refused") << Text("result");
+  }
+  struct Door {
+    const char* what;
+    std::string call;
+  };
+  const Door doors[] = {
+      {"dofile by absolute path", "dofile('" + outside + "/evil.lua')"},
+      {"loadfile by absolute path", "assert(loadfile('" + outside + "/evil.lua'))()"},
+      {"dofile through ..", "dofile('" + folder_ + "/../" + folderName + "_outside/evil.lua')"},
+      {"dofile through a link", "dofile('" + folder_ + "/linked.lua')"},
+      {"dofile of standard input", "dofile()"},
+      {"loadfile of standard input", "assert(loadfile())()"},
+      {"require elsewhere", "package.path = '" + outside + "/?.lua'; require('evil')"},
+  };
+  for (const Door& door : doors) {
+    SCOPED_TRACE(door.what);
+    ASSERT_EQ(luaL_dostring(L(), ("escaped = nil; local ok = pcall(function() " + door.call +
+                                  " end); done = tostring(ok)").c_str()), 0);
+    EXPECT_EQ(Text("escaped"), "(nil)");
+    EXPECT_EQ(Text("done"), "false");
+  }
+  // What scripts may use.
+  ASSERT_EQ(luaL_dostring(L(), ("package.path = '" + folder_ + "/?.lua'; require('inside'); "
+                                "dofile('" + folder_ + "/inside.lua'); "
+                                "t = type(os.time()) .. type(os.clock()) .. type(os.date('%Y')) .. "
+                                "type(string.format) .. type(table.insert) .. type(math.floor) .. "
+                                "type(coroutine.wrap) .. type(loadstring) .. type(pcall)").c_str()),
+            0);
+  EXPECT_EQ(Number("inside"), 2);
+  EXPECT_EQ(Text("t"), "numbernumberstringfunctionfunctionfunctionfunctionfunctionfunction");
+  std::filesystem::remove_all(outside);
 }
 
 TEST_F(ScriptTest, EntryForms) {
@@ -422,7 +489,7 @@ TEST_F(ScriptTest, HostSetUpAndCommands) {
   ASSERT_EQ(luaL_dostring(L(), "packagePath = package.path; hasLoadlib = type(loadlib);"
                                "hasCoroutines = type(coroutine.resume)"), 0);
   EXPECT_EQ(Text("packagePath"), "data/scripts/?.lua");
-  EXPECT_EQ(Text("hasLoadlib"), "function");
+  EXPECT_EQ(Text("hasLoadlib"), "nil");
   EXPECT_EQ(Text("hasCoroutines"), "function");
   ConsoleCommand* head = CommandList();
   ASSERT_NE(head, nullptr);
