@@ -29,6 +29,8 @@
 #include "platform/window.h"
 
 namespace {
+// An input script longer than this is refused.
+constexpr size_t kHarnessScriptLimit = 16u << 20;
 struct AppState {
   uint32_t frameClockMs = 0;    // when the current frame began
   float smoothedMs = 0.0f;      // running average of frame durations
@@ -221,7 +223,7 @@ int AppMain(int argc, char** argv) {
   std::vector<ScriptCommand> commands;
   if (!options.scriptPath.empty()) {
     std::vector<uint8_t> bytes;
-    if (!FileReadAll(options.scriptPath.c_str(), bytes)) {
+    if (!FileReadStream(options.scriptPath.c_str(), bytes, kHarnessScriptLimit)) {
       std::fprintf(stderr, "%s: cannot read the script %s\n", program, options.scriptPath.c_str());
       return 2;
     }

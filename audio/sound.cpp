@@ -17,6 +17,8 @@
 namespace {
 
 constexpr int kVoices = 4;
+// A sound file longer than this is not read.
+constexpr size_t kSoundFileLimit = 64u << 20;
 constexpr size_t kMaxNameChars = 2047;
 // NOTE: paths are kept under the 260 characters the scan has always had room for; this also
 // ends the descent into a folder that links back to one above it.
@@ -112,7 +114,7 @@ SoundEntry* SoundLoadWave(const char* path) {
   if (SoundEntry* known = SoundFind(path)) return known;
 
   std::vector<uint8_t> file;
-  if (!FileReadAll(path, file)) return nullptr;
+  if (!FileReadAll(path, file, kSoundFileLimit)) return nullptr;
   WaveInfo wave;
   if (!WaveParse(file.data(), file.size(), &wave)) return nullptr;
   // A data chunk that claims more than the file holds keeps only the samples really there.

@@ -68,7 +68,8 @@ void LevelRecordEncode(const BoardCell& cell, uint8_t* b) {
 
 int LevelFileRead(const char* path, BoardCell* cells) {
   std::vector<uint8_t> bytes;
-  if (!FileReadAll(path, bytes)) return -1;
+  // Records past the board's cells are never used: they are not read either.
+  if (!FileReadStart(path, bytes, size_t(kBoardCells) * kLevelRecordBytes)) return -1;
   size_t records = bytes.size() / kLevelRecordBytes;
   if (records > static_cast<size_t>(kBoardCells)) records = kBoardCells;
   for (size_t i = 0; i < records; ++i) {

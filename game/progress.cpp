@@ -4,7 +4,7 @@
 #include "game/progress.h"
 
 #include <cerrno>   // errno
-#include <cstdio>   // FILE, fgets, snprintf, rename
+#include <cstdio>   // snprintf, rename
 #include <cstring>  // strchr, strlen, strerror
 #include <string>
 #include <vector>
@@ -52,13 +52,31 @@ const char* const kRecordName = "gamestate.dat";
 const char* const kScoresName = "hiscoreuser.dat";
 constexpr int64_t kRecordBytes = 388;
 constexpr int64_t kScoresBytes = 584;
+constexpr size_t kLevelNamesLimit = 64u << 10;
 
-// Reads one saved file; one that is there and cannot be read blocks every save of the run.
-FileReadResult ReadSave(const char* name, std::vector<uint8_t>& bytes) {
+// The next line of bytes as fgets gives it: at most capacity - 1 bytes up to and with its line
+// feed, ended by a 0; false at the end.
+bool NextLine(const std::vector<uint8_t>& bytes, size_t* at, char* line, size_t capacity) {
+  if (*at >= bytes.size()) return false;
+  size_t count = 0;
+  while (count + 1 < capacity && *at < bytes.size()) {
+    char c = static_cast<char>(bytes[(*at)++]);
+    line[count++] = c;
+    if (c == '\n') break;
+  }
+  line[count] = '\0';
+  return true;
+}
+
+// Reads one saved file, no more of it than its record holds (a longer file is read as that
+// record: FILE_READ_OK); one that is there and cannot be read blocks every save of the run.
+FileReadResult ReadSave(const char* name, std::vector<uint8_t>& bytes, int64_t recordBytes) {
   ProgressModuleState& s = State();
   std::string path = SaveReadPath((std::string("resources/") + name).c_str());
   int error = 0;
-  FileReadResult result = FileReadRegular(path.c_str(), bytes, &error);
+  FileReadResult result =
+      FileReadRegular(path.c_str(), bytes, &error, static_cast<size_t>(recordBytes));
+  if (result == FILE_READ_LONG) result = FILE_READ_OK;
   if (result == FILE_READ_FAILED && !s.saveBlocked) {
     s.saveBlocked = true;
     // The words are put together when told, in the player's language by then.
@@ -201,11 +219,11 @@ void ProgressLoadSettings(bool firstRun) {
   std::vector<uint8_t> bytes, scores;
   // NOTE: both files are tried before anything is written: a high-score file that cannot be
   // read must not be replaced either, and a finished interrupted save must not replace one.
-  FileReadResult recordRead = firstRun ? FILE_READ_MISSING : ReadSave(kRecordName, bytes);
-  if (!firstRun) ReadSave(kScoresName, scores);
+  FileReadResult recordRead = firstRun ? FILE_READ_MISSING : ReadSave(kRecordName, bytes, kRecordBytes);
+  if (!firstRun) ReadSave(kScoresName, scores, kScoresBytes);
   if (!s.saveBlocked) {
     RecoverInterruptedSave();
-    if (!firstRun) recordRead = ReadSave(kRecordName, bytes);
+    if (!firstRun) recordRead = ReadSave(kRecordName, bytes, kRecordBytes);
   }
   if (firstRun) {
     ProgressFirstRunDefaults(s.record);
@@ -243,7 +261,7 @@ void ProgressReadHighScores() {
     return;
   }
   std::vector<uint8_t> bytes;
-  if (ReadSave(kScoresName, bytes) != FILE_READ_OK) {
+  if (ReadSave(kScoresName, bytes, kScoresBytes) != FILE_READ_OK) {
     ProgressReportSaveProblem();  // unreadable since start-up: said now, if not said yet
     return;
   }
@@ -257,11 +275,13 @@ bool ProgressHighScoresChanged() { return State().highScoresChanged; }
 void ProgressReadLevelNames() {
   ProgressModuleState& s = State();
   ProgressFreeLevelNames();
-  FILE* file = std::fopen(FilePath(DataPath("resources/levelnames.txt").c_str()).c_str(), "rb");
-  if (file == nullptr) return;
+  // NOTE: the names and their comments fit in far less than this; the rest is never read.
+  std::vector<uint8_t> bytes;
+  if (!FileReadStart(DataPath("resources/levelnames.txt").c_str(), bytes, kLevelNamesLimit)) return;
   char line[1024];
   int count = 0;
-  while (count < kLevelNameCount && std::fgets(line, sizeof line, file) != nullptr) {
+  size_t at = 0;
+  while (count < kLevelNameCount && NextLine(bytes, &at, line, sizeof line)) {
     // NOTE: a line longer than the 1024-byte buffer arrives in pieces; each piece counts as a
     // line of its own.
     if (line[0] == '#') continue;
@@ -276,7 +296,6 @@ void ProgressReadLevelNames() {
     s.haveName[count] = true;
     ++count;
   }
-  std::fclose(file);
 }
 
 const char* ProgressLevelName(int index) {

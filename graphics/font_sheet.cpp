@@ -167,6 +167,9 @@ bool PaintGlyphSheet(const char* faceName, int size, int maxTextureSize, GlyphTa
 
 // ---- Cache file ----
 
+// A glyph cache longer than this is not read (and is painted anew).
+constexpr size_t kGlyphCacheLimit = 64u << 20;
+
 std::string GlyphCachePath(const char* faceName, int size) {
   std::string face = faceName ? faceName : "";
   for (char& c : face)
@@ -176,7 +179,7 @@ std::string GlyphCachePath(const char* faceName, int size) {
 
 bool GlyphCacheRead(const std::string& path, int width, int height, std::vector<uint32_t>* texels) {
   std::vector<uint8_t> file;
-  if (!FileReadAll(path.c_str(), file)) return false;
+  if (!FileReadAll(path.c_str(), file, kGlyphCacheLimit)) return false;
   int fileWidth = 0, fileHeight = 0;
   bool hasAlpha = false;
   uint32_t* pixels = DdsReadMemory(file.data(), file.size(), &fileWidth, &fileHeight, &hasAlpha);

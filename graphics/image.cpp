@@ -24,6 +24,8 @@ namespace {
 
 // No image the game reads comes near this; it keeps a lying header from asking for gigabytes.
 constexpr int64_t kMaxImagePixels = int64_t(16) << 20;
+// An image file longer than this is not read: 16 M pixels of four bytes and a header.
+constexpr size_t kImageFileLimit = (size_t(64) << 20) + 4096;
 
 uint16_t Read16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
 uint32_t Read32(const uint8_t* p) {
@@ -122,16 +124,15 @@ std::string ResolveCase(const char* path) {
 }
 
 bool ReadWholeFile(const char* path, std::vector<uint8_t>& bytes) {
-  return path != nullptr && FileReadAll(ResolveCase(path).c_str(), bytes);
+  return path != nullptr && FileReadAll(ResolveCase(path).c_str(), bytes, kImageFileLimit);
 }
 
 // Reads up to `capacity` bytes from the start of a file; how many it got (0 when it cannot open it).
 size_t ReadFileStart(const char* path, uint8_t* bytes, size_t capacity) {
-  FILE* file = std::fopen(ResolveCase(path).c_str(), "rb");
-  if (file == nullptr) return 0;
-  size_t got = std::fread(bytes, 1, capacity, file);
-  std::fclose(file);
-  return got;
+  std::vector<uint8_t> start;
+  if (!FileReadStart(ResolveCase(path).c_str(), start, capacity)) return 0;
+  if (!start.empty()) std::memcpy(bytes, start.data(), start.size());
+  return start.size();
 }
 
 // BmpRead and its relatives append ".BMP" to a name without any ".".

@@ -16,6 +16,9 @@
 #include "platform/files.h"
 
 namespace {
+// What a layout file can hold of use: bytes past it are never read.
+constexpr size_t kLayoutFileLimit = 1u << 20;
+
 const char* OrNull(const std::optional<std::string>& value) {
   return value ? value->c_str() : nullptr;
 }
@@ -61,7 +64,8 @@ void CreateButton(const char* path, ButtonRecord& record) {
 bool LayoutLoad(const char* path) {
   if (!path) return false;
   std::vector<uint8_t> bytes;
-  if (!FileReadAll(path, bytes)) return false;
+  // NOTE: a longer file is read as far as the limit; a record cut there ends the layout.
+  if (!FileReadStart(path, bytes, kLayoutFileLimit)) return false;
   size_t offset = 0;
   for (;;) {
     ButtonRecord record;

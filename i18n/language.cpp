@@ -27,6 +27,9 @@
 extern "C" int _nl_msg_cat_cntr;
 
 namespace {
+// A catalog longer than this is not read (texts stay in English).
+constexpr size_t kCatalogFileLimit = 16u << 20;
+
 // The catalogs' domain: the program's own name.
 const char* Domain() { return ProgramNamesGet().folder; }
 
@@ -227,7 +230,7 @@ bool I18nSetLanguage(I18nLanguage language) {
   const std::string code = I18nLanguageCode(language);
   const std::string path = g_language.folder + "/" + code + "/LC_MESSAGES/" + Domain() + ".mo";
   std::vector<uint8_t> bytes;
-  if (!FileReadAll(path.c_str(), bytes)) {
+  if (!FileReadAll(path.c_str(), bytes, kCatalogFileLimit)) {
     DebugLog("no catalog %s: texts stay in English", path.c_str());
     return false;
   }

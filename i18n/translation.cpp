@@ -4,7 +4,7 @@
 #include "i18n/translation.h"
 
 #include <cstdint>
-#include <cstdio>   // snprintf, fopen
+#include <cstdio>   // snprintf
 #include <cstring>  // strlen, strpbrk
 #include <string>
 #include <vector>
@@ -13,6 +13,8 @@
 #include "platform/user_files.h"
 
 namespace {
+// A table longer than this is neither read nor added to.
+constexpr size_t kTranslationTableLimit = 4u << 20;
 constexpr size_t kLineBuffer = 4095;   // a line holds at most 4094 characters
 constexpr size_t kExtraBuffer = 1023;  // the extra line of a found entry: at most 1022
 
@@ -32,7 +34,7 @@ struct LineReader {
   size_t pos = 0;
 
   bool Open(const char* path) {
-    if (!FileReadAll(path, bytes)) return false;
+    if (!FileReadAll(path, bytes, kTranslationTableLimit)) return false;
     // NOTE: a table saved by an editor may start with a UTF-8 byte-order mark; it is not part of
     // the first key.
     if (bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) pos = 3;
@@ -116,7 +118,12 @@ void TranslationAdd(const char* text, const char* replacement, const char* extra
     return;
   }
   std::vector<uint8_t> bytes;
-  FileReadAll(TablePath().c_str(), bytes);  // a missing table starts empty
+  int error = 0;
+  // NOTE: a missing table starts empty; one that cannot be read whole (a folder by its name, no
+  // permission, longer than the limit) is kept as it is, never replaced by the new entry alone.
+  FileReadResult read =
+      FileReadRegular(TablePath().c_str(), bytes, &error, kTranslationTableLimit);
+  if (read != FILE_READ_OK && read != FILE_READ_MISSING) return;
   // NOTE: a table whose last line has no line feed would glue the new key onto it and put every
   // later entry out of step; the missing line end is added first.
   if (!bytes.empty() && bytes.back() != '\n') bytes.push_back('\n');
@@ -128,11 +135,7 @@ void TranslationAdd(const char* text, const char* replacement, const char* extra
 }
 
 bool TranslationTableExists() {
-  std::string table = TablePath();
-  FILE* file = std::fopen(table.c_str(), "r");
-  if (file == nullptr) return false;
-  std::fclose(file);
-  return true;
+  return FileIsReadable(TablePath().c_str());
 }
 
 const char* TranslationLayoutFolder() { return g_translation.layoutFolder.c_str(); }

@@ -9,6 +9,7 @@
 #include <unistd.h>    // fsync, getpid, access, read
 #include <algorithm>   // std::sort
 #include <cerrno>      // errno
+#include <cstdint>     // SIZE_MAX
 #include <cstdio>      // FILE, fopen
 #include <ctime>       // time
 
@@ -22,19 +23,47 @@ std::string FilePath(const char* path) {
   return result;
 }
 
-bool FileReadAll(const char* path, std::vector<uint8_t>& out) {
+bool FileReadStream(const char* path, std::vector<uint8_t>& out, size_t limit) {
   out.clear();
   std::string fixed = FilePath(path);
   FILE* file = std::fopen(fixed.c_str(), "rb");
   if (file == nullptr) return false;
   uint8_t chunk[65536];
   size_t got;
+  bool ok = true;
   while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+    if (got > limit - out.size()) {
+      ok = false;
+      errno = EFBIG;
+      break;
+    }
     out.insert(out.end(), chunk, chunk + got);
   }
-  bool ok = std::ferror(file) == 0;
+  ok = ok && std::ferror(file) == 0;
   std::fclose(file);
+  if (!ok) out.clear();
   return ok;
+}
+
+bool FileReadAll(const char* path, std::vector<uint8_t>& out) {
+  return FileReadStream(path, out, SIZE_MAX);
+}
+
+bool FileReadAll(const char* path, std::vector<uint8_t>& out, size_t limit) {
+  int error = 0;
+  FileReadResult result = FileReadRegular(path, out, &error, limit);
+  if (result == FILE_READ_OK) return true;
+  out.clear();
+  errno = result == FILE_READ_LONG ? EFBIG : error;
+  return false;
+}
+
+bool FileReadStart(const char* path, std::vector<uint8_t>& out, size_t most) {
+  int error = 0;
+  FileReadResult result = FileReadRegular(path, out, &error, most);
+  if (result == FILE_READ_OK || result == FILE_READ_LONG) return true;
+  errno = error;
+  return false;
 }
 
 bool FileIsReadable(const char* path) {
@@ -164,7 +193,8 @@ bool FileWriteAtomic(const char* path, const void* data, size_t size) {
   return false;
 }
 
-FileReadResult FileReadRegular(const char* path, std::vector<uint8_t>& out, int* error) {
+FileReadResult FileReadRegular(const char* path, std::vector<uint8_t>& out, int* error,
+                               size_t limit) {
   out.clear();
   *error = 0;
   std::string fixed = FilePath(path);
@@ -183,15 +213,26 @@ FileReadResult FileReadRegular(const char* path, std::vector<uint8_t>& out, int*
     *error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
     result = FILE_READ_FAILED;
   } else {
+    // NOTE: never more than the reader can use, whatever size the file claims or grows to: a
+    // huge file costs one read of the limit, not its size in memory and time.
+    const size_t claimed = info.st_size > 0 ? static_cast<size_t>(info.st_size) : 0;
+    out.reserve(claimed < limit ? claimed : limit);
     uint8_t chunk[65536];
     for (;;) {
-      ssize_t got = read(descriptor, chunk, sizeof chunk);
+      size_t want = limit - out.size();
+      // One byte past the limit tells a longer file from one of exactly the limit.
+      want = want < sizeof chunk ? (want == 0 ? 1 : want) : sizeof chunk;
+      ssize_t got = read(descriptor, chunk, want);
       if (got == 0) break;
       if (got < 0) {
         if (errno == EINTR) continue;
         *error = errno;
         result = FILE_READ_FAILED;
         out.clear();
+        break;
+      }
+      if (out.size() == limit) {
+        result = FILE_READ_LONG;
         break;
       }
       out.insert(out.end(), chunk, chunk + got);

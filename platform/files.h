@@ -1,10 +1,13 @@
 // File helpers shared by every module that reads or writes the game folder.
 //   FilePath        a path as the program writes it (backslashes allowed) made usable here
-//   FileReadAll     whole file into memory (false when missing or unreadable)
+//   FileReadAll     a whole file into memory, up to a limit each reader sets (false when missing,
+//                   unreadable or longer)
+//   FileReadStart   the first bytes of a file, as many as its format can use
 //   FileIsReadable  whether a file is there and may be read; FileExists whether anything is
 //   FileWriteAtomic writes a temporary file beside the target and renames it into place: the one
 //                   way every file of the program and its tools is written
-//   FileReadRegular a saved file: missing, read, or there and unreadable (with the reason)
+//   FileReadRegular a saved file: missing, read (whole or its first bytes), or there and unreadable
+//                   (with the reason)
 //   FileWriteTemporary / FileCommitTemporary   FileWriteAtomic's two halves, for files saved
 //                   together: every temporary first, then the renames
 //   FileStaleTemporaries / FileRemoveStaleTemporaries   temporaries ("<name>.tmp<pid>.<random>")
@@ -24,6 +27,16 @@ struct FolderEntry {
 };
 
 std::string FilePath(const char* path);
+// The whole of a regular file that holds at most limit bytes: false when it is missing, cannot be
+// read, is no regular file (a pipe is never waited on) or is longer (errno EFBIG; only limit + 1
+// bytes of it are read).
+bool FileReadAll(const char* path, std::vector<uint8_t>& out, size_t limit);
+// The first `most` bytes of a regular file (all of a shorter one); the rest is never read.
+bool FileReadStart(const char* path, std::vector<uint8_t>& out, size_t most);
+// Any file (a pipe too, waited on) up to limit bytes; false for a longer one (errno EFBIG). For
+// files named on the command line.
+bool FileReadStream(const char* path, std::vector<uint8_t>& out, size_t limit);
+// Any file whole, without a bound: tools and tests only.
 bool FileReadAll(const char* path, std::vector<uint8_t>& out);
 bool FileIsReadable(const char* path);
 bool FileExists(const char* path);      // anything by that name, readable or not  // a file (not a folder) that can be opened for reading
@@ -36,11 +49,13 @@ bool FolderFindIgnoringCase(const char* path, const std::string& name, std::stri
 void FolderListForgetAll();
 int FolderReadCount();
 
-enum FileReadResult { FILE_READ_OK, FILE_READ_MISSING, FILE_READ_FAILED };
-// Reads a regular file whole. Anything else that is there (a folder, a pipe, a device) or a file
-// that cannot be opened or read is FILE_READ_FAILED with the reason in *error; a pipe is never
+enum FileReadResult { FILE_READ_OK, FILE_READ_MISSING, FILE_READ_FAILED, FILE_READ_LONG };
+// Reads a regular file of at most limit bytes whole; of a longer one only the first limit bytes
+// (FILE_READ_LONG). Anything else that is there (a folder, a pipe, a device) or a file that
+// cannot be opened or read is FILE_READ_FAILED with the reason in *error; a pipe is never
 // waited on.
-FileReadResult FileReadRegular(const char* path, std::vector<uint8_t>& out, int* error);
+FileReadResult FileReadRegular(const char* path, std::vector<uint8_t>& out, int* error,
+                               size_t limit);
 
 // A write of path goes through a temporary beside it, "<path>.tmp<pid>.<six random letters>",
 // made by its own open (O_EXCL, O_NOFOLLOW): nothing already there by that name is opened,

@@ -8,6 +8,8 @@
 
 namespace {
 const int kLargestSide = 1024;
+// An icon file longer than this is not read.
+constexpr size_t kIconFileLimit = 16u << 20;
 
 uint32_t ReadLe16(const uint8_t* p) { return p[0] | (p[1] << 8); }
 uint32_t ReadLe32(const uint8_t* p) {
@@ -138,6 +140,6 @@ bool IcoRead(const uint8_t* data, size_t size, IcoImage* image) {
 
 bool IcoReadFile(const char* path, IcoImage* image) {
   std::vector<uint8_t> data;
-  if (!FileReadAll(path, data)) return false;
+  if (!FileReadAll(path, data, kIconFileLimit)) return false;
   return IcoRead(data.data(), data.size(), image);
 }

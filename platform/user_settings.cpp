@@ -75,7 +75,8 @@ bool UserSettingsLoad() {
   UserSettingsReset();
   std::string path = UserSettingsPath();
   std::vector<uint8_t> bytes;
-  if (path.empty() || !FileReadAll(path.c_str(), bytes) || bytes.size() > kLargestFile) return false;
+  // NOTE: a longer file is refused by its size before any of it is read.
+  if (path.empty() || !FileReadAll(path.c_str(), bytes, kLargestFile)) return false;
   std::string text(bytes.begin(), bytes.end());
   size_t start = 0;
   while (start < text.size()) {

@@ -72,7 +72,7 @@ std::string ScriptPath(const char* name) { return hostState.folder + "/" + name 
 char* ReadScriptFile(const std::string& path, uint32_t* size) {
   *size = 0;
   std::vector<uint8_t> bytes;
-  if (!FileReadAll(path.c_str(), bytes) || bytes.size() > 0x7FFFFFF0u) return nullptr;
+  if (!FileReadAll(path.c_str(), bytes, kCombinedSizeLimit)) return nullptr;
   char* text = static_cast<char*>(malloc(bytes.size() + 2));
   if (text == nullptr) return nullptr;
   if (!bytes.empty()) memcpy(text, bytes.data(), bytes.size());  // an empty file has no data
@@ -279,7 +279,7 @@ int LoadSourceFile(lua_State* L, const char* path) {
   std::vector<uint8_t> bytes;
   const std::string allowed = ScriptFileAllowed(L, path);
   if (allowed.empty()) return LUA_ERRFILE;
-  if (!FileReadAll(allowed.c_str(), bytes)) {
+  if (!FileReadAll(allowed.c_str(), bytes, kCombinedSizeLimit)) {
     lua_pushfstring(L, "cannot open %s", path);
     return LUA_ERRFILE;
   }

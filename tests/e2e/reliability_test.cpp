@@ -10,6 +10,7 @@
 #include <unistd.h>    // fork, execve
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -201,6 +202,37 @@ TEST_F(ReliabilityRun, StartClearsTheLeftoversOfAKilledSave) {
         << entry.path();
   }
   EXPECT_EQ(ReadText(resources / "gamestate.dat"), record);
+}
+
+// A record and high scores of 1 GiB and 3 GiB (sparse: they cost no disk) cost a later run no
+// more memory than the 388 and 584 bytes it can use: under a memory limit well below their size
+// the game starts, plays and saves its record at its size (the high scores are written only when
+// one changes).
+TEST_F(ReliabilityRun, HugeSavesAreReadAsTheirRecords) {
+#ifdef __SANITIZE_ADDRESS__
+  const std::string limit;  // the sanitizer's shadow memory needs more than any limit allows
+#else
+  const std::string limit = "ulimit -v 1000000 && ";
+#endif
+  for (const char* size : {"1G", "3G"}) {
+    RunFolderMake(m_root);
+    fs::create_directories(m_root / "config/tumbrix2");
+    WriteText(m_root / "config/tumbrix2/first_run_done", "");
+    const fs::path resources = m_root / "game/resources";
+    for (const char* name : {"gamestate.dat", "hiscoreuser.dat"}) {
+      fs::remove(resources / name);
+      WriteText(resources / name, "");
+      fs::resize_file(resources / name, std::stoull(size) << 30);
+    }
+    WriteText(m_root / "s.txt", "wait 3300\ndump game.json\n");
+    const std::string command =
+        limit + GameCommand(m_root, "--script '" + (m_root / "s.txt").string() + "'");
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << size;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << size;
+    EXPECT_EQ(DumpField(ReadText(m_root / "game.json"), "screens"), "[1]") << size;
+    EXPECT_EQ(fs::file_size(resources / "gamestate.dat"), 388u) << size;
+  }
 }
 
 TEST_F(ReliabilityRun, AnUnreadableSaveIsSaidOnceAndKept) {

@@ -1,5 +1,7 @@
 // The translation table: keys, line trimming, lookups against hand-written tables (out of step,
 // long lines, byte-order mark, CRLF, no final line feed), appends, and the gathering pass.
+#include <filesystem>
+
 #include "tests/gui/gui_fixture.h"
 
 namespace {
@@ -106,6 +108,20 @@ TEST_F(TranslationTest, AddAfterATableWithoutFinalLineFeedKeepsTheEntriesInStep)
   EXPECT_EQ("a0061a\na\n->b\n1,x\nP0196y\nPlay\n->Play\n20,arial\n", ReadText(Table()));
   EXPECT_EQ("Play|20,arial", Look("Play"));
   EXPECT_EQ("b|1,x", Look("a"));
+}
+
+// A table that cannot be read whole (a folder by its name, one longer than any table the game
+// fills) is never replaced by a table of the new entry alone.
+TEST_F(TranslationTest, AddKeepsATableItCannotRead) {
+  WriteText(Table(), "a0061a\na\n->b\n1,x\n");
+  std::filesystem::resize_file(Table(), uint64_t(64) << 20);  // sparse
+  TranslationAdd("Play", "Play", "20,arial");
+  EXPECT_EQ(std::filesystem::file_size(Table()), uint64_t(64) << 20);
+  EXPECT_EQ("<none>", Look("a"));  // too long to be read for lookups either
+  std::filesystem::remove(Table());
+  std::filesystem::create_directories(Table() + "/inside");
+  TranslationAdd("Play", "Play", "20,arial");
+  EXPECT_TRUE(std::filesystem::is_directory(Table() + "/inside"));
 }
 
 TEST_F(TranslationTest, GatherCreatesTheTableOnlyWhenItIsMissing) {

@@ -140,6 +140,59 @@ TEST(Files, StaleTemporariesOfBothNamings) {
   fs::remove_all(folder);
 }
 
+// Each reader reads no more than it can use: a sparse 3 GiB file costs a read of the limit, also
+// under a memory limit far below its size; a pipe by the name is never waited on.
+TEST(Files, ReadsStopAtTheirLimit) {
+  const fs::path folder = fs::path(testing::TempDir()) / ("bounded_" + std::to_string(getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  const fs::path huge = folder / "huge.dat", small = folder / "small.dat", pipe = folder / "pipe";
+  ASSERT_TRUE(FileWriteAtomic(huge.c_str(), "", 0));
+  fs::resize_file(huge, uint64_t(3) << 30);
+  ASSERT_TRUE(FileWriteAtomic(small.c_str(), "0123456789", 10));
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  pid_t child = fork();
+  if (child == 0) {
+#ifndef __SANITIZE_ADDRESS__
+    struct rlimit limit = {size_t(512) << 20, size_t(512) << 20};
+    setrlimit(RLIMIT_AS, &limit);
+#endif
+    struct Case {
+      const fs::path* path;
+      size_t limit;
+      FileReadResult regular;  // FileReadRegular
+      size_t bytes;            // what it holds then
+      bool whole;              // FileReadAll with the limit
+      bool start;              // FileReadStart
+    } cases[] = {
+        {&huge, 388, FILE_READ_LONG, 388, false, true},
+        {&huge, 1 << 20, FILE_READ_LONG, 1 << 20, false, true},
+        {&small, 10, FILE_READ_OK, 10, true, true},
+        {&small, 9, FILE_READ_LONG, 9, false, true},
+        {&small, 0, FILE_READ_LONG, 0, false, true},
+        {&pipe, 100, FILE_READ_FAILED, 0, false, false},
+    };
+    int failures = 0;
+    for (const Case& c : cases) {
+      std::vector<uint8_t> bytes;
+      int error = 0;
+      failures += FileReadRegular(c.path->c_str(), bytes, &error, c.limit) != c.regular;
+      failures += bytes.size() != c.bytes;
+      failures += FileReadAll(c.path->c_str(), bytes, c.limit) != c.whole;
+      failures += !c.whole && (!bytes.empty() || errno != (c.regular == FILE_READ_LONG ? EFBIG
+                                                                                      : EINVAL));
+      failures += FileReadStart(c.path->c_str(), bytes, c.limit) != c.start;
+      failures += bytes.size() != c.bytes;
+    }
+    _exit(failures);
+  }
+  int status = -1;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status)) << "the reads ran out of memory";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "checks that failed";
+  fs::remove_all(folder);
+}
+
 TEST(Files, BackslashesAndMissingFiles) {
   EXPECT_EQ(FilePath("art\\autobitmaps\\a.bmp"), "art/autobitmaps/a.bmp");
   std::vector<uint8_t> data;
