@@ -13,7 +13,7 @@ if [ "$mode" = files ]; then
   source_dir=$4
   desktop-file-validate "$build/desktop/$id.desktop"
   appstreamcli validate --no-net --explain "$build/desktop/$id.metainfo.xml"
-  for size in 16 24 32 48 64 128 256 512; do
+  for size in 16 22 24 32 48 64 128 256 512; do
     icon="$build/icons/hicolor/${size}x${size}/apps/$id.png"
     [ -f "$icon" ] || fail "missing $icon"
     # The PNG header's width and height (bytes 16-23, big-endian).
@@ -21,6 +21,19 @@ if [ "$mode" = files ]; then
       awk '{print $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8}')
     [ "$width" = "$size" ] && [ "$height" = "$size" ] || fail "$icon is ${width}x${height}"
   done
+  # The scalable icon is the same tile as the pictures: drawn at 48 pixels it is the 48 x 48
+  # icon within rounding; the symbolic one is in a single colour.
+  icons="$build/icons/hicolor"
+  picture="$build/desktop_check_icon48.png"
+  rsvg-convert -w 48 -h 48 "$icons/scalable/apps/$id.svg" -o "$picture"
+  difference=$( (compare -metric RMSE "$picture" "$icons/48x48/apps/$id.png" null: 2>&1 || true) |
+               sed -n 's/.*(\([0-9.e-]*\)).*/\1/p')
+  rm -f "$picture"
+  awk -v d="$difference" 'BEGIN { exit !(d != "" && d < 0.02) }' ||
+    fail "the scalable icon differs from the 48 x 48 one (RMSE $difference)"
+  colours=$(grep -o 'rgb([^)]*)' "$icons/symbolic/apps/$id-symbolic.svg" | sort -u)
+  [ "$(echo "$colours" | wc -l)" = 1 ] && [ -n "$colours" ] ||
+    fail "the symbolic icon is not in one colour: $colours"
   # Every option of the usage text is in the manual page, which man reads without a warning.
   man_page="$source_dir/data/desktop/tumbrix2.6"
   for option in $("$exe" --help | grep -o -- '--[a-z-]*' | sort -u); do

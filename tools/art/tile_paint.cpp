@@ -81,6 +81,20 @@ void Shape(cairo_t* cr, const std::string& shape) {
   }
 }
 
+// The symbolic icon's one colour while it is painted: the face's ink becomes it, and every other
+// colour of the face is left out.
+const Colour* g_symbolicInk = nullptr;
+
+void FaceInk(cairo_t* cr) { SetColour(cr, g_symbolicInk ? *g_symbolicInk : kInk); }
+
+void FacePaint(cairo_t* cr, double r, double g, double b, double alpha = 1.0) {
+  if (g_symbolicInk) {
+    cairo_set_source_rgba(cr, 0, 0, 0, 0);
+  } else {
+    cairo_set_source_rgba(cr, r, g, b, alpha);
+  }
+}
+
 void Line(cairo_t* cr, double x0, double y0, double x1, double y1, double width) {
   cairo_set_line_width(cr, width);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
@@ -102,9 +116,9 @@ void Eye(cairo_t* cr, double x, double y, double rx, double ry, double dx, doubl
   cairo_scale(cr, rx, ry);
   cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
   cairo_restore(cr);
-  cairo_set_source_rgb(cr, 1, 1, 1);
+  FacePaint(cr, 1, 1, 1);
   cairo_fill_preserve(cr);
-  SetColour(cr, kInk);
+  FaceInk(cr);
   cairo_set_line_width(cr, 1.2);
   cairo_stroke(cr);
   Dot(cr, x + dx, y + dy, std::fmin(rx, ry) * 0.55);
@@ -113,7 +127,7 @@ void Eye(cairo_t* cr, double x, double y, double rx, double ry, double dx, doubl
 // A smile or frown: one ink curve from (x0, y0) to (x3, y3) bent by the two control points.
 void Mouth(cairo_t* cr, double x0, double y0, double x1, double y1, double x2, double y2, double x3,
            double y3) {
-  SetColour(cr, kInk);
+  FaceInk(cr);
   cairo_set_line_width(cr, 2.6);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   cairo_move_to(cr, x0, y0);
@@ -122,7 +136,7 @@ void Mouth(cairo_t* cr, double x0, double y0, double x1, double y1, double x2, d
 }
 
 void Face(cairo_t* cr, const std::string& face, Colour base) {
-  SetColour(cr, kInk);
+  FaceInk(cr);
   double cy = 24;
   if (face == "happy") {
     cairo_set_line_width(cr, 2.6);
@@ -138,20 +152,20 @@ void Face(cairo_t* cr, const std::string& face, Colour base) {
     cairo_fill_preserve(cr);
     cairo_save(cr);
     cairo_clip(cr);
-    cairo_set_source_rgb(cr, 0.93, 0.38, 0.45);
+    FacePaint(cr, 0.93, 0.38, 0.45);
     Dot(cr, 24, cy + 14.5, 5.5);
     cairo_restore(cr);
-    cairo_set_source_rgba(cr, 1, 0.45, 0.4, 0.45);
+    FacePaint(cr, 1, 0.45, 0.4, 0.45);
     Dot(cr, 11.5, cy + 3, 3);
     Dot(cr, 36.5, cy + 3, 3);
   } else if (face == "annoyed") {
     // Half-closed eyes under flat lids, a flat sideways mouth.
     for (double x : {17.0, 31.0}) {
-      cairo_set_source_rgb(cr, 1, 1, 1);
+      FacePaint(cr, 1, 1, 1);
       cairo_arc(cr, x, cy - 1, 4.2, 0, kPi);
       cairo_close_path(cr);
       cairo_fill(cr);
-      SetColour(cr, kInk);
+      FaceInk(cr);
       Dot(cr, x + 0.8, cy + 0.6, 2.0);
       Line(cr, x - 5.2, cy - 1.2, x + 5.2, cy - 1.2, 2.4);
     }
@@ -164,9 +178,9 @@ void Face(cairo_t* cr, const std::string& face, Colour base) {
     Eye(cr, 31, cy, 3.4, 3.4, -0.6, 0.6);
     // Gritted teeth.
     RoundedRect(cr, 14.5, cy + 6.5, 19, 7.5, 2.5);
-    cairo_set_source_rgb(cr, 1, 1, 1);
+    FacePaint(cr, 1, 1, 1);
     cairo_fill_preserve(cr);
-    SetColour(cr, kInk);
+    FaceInk(cr);
     cairo_set_line_width(cr, 1.6);
     cairo_stroke(cr);
     Line(cr, 14.5, cy + 10.2, 33.5, cy + 10.2, 1.2);
@@ -178,12 +192,12 @@ void Face(cairo_t* cr, const std::string& face, Colour base) {
     cairo_fill(cr);
     Eye(cr, 17, cy + 0.5, 3.0, 2.6, 0.5, 0.3);
     Eye(cr, 31, cy + 0.5, 3.0, 2.6, -0.5, 0.3);
-    SetColour(cr, kInk);
+    FaceInk(cr);
     cairo_move_to(cr, 16, cy + 15);
     cairo_curve_to(cr, 16, cy + 6, 32, cy + 6, 32, cy + 15);
     cairo_close_path(cr);
     cairo_fill(cr);
-    cairo_set_source_rgb(cr, 1, 1, 1);
+    FacePaint(cr, 1, 1, 1);
     cairo_rectangle(cr, 19, cy + 8.6, 10, 1.8);
     cairo_fill(cr);
   } else if (face == "sad") {
@@ -199,9 +213,9 @@ void Face(cairo_t* cr, const std::string& face, Colour base) {
     cairo_arc(cr, 33, cy + 7, 2.8, 0, kPi);
     cairo_curve_to(cr, 30.2, cy + 5.5, 31.5, cy + 4, 33, cy + 1.5);
     cairo_close_path(cr);
-    cairo_set_source_rgb(cr, 0.75, 0.93, 1.0);
+    FacePaint(cr, 0.75, 0.93, 1.0);
     cairo_fill_preserve(cr);
-    SetColour(cr, kInk);
+    FaceInk(cr);
     cairo_set_line_width(cr, 1);
     cairo_stroke(cr);
   } else if (face == "envy") {
@@ -217,7 +231,7 @@ void Face(cairo_t* cr, const std::string& face, Colour base) {
     Line(cr, 28, cy - 6, 35.5, cy - 6.5, 2.2);
     Eye(cr, 16.5, cy - 0.5, 4.6, 4.6, 1.2, -0.8);
     Eye(cr, 31, cy, 2.8, 2.8, -0.5, 0.4);
-    SetColour(cr, kInk);
+    FaceInk(cr);
     cairo_set_line_width(cr, 2.4);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_move_to(cr, 15, cy + 10);
@@ -245,9 +259,9 @@ void Face(cairo_t* cr, const std::string& face, Colour base) {
     cairo_curve_to(cr, 22.5, 28, 20, 25.5, 7, 24);
     cairo_curve_to(cr, 20, 22.5, 22.5, 20, 24, 7);
     cairo_close_path(cr);
-    cairo_set_source_rgb(cr, 1, 1, 1);
+    FacePaint(cr, 1, 1, 1);
     cairo_fill_preserve(cr);
-    cairo_set_source_rgb(cr, 0.25, 0.2, 0.45);
+    FacePaint(cr, 0.25, 0.2, 0.45);
     cairo_set_line_width(cr, 1.6);
     cairo_stroke(cr);
   }
@@ -367,5 +381,19 @@ void TilePaint(cairo_t* cr, const TileStyle& style, double size) {
     cairo_restore(cr);
     Face(cr, style.face, base);
   }
+  cairo_restore(cr);
+}
+
+void TilePaintSymbolic(cairo_t* cr, const TileStyle& style, double size, Colour ink) {
+  cairo_save(cr);
+  cairo_scale(cr, size / 48.0, size / 48.0);
+  Shape(cr, style.shape);
+  SetColour(cr, ink);
+  cairo_set_line_width(cr, 4.5);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_stroke(cr);
+  g_symbolicInk = &ink;
+  Face(cr, style.face, style.colour);
+  g_symbolicInk = nullptr;
   cairo_restore(cr);
 }

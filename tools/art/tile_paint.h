@@ -22,5 +22,7 @@ struct TileStyle {
 bool TileStylesRead(const std::string& path, std::vector<TileStyle>& styles);
 // Paints the tile into the square (0, 0)-(size, size) of `cr`.
 void TilePaint(cairo_t* cr, const TileStyle& style, double size);
+// The tile in one colour for the desktop's symbolic icons: its outline and its face, no shading.
+void TilePaintSymbolic(cairo_t* cr, const TileStyle& style, double size, Colour ink);
 // The tile's outline path only (unit square of `size`), for shadows and glows.
 void TileShapePath(cairo_t* cr, const TileStyle& style, double size);
