@@ -34,11 +34,18 @@ if [ "$mode" = files ]; then
   colours=$(grep -o 'rgb([^)]*)' "$icons/symbolic/apps/$id-symbolic.svg" | sort -u)
   [ "$(echo "$colours" | wc -l)" = 1 ] && [ -n "$colours" ] ||
     fail "the symbolic icon is not in one colour: $colours"
-  # Every option of the usage text is in the manual page, which man reads without a warning.
+  # The manual page's OPTIONS are the usage text's options, no more and no fewer: the first word
+  # of each usage line that starts with an option, and the tag line of each item of OPTIONS.
   man_page="$source_dir/data/desktop/tumbrix2.6"
-  for option in $("$exe" --help | grep -o -- '--[a-z-]*' | sort -u); do
-    grep -q -- "$(echo "$option" | sed 's/-/\\\\-/g')" "$man_page" || fail "$option not in the manual page"
-  done
+  usage_options=$("$exe" --help | sed -n 's/^ *\(--[a-z0-9-]*\).*/\1/p' | sort -u)
+  man_options=$(awk '/^\.SH / { in_options = ($2 == "OPTIONS") } in_options && tag { print; tag = 0 }
+                     in_options && /^\.TP/ { tag = 1 }' "$man_page" |
+                sed 's/\\-/-/g' | grep -o -- '--[a-z0-9-]*' | sort -u)
+  [ -n "$usage_options" ] || fail "no options in the usage text"
+  missing=$(comm -23 <(echo "$usage_options") <(echo "$man_options"))
+  extra=$(comm -13 <(echo "$usage_options") <(echo "$man_options"))
+  [ -z "$missing" ] || fail "options of --help missing from the manual page's OPTIONS:" $missing
+  [ -z "$extra" ] || fail "the manual page's OPTIONS names options --help does not:" $extra
   warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$man_page" 2>&1 >/dev/null || true)
   [ -z "$warnings" ] || fail "man: $warnings"
   exit 0
