@@ -224,13 +224,14 @@ int AppMain(int argc, char** argv) {
   if (!options.scriptPath.empty()) {
     std::vector<uint8_t> bytes;
     if (!FileReadStream(options.scriptPath.c_str(), bytes, kHarnessScriptLimit)) {
-      std::fprintf(stderr, "%s: cannot read the script %s\n", program, options.scriptPath.c_str());
+      std::fprintf(stderr, "%s: cannot read the script %s\n", program,
+                   TerminalText(options.scriptPath.c_str(), false).c_str());
       return 2;
     }
     std::string error;
     if (!HarnessParseScript(std::string(bytes.begin(), bytes.end()), options.frameMs, &commands,
                             &error)) {
-      std::fprintf(stderr, "%s\n", error.c_str());
+      std::fprintf(stderr, "%s\n", TerminalText(error.c_str(), false).c_str());
       return 2;
     }
     for (ScriptCommand& command : commands) command.path = Absolute(command.path, launchFolder);
@@ -241,7 +242,7 @@ int AppMain(int argc, char** argv) {
   if (!options.dataFolder.empty()) {
     if (chdir(options.dataFolder.c_str()) != 0) {
       std::fprintf(stderr, "%s: cannot enter the game folder %s: %s\n", program,
-                   options.dataFolder.c_str(), std::strerror(errno));
+                   TerminalText(options.dataFolder.c_str(), false).c_str(), std::strerror(errno));
       return 2;
     }
     UserFilesChoose(false);
@@ -268,7 +269,8 @@ int AppMain(int argc, char** argv) {
     FILE* capture = std::fopen(options.audioCapturePath.c_str(), "ab");
     if (capture == nullptr) {
       std::fprintf(stderr, "%s: cannot write the audio capture %s: %s\n", program,
-                   options.audioCapturePath.c_str(), std::strerror(errno));
+                   TerminalText(options.audioCapturePath.c_str(), false).c_str(),
+                   std::strerror(errno));
       return 1;
     }
     std::fclose(capture);
@@ -288,7 +290,7 @@ int AppMain(int argc, char** argv) {
   bool captureFailed = !options.audioCapturePath.empty() && ServicesAudioCaptureFailed();
   if (captureFailed) {
     std::fprintf(stderr, "%s: cannot write the audio capture %s\n", program,
-                 options.audioCapturePath.c_str());
+                 TerminalText(options.audioCapturePath.c_str(), false).c_str());
   }
   if (exitCode == 0 && (HarnessRunFailed() || captureFailed)) return 1;
   return exitCode;

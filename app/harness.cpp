@@ -22,6 +22,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/input.h"
+#include "platform/log.h"  // TerminalText
 #include "platform/message.h"
 #include "platform/window.h"
 
@@ -90,7 +91,8 @@ uint32_t FreshSeed() {
 }
 
 int BadOption(const std::string& text) {
-  std::fprintf(stderr, "%s: %s\n(see %s --help)\n", Program(), text.c_str(), Program());
+  std::fprintf(stderr, "%s: %s\n(see %s --help)\n", Program(),
+               TerminalText(text.c_str(), false).c_str(), Program());
   return 2;
 }
 
@@ -109,7 +111,7 @@ void PostQuitOnce() {
 bool g_runFailed = false;
 
 void RunFailure(const std::string& text) {
-  std::fprintf(stderr, "%s: %s\n", Program(), text.c_str());
+  std::fprintf(stderr, "%s: %s\n", Program(), TerminalText(text.c_str(), false).c_str());
   g_runFailed = true;
 }
 
@@ -476,7 +478,7 @@ void HarnessStart(const HarnessOptions& options, const std::vector<ScriptCommand
     g_harness.record = std::fopen(options.recordPath.c_str(), "w");
     if (g_harness.record == nullptr) {
       std::fprintf(stderr, "%s: cannot write the recording %s\n", Program(),
-                   options.recordPath.c_str());
+                   TerminalText(options.recordPath.c_str(), false).c_str());
       g_runFailed = true;
     } else {
       RecordLine(std::string("# input recorded by ") + Program() + " --record; replay with --script" +

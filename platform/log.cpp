@@ -56,6 +56,58 @@ std::string MessageBoxWrap(const char* text, int columns) {
   return out;
 }
 
+std::string TerminalText(const char* text, bool keepLineBreaks) {
+  std::string out;
+  if (text == nullptr) return out;
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+  auto escape = [&out](unsigned char byte) {
+    static const char kHex[] = "0123456789abcdef";
+    out += "\\x";
+    out += kHex[byte >> 4];
+    out += kHex[byte & 15];
+  };
+  while (*p != '\0') {
+    const unsigned char c = *p;
+    if (c == '\n' || c == '\t') {
+      if (keepLineBreaks) {
+        out += char(c);
+      } else {
+        out += c == '\n' ? "\\n" : "\\t";
+      }
+      ++p;
+      continue;
+    }
+    if (c < 0x20 || c == 0x7F) {
+      if (c == '\r') {
+        out += "\\r";
+      } else {
+        escape(c);
+      }
+      ++p;
+      continue;
+    }
+    if (c < 0x80) {
+      out += char(c);
+      ++p;
+      continue;
+    }
+    // UTF-8: a whole sequence is shown as it is, except the C1 controls U+0080 to U+009F that a
+    // terminal obeys; a byte of no whole sequence is shown escaped.
+    const int length = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3
+                       : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+    int whole = length > 0 ? 1 : 0;
+    while (whole > 0 && whole < length && (p[whole] & 0xC0) == 0x80) ++whole;
+    if (length == 0 || whole < length || (c == 0xC2 && p[1] < 0xA0)) {
+      escape(c);
+      ++p;
+      continue;
+    }
+    out.append(reinterpret_cast<const char*>(p), size_t(length));
+    p += length;
+  }
+  return out;
+}
+
 namespace {
 // SDL's simple box with the text wrapped to the box's width; 0 when it was shown.
 int ShowWrapped(Uint32 flags, const char* caption, const char* text) {
@@ -77,13 +129,15 @@ void MessageBoxShow(const char* caption, const char* text) {
     SDL_ShowCursor(pointer);
     if (shown == 0) return;
   }
-  std::fprintf(stderr, "%s: %s\n", caption, text);
+  std::fprintf(stderr, "%s: %s\n", TerminalText(caption, false).c_str(),
+               TerminalText(text, true).c_str());
 }
 
 void NoticeShow(const char* caption, const char* text) {
   if (caption == nullptr) caption = "";
   if (text == nullptr) text = "";
-  std::fprintf(stderr, "%s: %s\n", caption, text);
+  std::fprintf(stderr, "%s: %s\n", TerminalText(caption, false).c_str(),
+               TerminalText(text, true).c_str());
   if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
     const int pointer = SDL_ShowCursor(SDL_QUERY);
     SDL_ShowCursor(SDL_ENABLE);
@@ -95,7 +149,8 @@ void NoticeShow(const char* caption, const char* text) {
 void FatalMessageShow(const char* caption, const char* text, bool box) {
   if (caption == nullptr) caption = "";
   if (text == nullptr) text = "";
-  std::fprintf(stderr, "%s: %s\n", caption, text);
+  std::fprintf(stderr, "%s: %s\n", TerminalText(caption, false).c_str(),
+               TerminalText(text, true).c_str());
   // NOTE: SDL can show a box before its video is started (it opens its own connection to the
   // display); without a display it fails at once and the line above is all there is.
   if (box) ShowWrapped(SDL_MESSAGEBOX_ERROR, caption, text);
@@ -125,9 +180,10 @@ void DebugLog(const char* format, ...) {
   if (!enabled || format == nullptr) return;
   va_list arguments;
   va_start(arguments, format);
-  std::vfprintf(stderr, format, arguments);
+  char line[2048];
+  std::vsnprintf(line, sizeof line, format, arguments);
   va_end(arguments);
-  std::fputc('\n', stderr);
+  std::fprintf(stderr, "%s\n", TerminalText(line, true).c_str());
 }
 
 void ReportLastError() {

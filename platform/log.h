@@ -9,6 +9,9 @@
 //                   (usable before the window exists); the caller then ends the program
 //   MessageBoxWrap  a box's text broken into lines of at most so many characters at its spaces
 //                   (a longer word stays whole), as every box here shows it
+//   TerminalText    a text as it may go to a terminal: control bytes (escape sequences, C1
+//                   controls, bytes of no whole UTF-8 character) shown as \x1b; every line of
+//                   stderr that may echo input goes through it
 //   LogText         a fixed message text in the player's language, through the translation an
 //                   upper layer installs with LogSetTranslation (as given without one)
 #pragma once
@@ -21,6 +24,9 @@ void ReportLastError();
 void MessageBoxShow(const char* caption, const char* text);
 void NoticeShow(const char* caption, const char* text);
 std::string MessageBoxWrap(const char* text, int columns);
+// keepLineBreaks keeps line feeds and tabs (a message's own lines); without it they are shown
+// as \n and \t too (a file name, a script word).
+std::string TerminalText(const char* text, bool keepLineBreaks);
 void FatalMessageShow(const char* caption, const char* text, bool box);
 void LogSetTranslation(const char* (*translate)(const char* english));
 const char* LogText(const char* english);

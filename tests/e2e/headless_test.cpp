@@ -164,10 +164,15 @@ TEST_F(HeadlessRun, BadScriptsAndOptionsEndBeforeAnyFrame) {
       {"--script '" + (m_root / "missing.txt").string() + "'", "cannot read the script"},
       {"--frame-ms 0", "--frame-ms needs"},
       {"--no-such-option", "unknown option '--no-such-option'"},
+      // What echoes the input shows its control bytes escaped, never to the terminal.
+      {Script("\x1b]0;owned\x07" "bogus 1\n"), "unknown command '\\x1b]0;owned\\x07bogus'"},
+      {"'--\x1b[2J\xc2\x9b" "1m\xffx'", "unknown option '--\\x1b[2J\\xc2\\x9b1m\\xffx'"},
+      {"--script '" + (m_root / "\x1b[31mgone\ntxt").string() + "'", "\\x1b[31mgone\\ntxt"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Run(c.arguments), 2) << c.arguments;
     EXPECT_NE(m_errors.find(c.message), std::string::npos) << m_errors;
+    EXPECT_EQ(m_errors.find_first_of("\x1b\x07\x9b"), std::string::npos) << m_errors;
   }
   EXPECT_FALSE(fs::exists(m_root / "before.json"));  // not even the first line ran
 }

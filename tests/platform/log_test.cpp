@@ -1,4 +1,5 @@
 // Message box texts: the boxes do not break lines, so long texts are broken at spaces first.
+// Text for a terminal shows its control bytes instead of sending them.
 #include <gtest/gtest.h>
 
 #include "platform/log.h"
@@ -38,4 +39,25 @@ TEST(MessageBoxWrap, BreaksAtSpacesWithinTheColumnsAndKeepsLongWordsWhole) {
   }
   EXPECT_EQ(lines, 3);
 }
+// Text on its way to a terminal: escape sequences, C1 controls and broken UTF-8 are shown, not
+// obeyed; letters of any language and a message's own lines stay as they are.
+TEST(TerminalText, ControlBytesAreShownEscaped) {
+  struct Case {
+    const char* text;
+    bool keepLineBreaks;
+    const char* shown;
+  } cases[] = {
+      {"plain text", false, "plain text"},
+      {"\x1b[2J\x1b]0;title\x07", false, "\\x1b[2J\\x1b]0;title\\x07"},
+      {"a\nb\tc\rd", false, "a\\nb\\tc\\rd"},
+      {"a\nb\tc\rd", true, "a\nb\tc\\rd"},
+      {"\x7f\x01", true, "\\x7f\\x01"},
+      {"Gr\xc3\xbc\xc3\x9f" "e \xe2\x80\x94 \xf0\x9f\x99\x82", false,
+       "Gr\xc3\xbc\xc3\x9f" "e \xe2\x80\x94 \xf0\x9f\x99\x82"},
+      {"\xc2\x9b" "31m", false, "\\xc2\\x9b31m"},  // C1 CSI written as UTF-8
+      {"\x9b" "31m \xff \xe2\x80", false, "\\x9b31m \\xff \\xe2\\x80"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TerminalText(c.text, c.keepLineBreaks), c.shown) << c.text;
+}
+
 }  // namespace
