@@ -36,6 +36,8 @@ struct WindowState {
   SDL_Window* window = nullptr;
   SDL_Surface* icon = nullptr;
   int scale = 1;            // desktop pixels per picture pixel of the window
+  int frameLeft = 0;        // the window manager's frame at the window's left and top, as last
+  int frameTop = 0;         // seen windowed
   FrameClockReset frameClockReset = nullptr;
   WindowRendererStart rendererStart = nullptr;
   WindowListener modeChanged = nullptr;
@@ -281,15 +283,35 @@ void TranslateEvent(const SDL_Event& event) {
   }
 }
 
+// Keeps the size of the frame the window manager puts around the window, while it has one: in
+// full screen and just after it the frame reads as none.
+void NoteFrame() {
+  int top = 0, left = 0;
+  if (SDL_GetWindowBordersSize(g_window.window, &top, &left, nullptr, nullptr) != 0) return;
+  if (top == 0 && left == 0) return;
+  g_window.frameTop = top;
+  g_window.frameLeft = left;
+}
+
+// Centres the window on its display. NOTE: a window that is there already is left alone: SDL's
+// X11 back end waits about a tenth of a second for the window manager to confirm every move, and
+// a move to where the window is brings no answer, so each such move would hold back the picture.
+// A window manager puts the frame's corner where the window was asked to go, so the window
+// counts as there when either its own corner or its frame's is.
 void CentreWindow() {
   if (g_window.window == nullptr) return;
   SDL_Rect display;
   int index = SDL_GetWindowDisplayIndex(g_window.window);
   if (SDL_GetDisplayBounds(index < 0 ? 0 : index, &display) != 0) return;
-  int width, height;
+  int width, height, x, y;
   SDL_GetWindowSize(g_window.window, &width, &height);
-  SDL_SetWindowPosition(g_window.window, display.x + (display.w - width) / 2,
-                        display.y + (display.h - height) / 2);
+  SDL_GetWindowPosition(g_window.window, &x, &y);
+  const int wantedX = display.x + (display.w - width) / 2;
+  const int wantedY = display.y + (display.h - height) / 2;
+  NoteFrame();
+  const int left = g_window.frameLeft, top = g_window.frameTop;
+  if ((x == wantedX && y == wantedY) || (x == wantedX + left && y == wantedY + top)) return;
+  SDL_SetWindowPosition(g_window.window, wantedX, wantedY);
 }
 
 // The desktop's scale for the window: GDK_SCALE when set (a whole number), else the X11
@@ -487,10 +509,12 @@ bool WindowTakeUncovered() {
 void WindowSetScripted(bool scripted) { g_window.scripted = scripted; }
 
 void SetDisplayMode(bool fullScreen) {
+  const uint32_t startedMs = SDL_GetTicks();
   g_window.windowed = !fullScreen;
   if (g_window.window != nullptr) {
     // NOTE: a full screen that the window system does not give falls back to the window, so
     // the picture is never cropped; the windowed flag says what the player actually has.
+    if (fullScreen) NoteFrame();
     if (fullScreen && !EnterFullScreen()) g_window.windowed = true;
     if (g_window.windowed) {
       SDL_SetWindowFullscreen(g_window.window, 0);
@@ -514,8 +538,9 @@ void SetDisplayMode(bool fullScreen) {
     int x, y, width, height;
     SDL_GetWindowPosition(g_window.window, &x, &y);
     SDL_GetWindowSize(g_window.window, &width, &height);
-    DebugLog("display mode: %s, window at (%d, %d), %d x %d",
-             g_window.windowed ? "windowed" : "full screen", x, y, width, height);
+    DebugLog("display mode: %s, window at (%d, %d), %d x %d, in %u ms",
+             g_window.windowed ? "windowed" : "full screen", x, y, width, height,
+             SDL_GetTicks() - startedMs);
   }
   if (g_window.modeChanged != nullptr) g_window.modeChanged();
 }
