@@ -96,6 +96,29 @@ void CaptionReach(CButton* button, int anchorX, int anchorY, int box) {
   button->captionBottom = bottom + 1 + margin;
 }
 
+// Puts the background back under what the button's last draw reached, and forgets it; false
+// when nothing of it is on the picture.
+bool RestoreDrawn(CButton* button) {
+  const bool imageShown = button->drawnWidth > 0;
+  const bool captionShown = button->captionLeft < button->captionRight;
+  if (!imageShown && !captionShown) return false;
+  const ButtonServices& services = ButtonServicesGet();
+  if (services.restoreBackground) {
+    if (imageShown) {
+      services.restoreBackground(button->drawnX, button->drawnY, button->drawnWidth,
+                                 button->drawnHeight);
+    }
+    if (captionShown) {
+      services.restoreBackground(button->captionLeft, button->captionTop,
+                                 button->captionRight - button->captionLeft,
+                                 button->captionBottom - button->captionTop);
+    }
+  }
+  button->drawnWidth = 0;
+  button->captionLeft = button->captionRight = 0;
+  return true;
+}
+
 void DrawButton(CButton* button) {
   const ButtonServices& services = ButtonServicesGet();
   int x = button->currentX;
@@ -189,7 +212,12 @@ CButton::CButton(const char* normalImage, const char* hoverImage, const char* pr
 
 CButton::~CButton() {
   BehaviourDetach(this);
+  // NOTE: a picture kept between frames would go on showing a button that is gone (the buttons
+  // of a popped screen): its place gets the background back, and the buttons that shared it are
+  // drawn again.
+  const bool repainted = RestoreDrawn(this);
   Unlink(this);
+  if (repainted) ButtonsRedrawAll();
   --g_buttons.count;
   ++g_buttons.destroyCount;
   if (g_buttons.hover == this) g_buttons.hover = nullptr;
@@ -428,7 +456,6 @@ void ButtonsDraw() {
   // new one (the ring of a hover image after the pointer has left, a button just hidden or
   // moved, as the timer bar is): the background goes back under it and every button is drawn
   // again over that, in list order, so the panels and captions there come back too.
-  const ButtonServices& services = ButtonServicesGet();
   bool repainted = false;
   for (CButton* button = g_buttons.first; button; button = button->next) {
     const bool imageShown = button->drawnWidth > 0;
@@ -442,20 +469,7 @@ void ButtonsDraw() {
     const bool restyled =
         button->redraw && (button->state != button->drawnState || moved || button->restyled);
     if (button->visible && !restyled) continue;
-    if (services.restoreBackground) {
-      if (imageShown) {
-        services.restoreBackground(button->drawnX, button->drawnY, button->drawnWidth,
-                                   button->drawnHeight);
-      }
-      if (captionShown) {
-        services.restoreBackground(button->captionLeft, button->captionTop,
-                                   button->captionRight - button->captionLeft,
-                                   button->captionBottom - button->captionTop);
-      }
-    }
-    button->drawnWidth = 0;
-    button->captionLeft = button->captionRight = 0;
-    repainted = true;
+    repainted |= RestoreDrawn(button);
   }
   if (repainted) ButtonsRedrawAll();
   for (CButton* button = g_buttons.first; button; button = button->next) {
@@ -470,6 +484,20 @@ void ButtonsDraw() {
 
 void ButtonsRedrawAll() {
   for (CButton* button = g_buttons.first; button; button = button->next) button->redraw = true;
+}
+
+void ButtonsRedrawWithin(int left, int top, int right, int bottom) {
+  auto meets = [&](int l, int t, int r, int b) {
+    return l < r && t < b && l < right && r > left && t < bottom && b > top;
+  };
+  for (CButton* button = g_buttons.first; button; button = button->next) {
+    if (meets(button->drawnX, button->drawnY, button->drawnX + button->drawnWidth,
+              button->drawnY + button->drawnHeight) ||
+        meets(button->captionLeft, button->captionTop, button->captionRight,
+              button->captionBottom)) {
+      button->redraw = true;
+    }
+  }
 }
 
 void ButtonsPushLayer() {

@@ -4,7 +4,7 @@
 //   ButtonFind        first top-layer button with an id
 //   ButtonsUpdate     pointer handling once per frame: states, sounds, events for the handler
 //   ButtonsDraw       draws every button whose redraw flag is set, list order (later on top)
-//   ButtonsRedrawAll, ButtonsPushLayer, ButtonsPopLayer, ButtonHandlerSet/Get, SlideOffsetSet,
+//   ButtonsRedrawAll, ButtonsRedrawWithin, ButtonsPushLayer, ButtonsPopLayer, ButtonHandlerSet/Get, SlideOffsetSet,
 //   ButtonsDestroyAll, ButtonsFirst/ButtonsLast (walk the list through each button's next/previous)
 // Images, fonts, drawing and sounds are reached through gui/button_services.h.
 #pragma once
@@ -134,6 +134,10 @@ CButton* ButtonFind(int id);  // first button of layer depth 0 with this id, or 
 void ButtonsUpdate(int pointerX, int pointerY, bool leftDown, uint32_t frameMs);
 void ButtonsDraw();
 void ButtonsRedrawAll();
+// Marks the buttons whose last draw reached into the rectangle (right and bottom outside it), for
+// a screen that painted over it: the others keep what they drew (a caption drawn again over
+// itself on a picture kept between frames would thicken).
+void ButtonsRedrawWithin(int left, int top, int right, int bottom);
 void ButtonsPushLayer();
 void ButtonsPopLayer();
 void ButtonHandlerSet(ButtonHandler handler);

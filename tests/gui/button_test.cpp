@@ -295,6 +295,46 @@ TEST_F(ButtonTest, ACaptionAloneIsRepaintedAndAShownButtonIsDrawn) {
             world.log);
 }
 
+// A drawn button that goes (a popped screen's) has its place repainted at once and the others
+// drawn again over it; one never drawn asks for nothing.
+TEST_F(ButtonTest, ADrawnButtonThatGoesHasItsPlaceRepainted) {
+  CButton* stays = Make(1, "n", "h", "p", 0, 0);
+  CButton* goes = new CButton("n", nullptr, nullptr, 100, 100, "Play", "arial", 20);
+  ButtonsDraw();
+  world.log.clear();
+  delete goes;
+  EXPECT_EQ((Log{"restore 100,100 100x40", "restore 124,98 53x45"}), world.log);
+  world.log.clear();
+  ButtonsDraw();
+  EXPECT_EQ(Log{"image n 0,0 FFFFFFFF"}, world.log);
+  world.log.clear();
+  delete new CButton("n", nullptr, nullptr, 100, 100, "Play", "arial", 20);
+  ButtonsDraw();
+  EXPECT_EQ(Log{}, world.log);
+  (void)stays;
+}
+
+// A screen that painted over a rectangle has the buttons drawn there drawn again, no others.
+TEST_F(ButtonTest, RedrawWithinMarksTheButtonsThatReachIntoTheRectangle) {
+  Make(1, "n", "h", "p", 0, 0);    // 0..100 x 0..40
+  Make(2, "n", "h", "p", 300, 0);  // 300..400
+  new CButton(nullptr, nullptr, nullptr, 600, 300, "Play", "arial", 20);  // caption 588..641
+  ButtonsDraw();
+  world.log.clear();
+  ButtonsRedrawWithin(100, 0, 300, 600);  // touches neither image: right and bottom are outside
+  ButtonsDraw();
+  EXPECT_EQ(Log{}, world.log);
+  ButtonsRedrawWithin(99, 39, 301, 41);
+  ButtonsDraw();
+  EXPECT_EQ((Log{"image n 0,0 FFFFFFFF", "image n 300,0 FFFFFFFF"}), world.log);
+  world.log.clear();
+  ButtonsRedrawWithin(640, 320, 700, 330);
+  ButtonsDraw();
+  EXPECT_EQ((Log{"text Play 601,291 box 0 0 0 88000000 centre",
+                 "text Play 600,290 box 0 0 0 00FFFFFF centre"}),
+            world.log);
+}
+
 TEST_F(ButtonTest, TextAnchorBoxAndShadow) {
   struct Case {
     const char* name;
