@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The desktop files and the Debian package, checked by the desktop's own validators.
-# Usage: desktop_check.sh files BUILD EXE SOURCE   menu entry, software centre data, icons, manual
+# Usage: desktop_check.sh files BUILD EXE SOURCE SCREENSHOTS
+#                                   menu entry, software centre data, icons, manual; SCREENSHOTS
+#                                   the name=shot pairs the screenshots target makes
 #        desktop_check.sh deb BUILD SOURCE         make-deb from the built tree, then lintian
 set -euo pipefail
 mode=$1
@@ -13,6 +15,30 @@ if [ "$mode" = files ]; then
   source_dir=$4
   desktop-file-validate "$build/desktop/$id.desktop"
   appstreamcli validate --no-net --explain "$build/desktop/$id.metainfo.xml"
+  # Every catalog of the game translates every text of the menu entry and the metainfo (but the
+  # name), and the built files carry each language.
+  texts="$build/desktop_check_texts.pot"
+  xgettext --omit-header -o - "$build/desktop/templates/$id.desktop" \
+    "$build/desktop/templates/$id.metainfo.xml" | msggrep -v -K -E -e '^Tumbrix 2$' -o "$texts"
+  for catalog in "$source_dir"/data/i18n/*.po; do
+    language=$(basename "$catalog" .po)
+    report=$(msgcmp "$catalog" "$texts" 2>&1) ||
+      fail "data/i18n/$language.po lacks texts of the menu entry or the metainfo:" \
+           "$(echo "$report" | grep -v 'this message is not used')"
+    for key in GenericName Comment Keywords; do
+      grep -q "^$key\[$language\]=" "$build/desktop/$id.desktop" ||
+        fail "the menu entry has no $key[$language]"
+    done
+    grep -q "<summary xml:lang=\"$language\">" "$build/desktop/$id.metainfo.xml" ||
+      fail "the metainfo has no summary in $language"
+  done
+  rm -f "$texts"
+  # The metainfo's screenshots are the ones the screenshots target makes from the review shots.
+  made=$(echo "$5" | tr ';' '\n' | sed 's/=.*//' | sort)
+  listed=$(grep -o 'screenshots/[a-z_]*\.png' "$build/desktop/$id.metainfo.xml" |
+           sed 's|screenshots/||; s|\.png||' | sort)
+  [ -n "$listed" ] && [ "$made" = "$listed" ] ||
+    fail "the metainfo's screenshots ($listed) are not the ones made ($made)"
   for size in 16 22 24 32 48 64 128 256 512; do
     icon="$build/icons/hicolor/${size}x${size}/apps/$id.png"
     [ -f "$icon" ] || fail "missing $icon"

@@ -4,7 +4,7 @@
 # (MODE=write). A picture that changed, appeared or went away fails the check; the list it found
 # is left in ACTUAL for a look with diff.
 #
-# cmake -DMODE=check|write -DLIST=... -DACTUAL=... -DSHOTS=... -DMENUS_TEST=... -DFLOW_TEST=...
+# cmake -DMODE=check|write|screenshots -DLIST=... -DACTUAL=... -DSHOTS=... -DMENUS_TEST=... -DFLOW_TEST=...
 #       -P review_shots.cmake
 cmake_policy(SET CMP0057 NEW)  # if(IN_LIST)
 foreach(variable MODE LIST ACTUAL SHOTS MENUS_TEST FLOW_TEST)
@@ -26,6 +26,20 @@ foreach(run "${MENUS_TEST};--gtest_filter=*ShotOfEveryScreen*"
     message(FATAL_ERROR "making the shots failed (${run}):\n${output}")
   endif()
 endforeach()
+
+# MODE=screenshots: the software centre's screenshots, copied from the shots just made
+# (-DSCREENSHOTS=name=shot;... -DSCREENSHOT_DIR=...).
+if(MODE STREQUAL "screenshots")
+  file(REMOVE_RECURSE "${SCREENSHOT_DIR}")
+  file(MAKE_DIRECTORY "${SCREENSHOT_DIR}")
+  foreach(pair ${SCREENSHOTS})
+    string(REPLACE "=" ";" pair "${pair}")
+    list(GET pair 0 name)
+    list(GET pair 1 shot)
+    file(COPY_FILE "${SHOTS}/${shot}" "${SCREENSHOT_DIR}/${name}.png")
+  endforeach()
+  return()
+endif()
 
 file(GLOB_RECURSE pictures RELATIVE "${SHOTS}" "${SHOTS}/*.png")
 list(SORT pictures)
