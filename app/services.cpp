@@ -55,6 +55,14 @@ std::string DumpCursor() {
   return std::string("{\"system\": ") + (WindowSystemPointerShown() ? "true" : "false") +
          ", \"game\": " + (g_services.gameCursorDrawn ? "true" : "false") + "}";
 }
+std::string g_background;  // the screen's own name for it; the file may be a language's variant
+// The pictures with words in the current language: the registry's images at once, and the
+// background the screen set.
+void ApplyLanguagePictures() {
+  const I18nLanguage language = I18nCurrentLanguage();
+  BitmapSetVariant(language == I18N_ENGLISH ? "" : I18nLanguageCode(language));
+  if (!g_background.empty()) GfxSetBackground(BitmapVariantPath(g_background.c_str()).c_str());
+}
 }  // namespace
 
 AppSettings& AppSettingsGet() { return g_services.settings; }
@@ -85,6 +93,7 @@ void ServicesLoadSettings() {
   VolumeLoad();
   // Before any layout or level name is read: they are read in the player's language.
   I18nSetLanguage(I18nLanguageForChoice(ServicesLanguageChoice().c_str()));
+  ApplyLanguagePictures();
   FontSetExtendedAlphabet(I18nCurrentLanguage() != I18N_ENGLISH);
   LogSetTranslation(I18nTextUtf8);  // the desktop's message boxes take UTF-8
 }
@@ -102,6 +111,7 @@ void ServicesSetLanguageChoice(const char* choice) {
   // Sheets made for English lack the accented letters; the fonts are made again when that changes.
   if (FontSetExtendedAlphabet(I18nCurrentLanguage() != I18N_ENGLISH)) FontReloadAll();
   LayoutRetranslate();
+  ApplyLanguagePictures();
   if (GameRegistered().languageChanged != nullptr) GameRegistered().languageChanged();
   GfxMarkDirty();
 }
@@ -188,7 +198,11 @@ const uint32_t* ServicesPresentedPixels() { return GfxPresentedPixels(); }
 
 bool ServicesLayoutLoad(const char* path) { return LayoutLoad(path); }
 void ServicesLayoutUnload(const char* path) { LayoutUnload(path); }
-void ServicesSetBackground(const char* path) { GfxSetBackground(path); }
+
+void ServicesSetBackground(const char* path) {
+  g_background = path ? path : "";
+  GfxSetBackground(path ? BitmapVariantPath(path).c_str() : path);
+}
 
 void ServicesDestroyButtons() { ButtonsDestroyAll(); }
 void ServicesDestroyGameApp() {

@@ -1,10 +1,12 @@
 // Bitmap registry: an intrusive doubly linked list of registered image files, newest at the head.
-// Depends on: graphics/gfx.h (loading and freeing images), platform/files.h (folder listing).
+// Depends on: graphics/gfx.h (loading and freeing images), platform/files.h (folder listing, the
+// test for a variant's file).
 #include "graphics/bitmap.h"
 
 #include <cstdlib>  // malloc, free
 #include <cstring>  // strlen, strrchr, strstr, memcpy
 #include <string>
+#include <unordered_map>
 
 #include "graphics/gfx.h"
 #include "platform/files.h"
@@ -13,6 +15,9 @@ namespace {
 
 struct RegistryState {
   BitmapEntry* head = nullptr;
+  std::string variant;  // a language code, or empty
+  // The file each entry's image came from where that is not its own path (a variant).
+  std::unordered_map<const BitmapEntry*, std::string> loadedFrom;
 };
 RegistryState g_bitmaps;
 
@@ -36,9 +41,66 @@ char* CopyText(const char* text) {
   return copy;
 }
 
+bool VariantCodeValid(const char* code) {
+  if (code == nullptr || code[0] == '\0' || std::strlen(code) > 16) return false;
+  for (const char* c = code; *c; ++c) {
+    const bool letter = (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z');
+    if (!letter && !(*c >= '0' && *c <= '9') && *c != '_') return false;
+  }
+  return true;
+}
+
+// The image of a registered path: its variant's when there is one that loads, else its own.
+// `source` gets the file it came from.
+GfxImage* LoadImageOf(const char* path, std::string* source) {
+  *source = BitmapVariantPath(path);
+  if (*source != path) {
+    if (GfxImage* image = GfxLoadImage(source->c_str())) return image;
+    *source = path;
+  }
+  return GfxLoadImage(path);
+}
+
+void NoteSource(const BitmapEntry* entry, const std::string& source) {
+  if (source == entry->path) {
+    g_bitmaps.loadedFrom.erase(entry);
+  } else {
+    g_bitmaps.loadedFrom[entry] = source;
+  }
+}
+
 }  // namespace
 
 BitmapEntry* BitmapListHead() { return g_bitmaps.head; }
+
+std::string BitmapVariantPath(const char* path) {
+  if (path == nullptr) return std::string();
+  if (g_bitmaps.variant.empty() || std::strlen(path) < 4 ||
+      !EqualIgnoringCase("art", path, 3) || (path[3] != '\\' && path[3] != '/')) {
+    return path;
+  }
+  std::string variant = std::string(path, 4) + g_bitmaps.variant + path[3] + (path + 4);
+  return FileIsReadable(variant.c_str()) ? variant : std::string(path);
+}
+
+void BitmapSetVariant(const char* code) {
+  const std::string variant = VariantCodeValid(code) ? code : "";
+  if (variant == g_bitmaps.variant) return;
+  g_bitmaps.variant = variant;
+  for (BitmapEntry* entry = g_bitmaps.head; entry; entry = entry->next) {
+    if (entry->image == nullptr) continue;  // no renderer holds it: the next reload picks
+    auto from = g_bitmaps.loadedFrom.find(entry);
+    const std::string now = from != g_bitmaps.loadedFrom.end() ? from->second : entry->path;
+    if (BitmapVariantPath(entry->path) == now) continue;
+    std::string source;
+    GfxImage* image = LoadImageOf(entry->path, &source);
+    if (image == nullptr) continue;  // keeps the picture it has
+    GfxFreeImage(entry->image);
+    entry->image = image;
+    NoteSource(entry, source);
+    entry->hasAlpha = GfxImageHasAlpha(image) ? 1 : 0;
+  }
+}
 
 BitmapEntry* BitmapFind(const char* name) {
   if (name == nullptr) return nullptr;
@@ -60,7 +122,8 @@ BitmapEntry* BitmapAdd(const char* path) {
     ++existing->referenceCount;
     return existing;
   }
-  GfxImage* image = GfxLoadImage(path);
+  std::string source;
+  GfxImage* image = LoadImageOf(path, &source);
   if (image == nullptr) return nullptr;
   BitmapEntry* entry = static_cast<BitmapEntry*>(std::malloc(sizeof(BitmapEntry)));
   char* copy = CopyText(path);
@@ -78,6 +141,7 @@ BitmapEntry* BitmapAdd(const char* path) {
   entry->hasAlpha = GfxImageHasAlpha(image) ? 1 : 0;
   if (g_bitmaps.head != nullptr) g_bitmaps.head->previous = entry;
   g_bitmaps.head = entry;
+  NoteSource(entry, source);
   return entry;
 }
 
@@ -108,6 +172,7 @@ void BitmapRelease(BitmapEntry* entry) {
   if (entry == nullptr) return;
   if (--entry->referenceCount >= 1) return;
   if (entry->image != nullptr) GfxFreeImage(entry->image);
+  g_bitmaps.loadedFrom.erase(entry);
   std::free(entry->path);
   if (entry == g_bitmaps.head) g_bitmaps.head = entry->next;
   if (entry->previous != nullptr) entry->previous->next = entry->next;
@@ -130,7 +195,10 @@ void BitmapUnloadImages() {
 
 void BitmapReloadImages() {
   for (BitmapEntry* entry = g_bitmaps.head; entry; entry = entry->next) {
-    if (entry->image == nullptr) entry->image = GfxLoadImage(entry->path);
+    if (entry->image != nullptr) continue;
+    std::string source;
+    entry->image = LoadImageOf(entry->path, &source);
+    if (entry->image != nullptr) NoteSource(entry, source);
   }
 }
 

@@ -3,11 +3,18 @@
 // behind it is released and reloaded across renderer changes: callers read entry->image each time
 // they draw.
 //
+// Language variants: with a variant set (a language code, "de"), the image of an entry registered
+// as art\<rest> is loaded from art\de\<rest> when that file is there, and from its own path
+// otherwise; setting another variant reloads the images at once, behind the same handles, so
+// every name stays valid and a picture with words speaks the player's language.
+//
 //   BitmapFind BitmapAdd BitmapScanFolder BitmapRelease BitmapReleaseAll
 //   BitmapUnloadImages BitmapReloadImages BitmapListHead; CBitmapManager
+//   BitmapSetVariant BitmapVariantPath
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 struct GfxImage;
 
@@ -28,6 +35,11 @@ void BitmapReleaseAll();
 void BitmapUnloadImages();  // every renderer shutdown
 void BitmapReloadImages();  // every renderer start
 BitmapEntry* BitmapListHead();  // newest entry (tests, tools)
+// "" or null: no variant. A code with anything but letters, digits and '_' is taken as none.
+void BitmapSetVariant(const char* code);
+// The file a path under art\ (or art/) is read from under the current variant: the variant's
+// file when it is there, the path itself otherwise.
+std::string BitmapVariantPath(const char* path);
 
 // The registry's lifetime object: the scan of art\autobitmaps\ at construction, everything
 // released at destruction.

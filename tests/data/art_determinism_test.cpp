@@ -14,20 +14,41 @@ struct Job {
   const char* tool;
   const char* source;
   const char* gameFolder;  // where the build wrote the same job's files
+  bool words;              // also draws the pictures with words in a language ("de" here)
 };
 
 const Job kJobs[] = {
-    {ART_UI_TOOL, "tiles.txt", "art/autobitmaps"},
-    {ART_BUTTONS_TOOL, "buttons.txt", "art/autobitmaps"},
-    {ART_SOUNDS_TOOL, "sounds.txt", "sound/autosounds"},
+    {ART_UI_TOOL, "tiles.txt", "art/autobitmaps", true},
+    {ART_BUTTONS_TOOL, "buttons.txt", "art/autobitmaps", false},
+    {ART_SOUNDS_TOOL, "sounds.txt", "sound/autosounds", false},
 };
+
+// Every file of `made` against the same name in a second run's folder and in the game folder's.
+size_t CompareFolder(const std::string& made, const std::string& again, const std::string& game) {
+  size_t compared = 0;
+  for (const FolderEntry& entry : FolderList(made.c_str())) {
+    if (entry.isFolder || entry.name == "sheet.png") continue;
+    std::vector<uint8_t> a, b, built;
+    EXPECT_TRUE(FileReadAll((made + "/" + entry.name).c_str(), a));
+    EXPECT_TRUE(FileReadAll((again + "/" + entry.name).c_str(), b)) << entry.name;
+    EXPECT_TRUE(FileReadAll((game + "/" + entry.name).c_str(), built)) << entry.name;
+    EXPECT_TRUE(a == b) << entry.name << " differs between two runs";
+    EXPECT_TRUE(a == built) << entry.name << " differs from the game folder's";
+    ++compared;
+  }
+  return compared;
+}
 
 std::string RunJob(const Job& job, int run) {
   std::string folder = std::string(VEXEL_BINARY_DIR) + "/tests/data/determinism_" +
                        std::to_string(run) + "_" + job.source;
   std::string command = "rm -rf '" + folder + "' && mkdir -p '" + folder + "' && '" + job.tool +
                         "' '" + VEXEL_SOURCE_DIR + "/data/art/" + job.source + "' '" + folder +
-                        "' '" + folder + "/sheet.png' > /dev/null";
+                        "' '" + folder + "/sheet.png'" +
+                        (job.words ? " '" + std::string(VEXEL_GAME_DIR) + "/locale' '" + folder +
+                                         "/art' de"
+                                   : std::string()) +
+                        " > /dev/null";
   EXPECT_EQ(std::system(command.c_str()), 0) << command;
   return folder;
 }
@@ -36,20 +57,13 @@ TEST(ArtDeterminism, TwoRunsAndTheGameFolderHoldTheSameBytes) {
   for (const Job& job : kJobs) {
     SCOPED_TRACE(job.tool);
     std::string first = RunJob(job, 1), second = RunJob(job, 2);
-    size_t compared = 0;
-    for (const FolderEntry& entry : FolderList(first.c_str())) {
-      if (entry.isFolder || entry.name == "sheet.png") continue;
-      std::vector<uint8_t> a, b, game;
-      ASSERT_TRUE(FileReadAll((first + "/" + entry.name).c_str(), a));
-      ASSERT_TRUE(FileReadAll((second + "/" + entry.name).c_str(), b)) << entry.name;
-      ASSERT_TRUE(FileReadAll(
-          (std::string(VEXEL_GAME_DIR) + "/" + job.gameFolder + "/" + entry.name).c_str(), game))
-          << entry.name;
-      EXPECT_TRUE(a == b) << entry.name << " differs between two runs";
-      EXPECT_TRUE(a == game) << entry.name << " differs from the game folder's";
-      ++compared;
+    EXPECT_GT(CompareFolder(first, second, std::string(VEXEL_GAME_DIR) + "/" + job.gameFolder),
+              10u);
+    if (job.words) {
+      const std::string words = "/art/de/autobitmaps";
+      EXPECT_GT(CompareFolder(first + words, second + words, std::string(VEXEL_GAME_DIR) + words),
+                5u);
     }
-    EXPECT_GT(compared, 10u);
   }
 }
 

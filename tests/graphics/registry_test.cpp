@@ -1,5 +1,5 @@
 // Bitmap registry: the scan's registration rules, lookups by full path and bare name, reference
-// counts, and images released and reloaded across renderer restarts.
+// counts, images released and reloaded across renderer restarts, and language variants.
 #include <gtest/gtest.h>
 
 #include "graphics/bitmap.h"
@@ -16,6 +16,7 @@ class Registry : public ::testing::Test {
     ASSERT_EQ(GfxInit(), 1);
   }
   void TearDown() override {
+    BitmapSetVariant(nullptr);
     BitmapReleaseAll();
     GfxShutdown();
   }
@@ -110,6 +111,42 @@ TEST_F(Registry, ImagesFollowTheRendererLife) {
   // A second start without a shutdown releases the first one's images itself.
   ASSERT_EQ(GfxInit(), 1);
   ASSERT_NE(entry->image, nullptr);
+}
+
+// A variant's file is loaded behind the same handle, at once and across a renderer restart; a
+// name without a variant keeps its own file, and a broken variant falls back to it.
+TEST_F(Registry, LanguageVariantsLoadBehindTheSameHandles) {
+  auto width = [](const BitmapEntry* entry) { return GfxImageWidth(entry->image); };
+  WriteBytes("art/autobitmaps/pop.bmp", ImageEncodeBmp24(MakePicture(2, 2, PatternColour)));
+  WriteBytes("art/autobitmaps/plain.bmp", ImageEncodeBmp24(MakePicture(2, 2, PatternColour)));
+  WriteBytes("art/autobitmaps/bad.bmp", ImageEncodeBmp24(MakePicture(2, 2, PatternColour)));
+  WriteBytes("art/de/autobitmaps/pop.bmp", ImageEncodeBmp24(MakePicture(3, 2, PatternColour)));
+  WriteBytes("art/de/autobitmaps/bad.bmp", {'B', 'M', 0});
+  WriteBytes("art/fr/autobitmaps/pop.bmp", ImageEncodeBmp24(MakePicture(4, 2, PatternColour)));
+  BitmapSetVariant("fr");  // before the scan: loaded from the variant straight away
+  BitmapScanFolder("art\\", "autobitmaps");
+  BitmapEntry* pop = BitmapFind("pop.bmp");
+  BitmapEntry* plain = BitmapFind("plain.bmp");
+  BitmapEntry* bad = BitmapFind("bad.bmp");
+  ASSERT_TRUE(pop && plain && bad);
+  EXPECT_EQ(width(pop), 4);
+  EXPECT_STREQ(pop->path, "art\\autobitmaps\\pop.bmp");
+  BitmapSetVariant("de");
+  EXPECT_EQ(BitmapFind("pop.bmp"), pop);
+  EXPECT_EQ(width(pop), 3);
+  EXPECT_EQ(width(plain), 2);
+  ASSERT_NE(bad->image, nullptr);
+  EXPECT_EQ(width(bad), 2);
+  GfxShutdown();
+  ASSERT_EQ(GfxInit(), 1);
+  EXPECT_EQ(width(pop), 3);
+  EXPECT_EQ(BitmapVariantPath("art/ui/title.jpg"), "art/ui/title.jpg");  // no such variant
+  EXPECT_EQ(BitmapVariantPath("art\\autobitmaps\\pop.bmp"), "art\\de\\autobitmaps\\pop.bmp");
+  for (const char* none : {"", "../fr", "de/..", static_cast<const char*>(nullptr)}) {
+    BitmapSetVariant("de");
+    BitmapSetVariant(none);
+    EXPECT_EQ(width(pop), 2) << (none ? none : "null");
+  }
 }
 
 TEST_F(Registry, EmptyOrMissingFolder) {

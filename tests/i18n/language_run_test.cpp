@@ -3,11 +3,13 @@
 // the completion page all come out translated; a missing or damaged catalog gives English and
 // the game plays on.
 #include <gtest/gtest.h>
+#include <png.h>
 #include <unistd.h>  // getpid
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "game/board.h"
 #include "app/harness_dump.h"
@@ -39,6 +41,24 @@ void WriteCraftedLevel(const fs::path& gameFolder) {
 bool Shows(const std::string& dump, const std::string& text) {
   return dump.find("\"text\": " + DumpQuote(text) + "\n") != std::string::npos ||
          dump.find("\"text\": " + DumpQuote(text) + "}") != std::string::npos;
+}
+
+// The pixels of a rectangle of a shot (RGB rows); empty when the file cannot be read.
+std::vector<uint8_t> ShotArea(const fs::path& path, int left, int top, int right, int bottom) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
+  image.format = PNG_FORMAT_RGB;
+  std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) || image.width != 800 ||
+      image.height != 600) {
+    png_image_free(&image);
+    return {};
+  }
+  std::vector<uint8_t> area;
+  for (int y = top; y < bottom; ++y)
+    area.insert(area.end(), rgb.begin() + (y * 800 + left) * 3, rgb.begin() + (y * 800 + right) * 3);
+  return area;
 }
 
 class LanguageRun : public testing::Test {
@@ -99,6 +119,69 @@ TEST_F(LanguageRun, EveryScreenOfAPlayedLevelSpeaksTheDesktopsLanguage) {
     EXPECT_TRUE(Shows(done, I18nText("Level Complete!")));
     GameEnvironmentSet("");
   }
+}
+
+// The pictures with words: the title's logo and the pop-ups shown on the introduction's second
+// page are drawn in each language, and differ from the English ones exactly where the words do.
+TEST_F(LanguageRun, PicturesWithWordsAreDrawnInEachLanguage) {
+  struct Area {
+    const char* shot;
+    const char* english;  // the words drawn there
+    int left, top, right, bottom;
+  };
+  const Area areas[] = {
+      {"title", "a puzzle of moods", 150, 262, 650, 308},
+      {"popups", "COMBO!", 150, 205, 290, 240},
+      {"popups", "CASCADE!", 150, 275, 290, 310},
+      {"popups", "ALL CLEAR!", 250, 328, 550, 368},
+  };
+  // The first run: the title, then the introduction, turned to its second page.
+  const std::string script = "wait 500\nshot " + (m_root / "title.png").string() +
+                             "\nwait 2800\n" + Click(400, 440) + "shot " +
+                             (m_root / "popups.png").string() + "\n";
+  std::vector<std::vector<uint8_t>> english;
+  for (int index = I18N_ENGLISH; index < I18N_LANGUAGE_COUNT; ++index) {
+    const I18nLanguage language = static_cast<I18nLanguage>(index);
+    SCOPED_TRACE(I18nLanguageCode(language));
+    RunFolderMake(m_root, RUN_FOLDER_FRESH_SAVES);
+    GameEnvironmentSet(std::string("LANGUAGE=") + I18nLanguageCode(language) + " LANG=C.UTF-8");
+    ASSERT_EQ(Run(script), 0) << m_errors;
+    ASSERT_TRUE(I18nSetLanguage(language));
+    for (size_t i = 0; i < sizeof areas / sizeof areas[0]; ++i) {
+      const Area& a = areas[i];
+      const std::vector<uint8_t> pixels =
+          ShotArea(m_root / (std::string(a.shot) + ".png"), a.left, a.top, a.right, a.bottom);
+      ASSERT_FALSE(pixels.empty()) << a.shot;
+      if (language == I18N_ENGLISH) {
+        english.push_back(pixels);
+        continue;
+      }
+      const bool sameWords = std::string(I18nText(a.english)) == a.english;
+      EXPECT_EQ(sameWords, pixels == english[i]) << a.english << " as " << I18nText(a.english);
+    }
+  }
+}
+
+// German chosen in the options over a French desktop gives, at once, the very picture of a run
+// that was German all along and took the same steps (the idle board's logo included).
+TEST_F(LanguageRun, ALanguageChosenInTheOptionsRedrawsItsPicturesAtOnce) {
+  const std::string toGerman = Click(54, 136) + Click(590, 409) + Click(590, 409) +
+                               Click(540, 445) + "wait 500\nshot " +
+                               (m_root / "after.png").string() + "\n";
+  std::vector<uint8_t> shots[2];
+  const char* desktops[2] = {"LANG=fr_FR.UTF-8", "LANG=de_DE.UTF-8"};  // auto, en, de for both
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(desktops[i]);
+    RunFolderMake(m_root, RUN_FOLDER_FRESH_SAVES);
+    ASSERT_EQ(Run("wait 3300\nquit\n"), 0) << m_errors;
+    GameEnvironmentSet(desktops[i]);
+    ASSERT_EQ(Run("wait 3300\n" + toGerman), 0) << m_errors;
+    shots[i] = ShotArea(m_root / "after.png", 0, 0, 800, 600);
+    ASSERT_FALSE(shots[i].empty());
+    EXPECT_NE(ReadText(m_root / "config/tumbrix2/settings.ini").find("language=de"),
+              std::string::npos);
+  }
+  EXPECT_TRUE(shots[0] == shots[1]);
 }
 
 TEST_F(LanguageRun, AMissingOrDamagedCatalogGivesEnglish) {

@@ -1,7 +1,10 @@
 // Shared pieces of the art generators. Depends on: cairo (drawing, PNG sheets), the image writers.
 #include "art_common.h"
 
+#include <sys/stat.h>  // mkdir
+
 #include <algorithm>  // std::max, std::min
+#include <cerrno>
 #include <cmath>      // std::lround
 #include <cstdio>     // fprintf
 #include <fstream>
@@ -360,4 +363,12 @@ bool ParseSize(const std::string& text, int& width, int& height) {
     return false;
   }
   return width >= 1 && width <= 1024 && height >= 1 && height <= 1024;
+}
+
+bool ArtMakeFolders(const std::string& folder) {
+  for (size_t slash = 1; slash <= folder.size(); ++slash) {
+    if (slash != folder.size() && folder[slash] != '/') continue;
+    if (mkdir(folder.substr(0, slash).c_str(), 0755) != 0 && errno != EEXIST) return false;
+  }
+  return true;
 }

@@ -92,6 +92,9 @@ void ArtPreview(ArtOutput& out, const std::string& name, const ImagePixels& imag
 // way the colour-keyed renderer shows it, with its name.
 bool ArtWriteSheet(const ArtOutput& out, const std::string& title, const std::string& pngPath);
 
+// Makes the folder and every missing folder above it; false when one cannot be made.
+bool ArtMakeFolders(const std::string& folder);
+
 // Rows of whitespace-separated words; blank lines and lines starting with '#' are skipped.
 bool ReadTable(const std::string& path, std::vector<std::vector<std::string>>& rows);
 // Parses "WxH"; false when malformed or outside 1 to 1024.

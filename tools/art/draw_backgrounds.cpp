@@ -4,7 +4,9 @@
 // It frames the board and carries three HUD panels for the main layout's fields and buttons:
 //   left (8, 37)-(100, 485), right (700, 37)-(792, 485), bottom (8, 493)-(792, 592).
 // The title picture is opaque; its band (40, 498)-(760, 574) sits under the hint text.
-// Usage: art_backgrounds TILES.txt OUTFOLDER SHEET.png
+// The title picture, which carries the logo, is drawn again for every language given, from its
+// catalog, as VARIANTS/<code>/ui/title.jpg.
+// Usage: art_backgrounds TILES.txt OUTFOLDER SHEET.png LOCALE VARIANTS [CODE...]
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "art_common.h"
+#include "art_words.h"
 #include "logo_paint.h"
 #include "tile_paint.h"
 
@@ -135,7 +138,7 @@ ImagePixels MainPicture(const std::vector<TileStyle>& styles) {
   return image;
 }
 
-ImagePixels TitlePicture(const std::vector<TileStyle>& styles) {
+ImagePixels TitlePicture(const std::vector<TileStyle>& styles, const char* subtitle) {
   Canvas canvas = CanvasCreate(800, 600);
   cairo_t* cr = canvas.cr;
   GradientDraw(cr, cairo_pattern_create_linear(0, 0, 0, 600),
@@ -159,7 +162,7 @@ ImagePixels TitlePicture(const std::vector<TileStyle>& styles) {
   cairo_save(cr);
   cairo_translate(cr, 400 - kLogoWidth * 1.45 / 2, 200 - kLogoHeight * 1.45 / 2);
   cairo_scale(cr, 1.45, 1.45);
-  LogoPaint(cr, styles, false);
+  LogoPaint(cr, styles, false, subtitle);
   cairo_restore(cr);
   // The band under the hint text.
   RoundedRect(cr, 40, 498, 720, 76, 16);
@@ -195,7 +198,7 @@ ImagePixels GamePreview(const std::vector<TileStyle>& styles, const ImagePixels&
   }
   cairo_save(cr);
   cairo_translate(cr, kBoardLeft + (576 - kLogoWidth) / 2, kBoardTop + (432 - kLogoHeight) / 2);
-  LogoPaint(cr, styles, false);
+  LogoPaint(cr, styles, false, "a puzzle of moods");
   cairo_restore(cr);
   cairo_surface_t* over = SurfaceFromPixels(picture);
   cairo_set_source_surface(cr, over, 0, 0);
@@ -207,18 +210,27 @@ ImagePixels GamePreview(const std::vector<TileStyle>& styles, const ImagePixels&
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: art_backgrounds TILES.txt OUTFOLDER SHEET.png\n");
+  if (argc < 6) {
+    std::fprintf(stderr,
+                 "usage: art_backgrounds TILES.txt OUTFOLDER SHEET.png LOCALE VARIANTS [CODE...]\n");
     return 2;
   }
   std::vector<TileStyle> styles;
   if (!TileStylesRead(argv[1], styles) || styles.size() < 7) return 1;
   ArtOutput out;
   out.folder = argv[2];
-  ArtSaveJpeg(out, "title.jpg", TitlePicture(styles), 92);
+  ArtSaveJpeg(out, "title.jpg", TitlePicture(styles, "a puzzle of moods"), 92);
   ImagePixels mainPicture = MainPicture(styles);
   ArtSaveJpeg(out, "main.jpg", mainPicture, 92);
   ArtPreview(out, "preview: idle board under main.jpg", GamePreview(styles, mainPicture));
-  ArtWriteSheet(out, "Backgrounds", argv[3]);
-  return out.failed ? 1 : 0;
+  bool failed = !ArtWriteSheet(out, "Backgrounds", argv[3]) || out.failed;
+  // The title carries the logo's subtitle: once more in each language given.
+  for (int i = 6; i < argc; ++i) {
+    ArtOutput language;
+    language.folder = std::string(argv[5]) + "/" + argv[i] + "/ui";
+    if (!ArtWordsLanguage(argv[4], argv[i]) || !ArtMakeFolders(language.folder)) return 1;
+    ArtSaveJpeg(language, "title.jpg", TitlePicture(styles, ArtWord("a puzzle of moods")), 92);
+    failed = failed || language.failed;
+  }
+  return failed ? 1 : 0;
 }

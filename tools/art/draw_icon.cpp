@@ -4,9 +4,7 @@
 // FOLDER/scalable/apps/ID.svg and the one-colour FOLDER/symbolic/apps/ID-symbolic.svg.
 // Usage: art_icon TILES.txt ICON.ico [HICOLOR_FOLDER ID]
 #include <cairo-svg.h>
-#include <sys/stat.h>  // mkdir
 
-#include <cerrno>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -16,20 +14,12 @@
 #include "tile_paint.h"
 
 namespace {
-bool MakeFolders(const std::string& folder) {
-  for (size_t slash = 1; slash <= folder.size(); ++slash) {
-    if (slash != folder.size() && folder[slash] != '/') continue;
-    if (mkdir(folder.substr(0, slash).c_str(), 0755) != 0 && errno != EEXIST) return false;
-  }
-  return true;
-}
-
 // Each size is painted at its own size (not scaled down from a big one), so the small ones stay
 // sharp.
 bool WriteThemeIcons(const TileStyle& style, const std::string& folder, const std::string& id) {
   for (int size : {16, 22, 24, 32, 48, 64, 128, 256, 512}) {
     std::string apps = folder + "/" + std::to_string(size) + "x" + std::to_string(size) + "/apps";
-    if (!MakeFolders(apps)) return false;
+    if (!ArtMakeFolders(apps)) return false;
     Canvas canvas = CanvasCreate(size, size);
     TilePaint(canvas.cr, style, size);
     std::string path = apps + "/" + id + ".png";
@@ -46,7 +36,7 @@ bool WriteThemeIcons(const TileStyle& style, const std::string& folder, const st
 // The vector icons: the tile's own paths, drawn into an SVG document of SIZE x SIZE units.
 bool WriteSvgIcon(const std::string& folder, const std::string& path, int size,
                   const std::function<void(cairo_t*)>& paint) {
-  if (!MakeFolders(folder)) return false;
+  if (!ArtMakeFolders(folder)) return false;
   cairo_surface_t* surface = cairo_svg_surface_create(path.c_str(), size, size);
   cairo_svg_surface_restrict_to_version(surface, CAIRO_SVG_VERSION_1_1);
   cairo_t* cr = cairo_create(surface);

@@ -1,21 +1,25 @@
 // Game interface image generator: score pop-ups, gravity indicators, the logo halves (blended
 // and colour-keyed), the cursor, the nine menu panel pieces, the award medals and the timer.
-// Usage: art_ui TILES.txt OUTFOLDER SHEET.png
+// The pictures with words (pop-ups, logo, timer frame) are drawn again for every language given,
+// from its catalog, into VARIANTS/<code>/autobitmaps/ (the registry loads them in its place).
+// Usage: art_ui TILES.txt OUTFOLDER SHEET.png LOCALE VARIANTS [CODE...]
 #include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "art_common.h"
+#include "art_words.h"
 #include "logo_paint.h"
 #include "tile_paint.h"
 
 namespace {
 
+// A longer word is drawn smaller, so it keeps inside the picture with its outline and shadow.
 ImagePixels PopUp(const char* text, int width, int height, double size, Colour colour) {
   Canvas canvas = CanvasCreate(width, height);
-  FancyText(canvas.cr, text, size, width / 2.0, height / 2.0, ColourLighten(colour, 0.7), colour,
-            ColourDarken(colour, 0.7), 2.0, true);
+  FancyText(canvas.cr, text, FittedSize(canvas.cr, text, size, width - 10), width / 2.0,
+            height / 2.0, ColourLighten(colour, 0.7), colour, ColourDarken(colour, 0.7), 2.0, true);
   return CanvasTake(canvas);
 }
 
@@ -48,9 +52,10 @@ ImagePixels GravityBadge(double turn) {
 }
 
 // The logo cut into its two halves; the colour-keyed version gets a hard 0/255 edge.
-void Logo(const std::vector<TileStyle>& styles, bool keyed, ImagePixels& left, ImagePixels& right) {
+void Logo(const std::vector<TileStyle>& styles, bool keyed, const char* subtitle, ImagePixels& left,
+          ImagePixels& right) {
   Canvas canvas = CanvasCreate(kLogoWidth, kLogoHeight);
-  LogoPaint(canvas.cr, styles, keyed);
+  LogoPaint(canvas.cr, styles, keyed, subtitle);
   ImagePixels whole = CanvasTake(canvas);
   if (keyed) {
     for (uint32_t& p : whole.pixels) p = (p >> 24) > 127 ? (p | 0xFF000000u) : 0;
@@ -163,8 +168,9 @@ ImagePixels Medal(int n) {
 
 // The timer: a frame whose left cap hides the bar as it slides left (the bar moves up to 83
 // pixels), and the bar itself. Layout: bar at (frame x + 109, frame y + 6); the frame's button
-// comes after the bar's in the layout, so it is drawn over it.
-void Timer(ArtOutput& out) {
+// comes after the bar's in the layout, so it is drawn over it. The label fits between the clock
+// and the window.
+void Timer(ArtOutput& out, const char* label) {
   Canvas frame = CanvasCreate(200, 30);
   cairo_t* cr = frame.cr;
   RoundedRect(cr, 1, 1, 198, 28, 9);
@@ -185,8 +191,8 @@ void Timer(ArtOutput& out) {
   cairo_move_to(cr, 17, 15);
   cairo_line_to(cr, 21, 17);
   cairo_stroke(cr);
-  FancyText(cr, "TIME", 14, 60, 15, Colour{1, 1, 1}, Colour{0.8, 0.88, 1}, Colour{0.05, 0.05, 0.15},
-            1.5, false);
+  FancyText(cr, label, FittedSize(cr, label, 14, 64), 60, 15, Colour{1, 1, 1},
+            Colour{0.8, 0.88, 1}, Colour{0.05, 0.05, 0.15}, 1.5, false);
   // The window the bar shows through: x 109 to 191, y 6 to 23.
   cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
   cairo_rectangle(cr, 109, 6, 83, 18);
@@ -197,9 +203,11 @@ void Timer(ArtOutput& out) {
   cairo_set_line_width(cr, 1);
   cairo_stroke(cr);
   ArtSaveBmp(out, "timerframe.bmp", CanvasTake(frame));
+}
 
+void TimerBar(ArtOutput& out) {
   Canvas bar = CanvasCreate(83, 18);
-  cr = bar.cr;
+  cairo_t* cr = bar.cr;
   GradientDraw(cr, cairo_pattern_create_linear(0, 0, 83, 0),
                {{0, {0.9, 0.2, 0.2}}, {0.45, {1.0, 0.8, 0.2}}, {1, {0.3, 0.9, 0.4}}}, cairo_paint);
   GradientDraw(cr, cairo_pattern_create_linear(0, 0, 0, 18),
@@ -279,11 +287,26 @@ ImagePixels ProgressPiece(const char* top, const char* bottom) {
   cairo_fill(cr);
   return CanvasTake(canvas);
 }
+
+// Every picture that holds words, in the current language of ArtWord.
+void WordPictures(ArtOutput& out, const std::vector<TileStyle>& styles) {
+  ArtSaveBmp(out, "allclear.bmp", PopUp(ArtWord("ALL CLEAR!"), 256, 32, 26, ColourHex("FFD23F")));
+  ArtSaveBmp(out, "combo.bmp", PopUp(ArtWord("COMBO!"), 112, 30, 21, ColourHex("5BD0FF")));
+  ArtSaveBmp(out, "cascade.bmp", PopUp(ArtWord("CASCADE!"), 132, 30, 21, ColourHex("6BF07A")));
+  ImagePixels left, right;
+  Logo(styles, false, ArtWord("a puzzle of moods"), left, right);
+  ArtSaveBmp(out, "logoa.bmp", left);
+  ArtSaveBmp(out, "logob.bmp", right);
+  Logo(styles, true, ArtWord("a puzzle of moods"), left, right);
+  ArtSaveBmp(out, "logosa.bmp", left);
+  ArtSaveBmp(out, "logosb.bmp", right);
+  Timer(out, ArtWord("TIME"));
+}
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: art_ui TILES.txt OUTFOLDER SHEET.png\n");
+  if (argc < 6) {
+    std::fprintf(stderr, "usage: art_ui TILES.txt OUTFOLDER SHEET.png LOCALE VARIANTS [CODE...]\n");
     return 2;
   }
   std::vector<TileStyle> styles;
@@ -297,22 +320,14 @@ int main(int argc, char** argv) {
     std::string text = std::to_string(i * 100);
     ArtSaveBmp(out, text + ".bmp", PopUp(text.c_str(), 52, 26, 19, ColourHex(popColours[i - 1])));
   }
-  ArtSaveBmp(out, "allclear.bmp", PopUp("ALL CLEAR!", 256, 32, 26, ColourHex("FFD23F")));
-  ArtSaveBmp(out, "combo.bmp", PopUp("COMBO!", 112, 30, 21, ColourHex("5BD0FF")));
-  ArtSaveBmp(out, "cascade.bmp", PopUp("CASCADE!", 132, 30, 21, ColourHex("6BF07A")));
+  if (!ArtWordsLanguage(argv[4], "en")) return 1;
+  WordPictures(out, styles);
   const char* arrows[4] = {"downarrow.bmp", "leftarrow.bmp", "uparrow.bmp", "rightarrow.bmp"};
   for (int d = 0; d < 4; ++d) ArtSaveBmp(out, arrows[d], GravityBadge(d * 0.5));
-  ImagePixels left, right;
-  Logo(styles, false, left, right);
-  ArtSaveBmp(out, "logoa.bmp", left);
-  ArtSaveBmp(out, "logob.bmp", right);
-  Logo(styles, true, left, right);
-  ArtSaveBmp(out, "logosa.bmp", left);
-  ArtSaveBmp(out, "logosb.bmp", right);
   ArtSaveBmp(out, "mouse.bmp", Cursor());
   MenuPieces(out);
   for (int n = 1; n <= 9; ++n) ArtSaveBmp(out, "award" + std::to_string(n) + ".bmp", Medal(n));
-  Timer(out);
+  TimerBar(out);
   ArtSaveBmp(out, "boardcursor.bmp", BoardCursorFrame(48));
   ArtSaveBmp(out, "sboardcursor.bmp", BoardCursorFrame(36));
   ArtSaveBmp(out, "focusring.bmp", FocusRingPiece());
@@ -321,6 +336,13 @@ int main(int argc, char** argv) {
   ArtSaveBmp(out, "progressframe.bmp", ProgressFrame());
   ArtSaveBmp(out, "progressfill.bmp", ProgressPiece("7FE0FF", "3FA8E0"));
   ArtSaveBmp(out, "progressdone.bmp", ProgressPiece("FFE680", "F0B43C"));
-  ArtWriteSheet(out, "Interface", argv[3]);
-  return out.failed ? 1 : 0;
+  bool failed = !ArtWriteSheet(out, "Interface", argv[3]) || out.failed;
+  for (int i = 6; i < argc; ++i) {
+    ArtOutput language;
+    language.folder = std::string(argv[5]) + "/" + argv[i] + "/autobitmaps";
+    if (!ArtWordsLanguage(argv[4], argv[i]) || !ArtMakeFolders(language.folder)) return 1;
+    WordPictures(language, styles);
+    failed = failed || language.failed;
+  }
+  return failed ? 1 : 0;
 }

@@ -4,6 +4,18 @@
 
 #include <cmath>
 
+double FittedSize(cairo_t* cr, const char* text, double size, double width) {
+  cairo_save(cr);
+  cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+  cairo_set_font_size(cr, size);
+  cairo_text_extents_t extents;
+  cairo_text_extents(cr, text, &extents);
+  cairo_restore(cr);
+  // Text width grows with the size: one step down to the width, in half points.
+  if (extents.width <= width || extents.width <= 0) return size;
+  return std::floor(size * width / extents.width * 2) / 2;
+}
+
 // Bold text with a vertical gradient, a dark outline and a soft shadow: the pop-up look.
 void FancyText(cairo_t* cr, const char* text, double size, double cx, double cy, Colour top,
                Colour bottom, Colour outline, double outlineWidth, bool shadow) {
@@ -31,7 +43,7 @@ void FancyText(cairo_t* cr, const char* text, double size, double cx, double cy,
                {{0, top}, {1, bottom}}, cairo_fill);
 }
 
-void LogoPaint(cairo_t* cr, const std::vector<TileStyle>& styles, bool keyed) {
+void LogoPaint(cairo_t* cr, const std::vector<TileStyle>& styles, bool keyed, const char* subtitle) {
   const char* letters = "TUMBRIX";
   const char* colours[7] = {"FF8A1F", "F06AA8", "D22B3C", "3D7BF0", "46C25A", "8E5BE0", "FFD93D"};
   // Letter size chosen so the word ends before the tile at the right.
@@ -107,6 +119,7 @@ void LogoPaint(cairo_t* cr, const std::vector<TileStyle>& styles, bool keyed) {
   FancyText(cr, "2", 46, 422, 96, Colour{1, 1, 1}, Colour{0.75, 0.85, 1}, Colour{0.08, 0.06, 0.16},
             4, !keyed);
   // Subtitle ribbon.
-  FancyText(cr, "a puzzle of moods", 17, 224, 134, Colour{1, 1, 1}, Colour{0.85, 0.9, 1},
+  FancyText(cr, subtitle, FittedSize(cr, subtitle, 17, kLogoWidth - 24), 224, 134,
+            Colour{1, 1, 1}, Colour{0.85, 0.9, 1},
             Colour{0.08, 0.06, 0.16}, 3, !keyed);
 }
