@@ -76,24 +76,29 @@ bool HitTest(const CButton* button, int px, int py) {
 // Records the rectangle a caption drawn at this anchor (and its shadow) may reach, generously:
 // glyphs may stand out of their cells, and a wrapped caption has at most one line per word.
 void CaptionReach(CButton* button, int anchorX, int anchorY, int box) {
-  const int size = button->fontSize > 0 ? button->fontSize : 0;
-  const int margin = size / 2 + 2;
-  int left = anchorX, right = anchorX + button->textWidth;
-  int top = anchorY, bottom = anchorY + size;
+  // NOTE: 64-bit sums, clamped at the end: a damaged layout may give any size or place.
+  const long long size = button->fontSize > 0 ? button->fontSize : 0;
+  const long long margin = size / 2 + 2;
+  long long left = anchorX, right = static_cast<long long>(anchorX) + button->textWidth;
+  long long top = anchorY, bottom = anchorY + size;
   if (box > 0) {
-    int lines = 1;
+    long long lines = 1;
     for (char c : button->text) lines += (c == ' ' || c == '\n') ? 1 : 0;
     if (lines > 50) lines = 50;
-    const int block = lines * size;
+    const long long block = lines * size;
     left = anchorX - box / 2;
     right = anchorX + box / 2;
     top = anchorY - (block - size) / 2;
     bottom = top + block;
   }
-  button->captionLeft = left - margin;
-  button->captionTop = top - margin;
-  button->captionRight = right + 1 + margin;  // the shadow is one pixel right and down
-  button->captionBottom = bottom + 1 + margin;
+  const auto clamp = [](long long value) {
+    const long long reach = 1 << 24;
+    return static_cast<int>(value < -reach ? -reach : value > reach ? reach : value);
+  };
+  button->captionLeft = clamp(left - margin);
+  button->captionTop = clamp(top - margin);
+  button->captionRight = clamp(right + 1 + margin);  // the shadow is one pixel right and down
+  button->captionBottom = clamp(bottom + 1 + margin);
 }
 
 // Puts the background back under what the button's last draw reached, and forgets it; false
