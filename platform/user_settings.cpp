@@ -20,6 +20,9 @@ struct SettingsLine {
 };
 struct UserSettingsState {
   std::vector<SettingsLine> lines;
+  // A file that is there but was not read (too long, no permission, no regular file): it is
+  // never replaced by a file of this run's settings alone.
+  bool kept = false;
 };
 UserSettingsState g_settings;
 
@@ -75,8 +78,14 @@ bool UserSettingsLoad() {
   UserSettingsReset();
   std::string path = UserSettingsPath();
   std::vector<uint8_t> bytes;
+  if (path.empty()) return false;
   // NOTE: a longer file is refused by its size before any of it is read.
-  if (path.empty() || !FileReadAll(path.c_str(), bytes, kLargestFile)) return false;
+  int error = 0;
+  FileReadResult read = FileReadRegular(path.c_str(), bytes, &error, kLargestFile);
+  if (read != FILE_READ_OK) {
+    g_settings.kept = read != FILE_READ_MISSING;
+    return false;
+  }
   std::string text(bytes.begin(), bytes.end());
   size_t start = 0;
   while (start < text.size()) {
@@ -129,7 +138,7 @@ void UserSettingsSetInt(const char* key, int value) { UserSettingsSet(key, std::
 
 bool UserSettingsSave() {
   std::string path = UserSettingsPath();
-  if (path.empty() || !ConfigFolderMake()) return false;
+  if (path.empty() || g_settings.kept || !ConfigFolderMake()) return false;
   std::string text;
   for (const SettingsLine& line : g_settings.lines) text += line.text + "\n";
   return FileWriteAtomic(path.c_str(), text.data(), text.size());

@@ -2,7 +2,8 @@
 // $XDG_CONFIG_HOME/<program>/settings.ini (default ~/.config/<program>/), one `key=value` a line.
 // Blank lines and lines starting with # or ; are comments. Keys are letters, digits, '_', '-' and
 // '.'; the first line of a key counts. A missing, unreadable or damaged file (or value) gives
-// each caller its default; nothing of it is lost when the file is written again.
+// each caller its default; nothing of it is lost when the file is written again (one that is
+// there but cannot be read, or is longer than 1 MiB, is not written at all).
 //   UserSettingsLoad     reads the file (forgets what was set before)
 //   UserSettingsGet      the text of a key; false when the file has no such key
 //   UserSettingsGetInt   a key as a whole number within [low, high]; the default otherwise

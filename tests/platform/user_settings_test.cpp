@@ -61,6 +61,25 @@ TEST_F(UserSettingsFile, MissingFileGivesDefaultsAndSavingMakesTheFolders) {
   EXPECT_EQ(UserSettingsGetInt("music_volume", 100, 0, 100), 40);
 }
 
+// A file that is there but is not read (longer than any settings file, a folder by its name) gives
+// the defaults, and this run's settings never replace it.
+TEST_F(UserSettingsFile, AFileThatIsNotReadIsNeverReplaced) {
+  Write("music_volume=40\n");
+  const fs::path file = m_config / "tumbrix2" / "settings.ini";
+  fs::resize_file(file, uint64_t(3) << 30);  // sparse: refused by its size, never read
+  EXPECT_FALSE(UserSettingsLoad());
+  EXPECT_EQ(UserSettingsGetInt("music_volume", 100, 0, 100), 100);
+  UserSettingsSetInt("music_volume", 10);
+  EXPECT_FALSE(UserSettingsSave());
+  EXPECT_EQ(fs::file_size(file), uint64_t(3) << 30);
+  fs::remove(file);
+  fs::create_directories(file / "inside");
+  EXPECT_FALSE(UserSettingsLoad());
+  UserSettingsSetInt("music_volume", 10);
+  EXPECT_FALSE(UserSettingsSave());
+  EXPECT_TRUE(fs::is_directory(file / "inside"));
+}
+
 TEST_F(UserSettingsFile, DamagedValuesFallBackToTheirDefaults) {
   struct Case {
     const char* value;
