@@ -1,6 +1,7 @@
 // fuzz_corpus: the seed corpora of the fuzz targets, made from the game folder at build time
 // (the files the game reads, some cut short where whole ones would make every run slow), plus
-// a few written here for the inputs the game folder has none of (input scripts, Lua scripts).
+// a few written here for the inputs the game folder has none of (input scripts, Lua scripts,
+// settings files, glyph caches).
 //   fuzz_corpus <game folder> <corpus folder>
 #include <algorithm>
 #include <cstdio>
@@ -9,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "graphics/font.h"                  // FontSetExtendedAlphabet
+#include "graphics/font_sheet_internal.h"  // GlyphCacheWrite
 #include "platform/files.h"
 
 namespace fs = std::filesystem;
@@ -99,6 +102,34 @@ int main(int argc, char** argv) {
           "  return #t\nend\ninclude c\n--8<--\nvalue = \"text\" .. tostring(42)\n");
   PutText("lua_script", "plain.lua",
           "function update(dt, data)\n  if dt > 10 then return 1 else return 0 end\nend\n");
+  PutText("settings", "settings.ini",
+          "# comment\nlanguage=de\nmusic_volume=40\n; other\n\nsound_volume = 100\r\n"
+          "unknown.key-1=x=y\nbad key=1\nlanguage=fr\n");
+  PutText("settings", "short.ini", "volume=");
+  // Every catalog has the same name: each is kept under its language's.
+  for (const fs::path& catalog : Smallest(game + "/locale", {".mo"}, 2)) {
+    std::vector<uint8_t> bytes;
+    if (FileReadAll(catalog.c_str(), bytes)) {
+      Put("catalog", catalog.parent_path().parent_path().filename().string() + ".mo", bytes);
+    }
+  }
+  // Glyph caches as the game writes them: a 128 x 128 sheet, plain and stamped for the extended
+  // alphabet, after the byte that asks for that size and alphabet.
+  std::vector<uint32_t> sheet(128 * 128);
+  for (size_t i = 0; i < sheet.size(); ++i) sheet[i] = (i % 7 == 0) ? 0xFFFFFFFFu : 0x00FFFFFFu;
+  for (bool extended : {false, true}) {
+    FontSetExtendedAlphabet(extended);
+    const std::string scratch = g_out + "/glyph_cache.dds";
+    std::vector<uint8_t> bytes;
+    if (!GlyphCacheWrite(scratch, sheet.data(), 128, 128) || !FileReadAll(scratch.c_str(), bytes)) {
+      std::fprintf(stderr, "fuzz_corpus: cannot make a glyph cache\n");
+      return 1;
+    }
+    fs::remove(scratch);
+    bytes.insert(bytes.begin(), uint8_t(extended ? 16 : 0));
+    Put("glyph_cache", extended ? "extended.bin" : "plain.bin", bytes);
+  }
+  FontSetExtendedAlphabet(false);
   std::ofstream(g_out + "/made");
   return 0;
 }
