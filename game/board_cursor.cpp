@@ -1,10 +1,10 @@
-// The board cursor. Depends on: game/board (size and rectangle), game/moves (the held move),
+// The board cursor. Depends on: game/board (size and rectangle), game/board_input (the held move),
 // game/board_draw (the image sink), graphics/bitmap.h (the frame images), platform/input.h.
 #include "game/board_cursor.h"
 
 #include "game/board.h"
 #include "game/board_draw.h"
-#include "game/moves.h"
+#include "game/board_input.h"
 #include "graphics/bitmap.h"
 #include "graphics/gfx.h"
 #include "platform/input.h"
@@ -51,11 +51,11 @@ bool ReadDirection(int* dx, int* dy) {
 // back to its place, a further press the other way; the other axis is left alone.
 void HoldMove(const BoardCursor& cursor, int dx, int dy) {
   if (BoardGet().dying) return;  // refused, as a drag is while tiles are dying
-  const uint32_t axis = dx != 0 ? DRAG_ROW : DRAG_COLUMN;
+  const uint32_t axis = dx != 0 ? MOVE_ROW : MOVE_COLUMN;
   const int direction = dx != 0 ? dx : dy;
   KeyDrag held = MovesKeyDragGet();
   if (!held.held) {
-    MovesKeyDragHold(axis, axis == DRAG_ROW ? cursor.row : cursor.column, direction);
+    MovesKeyDragHold(axis, axis == MOVE_ROW ? cursor.row : cursor.column, direction);
   } else if (held.axis == axis) {
     int next = held.direction == 0 ? direction : (held.direction == -direction ? 0 : held.direction);
     MovesKeyDragHold(axis, held.line, next);

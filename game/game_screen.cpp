@@ -13,6 +13,7 @@
 #include "app/services.h"
 #include "audio/music.h"
 #include "game/board.h"
+#include "game/board_input.h"
 #include "game/board_cursor.h"
 #include "game/board_draw.h"
 #include "game/hud.h"

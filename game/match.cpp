@@ -120,6 +120,12 @@ void MatchReset() {
 
 void MatchPass() {
   const CBoard& board = BoardGet();
+  // NOTE: every pass starts from unmarked cells. The frame a dying animation ends on leaves the
+  // marks of the cells it emptied; a line let go on the next frame would otherwise count those
+  // empty cells again as part of its match.
+  for (int column = 0; column < board.columns; ++column) {
+    for (int row = 0; row < board.rows; ++row) BoardCellAt(column, row).mark = 2;
+  }
   for (int row = 0; row < board.rows; ++row) ScanLine(0, row, 1, 0, board.columns);
   for (int column = 0; column < board.columns; ++column) ScanLine(column, 0, 0, 1, board.rows);
 }

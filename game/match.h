@@ -1,7 +1,8 @@
 // Matches, combos and cascades: the run scan with wildcards, the group flood fill, the combo list,
 // the resolution into score, sounds and pop-ups, the dying animation and the pop-up motion.
 //
-//   MatchPass      scans every row, then every column; marks groups, records combos
+//   MatchPass      unmarks every cell, scans every row, then every column; marks groups, records
+//                  combos
 //   DetectCombos   MatchPass, then the mark snapshot
 //   ResolveCombos  clears and scores every cell whose snapshot mark is the value (always 1)
 //   DyingStep      one step of the 12-frame dying animation (at most one per frame, > 10 ms)

@@ -1,6 +1,6 @@
-// Row and column moves and the per-frame board update.
+// Row and column moves and the board's part of a frame.
 // Depends on: game/board, game/match (MatchPass, DetectCombos, dying step, pop-ups),
-// game/gravity (fall step), game/sounds, platform/input.h (pointer and left button).
+// game/gravity (fall step), game/sounds.
 #include "game/moves.h"
 
 #include <cstdlib>  // std::abs
@@ -9,20 +9,16 @@
 #include "game/gravity.h"
 #include "game/match.h"
 #include "game/sounds.h"
-#include "platform/input.h"
 
 namespace {
 struct MovesModuleState {
   DragState drag = [] {
     DragState initial{};
-    initial.anchorX = -1;
     initial.draggedRow = -1;
     initial.draggedColumn = -1;
     for (int32_t& h : initial.highlight) h = 2;
     return initial;
   }();
-  PointerWarp warp = nullptr;
-  KeyDrag key = {false, DRAG_NONE, 0, 0};
 };
 MovesModuleState& State() {
   static MovesModuleState state;
@@ -41,14 +37,6 @@ int32_t SpringBackOffset(uint32_t frameMs, int32_t offset) {
 int32_t LimitToTile(int32_t d, int32_t tileSize) {
   if (std::abs(d) > tileSize) return d > 0 ? tileSize : -tileSize;
   return d;
-}
-
-void WarpPointer(int x, int y) {
-  // The warp is seen as a pointer move, like the message the system sends after moving it.
-  InputState& input = InputGet();
-  input.pointerX = x;
-  input.pointerY = y;
-  if (State().warp != nullptr) State().warp(x, y);
 }
 
 // Rotates one line of the highlight grid back by one cell (towards lower indices when the offset
@@ -96,22 +84,7 @@ void Preview() {
 
 DragState& DragGet() { return State().drag; }
 
-void DragReset() {
-  State().drag = MovesModuleState().drag;
-  State().key = KeyDrag{false, DRAG_NONE, 0, 0};
-}
-
-void MovesKeyDragHold(uint32_t axis, int line, int direction) {
-  const CBoard& board = BoardGet();
-  int count = axis == DRAG_ROW ? board.rows : board.columns;
-  if ((axis != DRAG_ROW && axis != DRAG_COLUMN) || line < 0 || line >= count) return;
-  State().key = KeyDrag{true, axis, line, direction > 0 ? 1 : (direction < 0 ? -1 : 0)};
-}
-
-void MovesKeyDragEnd() { State().key.held = false; }
-KeyDrag MovesKeyDragGet() { return State().key; }
-
-void MovesSetPointerWarp(PointerWarp warp) { State().warp = warp; }
+void DragReset() { State().drag = MovesModuleState().drag; }
 
 void SpringBackRows(uint32_t frameMs) {
   CBoard& board = BoardGet();
@@ -129,6 +102,34 @@ void SpringBackColumns(uint32_t frameMs) {
   }
 }
 
+void TurnLine(bool row, int line, int direction) {
+  CBoard& board = BoardGet();
+  if (row) {
+    int last = board.columns - 1;
+    if (direction > 0) {  // right: the last tile wraps to column 0
+      BoardCell saved = BoardCellAt(last, line);
+      for (int i = last; i >= 1; --i) BoardCellAt(i, line) = BoardCellAt(i - 1, line);
+      BoardCellAt(0, line) = saved;
+    } else {  // left: the first tile wraps to the last column
+      BoardCell saved = BoardCellAt(0, line);
+      for (int i = 0; i < last; ++i) BoardCellAt(i, line) = BoardCellAt(i + 1, line);
+      BoardCellAt(last, line) = saved;
+    }
+    return;
+  }
+  BoardCell* column = &board.cells[line * kBoardStore];
+  int last = board.rows - 1;
+  if (direction > 0) {  // down: the bottom tile wraps to row 0
+    BoardCell saved = column[last];
+    for (int j = last; j >= 1; --j) column[j] = column[j - 1];
+    column[0] = saved;
+  } else {  // up: the top tile wraps to the bottom row
+    BoardCell saved = column[0];
+    for (int j = 0; j < last; ++j) column[j] = column[j + 1];
+    column[last] = saved;
+  }
+}
+
 int ApplyMove(bool commit) {
   CBoard& board = BoardGet();
   const int32_t t = board.moveThreshold;
@@ -136,26 +137,13 @@ int ApplyMove(bool commit) {
   for (int i = 0; i < board.columns; ++i) {
     int32_t offset = board.columnOffsets[i];
     if (offset <= t && offset >= -t) continue;
-    BoardCell* column = &board.cells[i * kBoardStore];
-    int last = board.rows - 1;
-    if (offset > t) {  // dragged down: the bottom tile wraps to row 0
-      BoardCell saved = column[last];
-      for (int j = last; j >= 1; --j) column[j] = column[j - 1];
-      column[0] = saved;
-      if (commit) {
-        board.columnOffsets[i] = 0;
-        column[0].y = board.top;
-        column[0].wobbleY = 0.0f;
-      }
-    } else {  // dragged up: the top tile wraps to the bottom row
-      BoardCell saved = column[0];
-      for (int j = 0; j < last; ++j) column[j] = column[j + 1];
-      column[last] = saved;
-      if (commit) {
-        board.columnOffsets[i] = 0;
-        column[last].y = board.bottom - board.tileSize;
-        column[last].wobbleY = 0.0f;
-      }
+    TurnLine(false, i, offset > t ? 1 : -1);
+    if (commit) {
+      // The wrapped tile is placed at the edge it entered from.
+      BoardCell& wrapped = BoardCellAt(i, offset > t ? 0 : board.rows - 1);
+      board.columnOffsets[i] = 0;
+      wrapped.y = offset > t ? board.top : board.bottom - board.tileSize;
+      wrapped.wobbleY = 0.0f;
     }
     turned = true;
     break;
@@ -163,25 +151,12 @@ int ApplyMove(bool commit) {
   for (int j = 0; j < board.rows; ++j) {
     int32_t offset = board.rowOffsets[j];
     if (offset <= t && offset >= -t) continue;
-    int last = board.columns - 1;
-    if (offset > t) {  // dragged right: the last tile wraps to column 0
-      BoardCell saved = BoardCellAt(last, j);
-      for (int i = last; i >= 1; --i) BoardCellAt(i, j) = BoardCellAt(i - 1, j);
-      BoardCellAt(0, j) = saved;
-      if (commit) {
-        board.rowOffsets[j] = 0;
-        BoardCellAt(0, j).x = board.left;
-        BoardCellAt(0, j).wobbleX = 0.0f;
-      }
-    } else {  // dragged left: the first tile wraps to the last column
-      BoardCell saved = BoardCellAt(0, j);
-      for (int i = 0; i < last; ++i) BoardCellAt(i, j) = BoardCellAt(i + 1, j);
-      BoardCellAt(last, j) = saved;
-      if (commit) {
-        board.rowOffsets[j] = 0;
-        BoardCellAt(last, j).x = board.right - board.tileSize;
-        BoardCellAt(last, j).wobbleX = 0.0f;
-      }
+    TurnLine(true, j, offset > t ? 1 : -1);
+    if (commit) {
+      BoardCell& wrapped = BoardCellAt(offset > t ? 0 : board.columns - 1, j);
+      board.rowOffsets[j] = 0;
+      wrapped.x = offset > t ? board.left : board.right - board.tileSize;
+      wrapped.wobbleX = 0.0f;
     }
     turned = true;
     break;
@@ -197,108 +172,57 @@ int ApplyMove(bool commit) {
   return 0;
 }
 
-void UpdateBoard(uint32_t frameMs, bool active) {
+void BoardFrame(const BoardInput& input, uint32_t frameMs) {
   CBoard& board = BoardGet();
   DragState& drag = State().drag;
-  const InputState& input = InputGet();
-  bool leftDown = (input.mouseButtons & 1) != 0;
-  // NOTE: a drag is measured from where the button went down (even while tiles are dying). A
-  // pointer that jumps and presses within one frame (a touch screen, a pen) would otherwise
-  // start with the distance from where it was a frame before, and turn the line the way nobody
-  // dragged.
-  if (!leftDown || !active) {
-    drag.pressed = 0;
-  } else if (!drag.pressed) {
-    drag.pressed = 1;
-    drag.referenceX = input.pointerX;
-    drag.referenceY = input.pointerY;
-  }
   if (board.dying) {
     // While tiles are dying the board takes no input and nothing moves or falls.
     DyingStep(frameMs);
     PopupsAdvance(frameMs);
     return;
   }
-  KeyDrag& key = State().key;
-  // The mouse button, or a dialog over the board, ends a held key move (the latter counts as a
-  // release, as it does for a drag).
-  if (leftDown || !active) key.held = false;
-  if (key.held) {
-    // A one-cell drag held from the keys: the same offset, axis and dragged line a drag of one
-    // tile or more would give; the pointer is not moved.
-    drag.anchorX = -1;
-    drag.referenceX = input.pointerX;
-    drag.referenceY = input.pointerY;
-    drag.axis = key.axis;
-    drag.draggedRow = -1;
-    drag.draggedColumn = -1;
-    if (key.axis == DRAG_ROW) {
-      if (key.direction != 0) {
-        board.rowOffsets[key.line] = key.direction * board.tileSize;
-      } else {
-        SpringBackRows(frameMs);
-      }
-      drag.draggedRow = key.line;
-      SpringBackColumns(frameMs);
-    } else {
-      if (key.direction != 0) {
-        board.columnOffsets[key.line] = key.direction * board.tileSize;
-      } else {
-        SpringBackColumns(frameMs);
-      }
-      drag.draggedColumn = key.line;
-      SpringBackRows(frameMs);
-    }
-  } else if (!active || !leftDown) {
-    drag.anchorX = -1;
-    drag.referenceX = input.pointerX;
-    drag.referenceY = input.pointerY;
+  const bool axisChosen = input.axis == DRAG_ROW || input.axis == DRAG_COLUMN;
+  if (!input.held) {
+    // Let go: a line past its threshold turns; every offset springs back.
     drag.axis = DRAG_NONE;
     ApplyMove(true);
     SpringBackRows(frameMs);
     SpringBackColumns(frameMs);
+  } else if (!axisChosen) {
+    drag.axis = DRAG_NONE;
+    drag.draggedRow = -1;
+    drag.draggedColumn = -1;
+    SpringBackRows(frameMs);
+    SpringBackColumns(frameMs);
   } else {
-    int mouseX = input.pointerX;
-    int mouseY = input.pointerY;
-    bool inside = mouseX > board.left && mouseX < board.right && mouseY > board.top &&
-                  mouseY < board.bottom;
-    if (!inside) {
-      // The dragged line keeps its offset and its index from the last frame.
-      if (drag.axis != DRAG_ROW) SpringBackRows(frameMs);
-      if (drag.axis != DRAG_COLUMN) SpringBackColumns(frameMs);
-    } else {
-      if (drag.anchorX == -1) {
-        drag.anchorX = mouseX;
-        drag.anchorY = mouseY;
-      }
-      int x = mouseX;
-      int y = mouseY;
-      if (drag.axis == DRAG_ROW) y = drag.anchorY;
-      if (drag.axis == DRAG_COLUMN) x = drag.anchorX;
-      int column = (x - board.left) / board.tileSize;
-      int row = (y - board.top) / board.tileSize;
-      drag.draggedRow = -1;
-      drag.draggedColumn = -1;
-      if (drag.axis == DRAG_ROW) {
-        board.rowOffsets[row] = LimitToTile(x - drag.referenceX, board.tileSize);
-        drag.draggedRow = row;
-        WarpPointer(x, drag.referenceY);
-        SpringBackColumns(frameMs);
-      } else if (drag.axis == DRAG_COLUMN) {
-        board.columnOffsets[column] = LimitToTile(y - drag.referenceY, board.tileSize);
-        drag.draggedColumn = column;
-        WarpPointer(drag.referenceX, y);
-        SpringBackRows(frameMs);
-      } else if (std::abs(mouseX - drag.referenceX) > 6) {
-        // The horizontal test comes first: a diagonal start chooses the row.
+    const bool row = input.axis == DRAG_ROW;
+    const int count = row ? board.rows : board.columns;
+    const int line = input.line >= 0 && input.line < count ? input.line : -1;
+    drag.axis = input.axis;
+    drag.draggedRow = row ? line : -1;
+    drag.draggedColumn = row ? -1 : line;
+    if (line < 0) {
+      // The axis has just been chosen: the other axis's lines go straight back in place.
+      if (row) {
         for (int i = 0; i < board.columns; ++i) board.columnOffsets[i] = 0;
-        drag.axis = DRAG_ROW;
-      } else if (std::abs(mouseY - drag.referenceY) > 6) {
+      } else {
         for (int j = 0; j < board.rows; ++j) board.rowOffsets[j] = 0;
-        drag.axis = DRAG_COLUMN;
+      }
+    } else {
+      int32_t* offsets = row ? board.rowOffsets : board.columnOffsets;
+      if (input.pull == PULL_SET) {
+        offsets[line] = LimitToTile(input.offset, board.tileSize);
+      } else if (input.pull == PULL_RETURN) {
+        if (row) {
+          SpringBackRows(frameMs);
+        } else {
+          SpringBackColumns(frameMs);
+        }
+      }
+      if (row) {
+        SpringBackColumns(frameMs);
       } else {
         SpringBackRows(frameMs);
-        SpringBackColumns(frameMs);
       }
     }
   }

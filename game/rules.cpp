@@ -317,40 +317,6 @@ void GameHudRemember() {
   HudGetPosition(15, &s.timerHomeX, &s.timerHomeY);
 }
 
-void GameFrame(uint32_t frameMs) {
-  GameState& game = GameGet();
-  CBoard& board = BoardGet();
-  MatchGet().comboCount = 0;
-  bool onTop = GameScreenOnTop();
-  UpdateBoard(frameMs, onTop && !game.idle);
-  if (GameHasTarget() && game.target == 0) ComputeTarget();
-  if (board.fillCount > 0) {
-    FillBatch(frameMs);
-  } else if (onTop) {
-    RunRules(frameMs);
-  }
-  if (!onTop) HudRedrawAll();
-  if (game.displayedScore != game.score) {
-    int32_t before = game.displayedScore;
-    game.displayedScore += (game.score - game.displayedScore) >> 4;
-    if (game.displayedScore == before) game.displayedScore = game.score;
-    ShowNumber(9, "%08d", game.displayedScore);
-    HudRedrawAll();
-  }
-}
-
-bool GameBoardAtRest() {
-  const CBoard& board = BoardGet();
-  return !board.dying && board.fillCount == 0 && MatchGet().comboCount == 0 && !BoardCanFall();
-}
-
-bool GameStepFrame(uint32_t frameMs) {
-  if (!ClockIsVirtual()) ClockUseVirtual(0);
-  ClockAdvanceVirtual(frameMs);
-  GameFrame(frameMs);
-  return GameBoardAtRest();
-}
-
 void GameScreenEnter() {
   GameHudRemember();
   HudSetVisible(30, false);

@@ -11,8 +11,6 @@
 //   RecountAwards      awards from the 72 all-clear flags
 //   CompleteGroup      the completion flag of the current level's group (next level)
 //   EnterIdleBoard     the relaxed board behind the menu, filled from the seeded generator
-//   GameFrame          the game screen's per-frame game work (board, target, fill or rules, score)
-//   GameStepFrame      GameFrame on the virtual clock, for tools and tests
 //   GameScreenEnter / GameScreenLeave   the game screen's state set-up and save
 #pragma once
 
@@ -90,14 +88,6 @@ typedef bool (*GameOnTopQuery)();
 void GameSetOnTopQuery(GameOnTopQuery query);
 bool GameScreenOnTop();
 
-// The game screen's frame without drawing, pause or HUD set-up: combo count 0, UpdateBoard, the
-// target, the fill batch or the rules, the displayed score. The game screen's update calls it.
-void GameFrame(uint32_t frameMs);
-// For tools and tests: advances the virtual clock by frameMs (switching to it when the real clock
-// is in use), runs GameFrame, and returns true when the board is at rest (nothing dying, falling,
-// filling or just matched).
-bool GameStepFrame(uint32_t frameMs);
-bool GameBoardAtRest();
 // The timer bar: button 15 moved left of its home position as time runs out.
 void GameShowTimer(float t);
 void GameHudRemember();  // notes the timer bar's home position (the game screen's constructor)

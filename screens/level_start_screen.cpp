@@ -2,15 +2,15 @@
 // screen below stays current while the buttons below are out of reach. The layout is loaded only
 // while the card is the top screen: a message shown over the card before the board has filled
 // (the award after a group's last level) keeps the pointer until it is answered.
-// Depends on: app/services.h, game/board.h, game/match.h, game/rules.h, gui/button.h.
+// Depends on: app/services.h, game/board.h, game/rules.h, game/rules_engine.h, gui/button.h.
 #include "screens/level_start_screen.h"
 
 #include <cstdio>  // snprintf
 
 #include "app/services.h"
 #include "game/board.h"
-#include "game/match.h"
 #include "game/rules.h"
+#include "game/rules_engine.h"
 #include "gui/button.h"
 
 namespace {
@@ -27,9 +27,7 @@ void SetNumber(int id, const char* format, long long value) {
 void LevelStartButtons(CButton* button, int event) {
   if (event != BUTTON_CLICK || button == nullptr || button->GetId() != 1) return;
   ScreenPop();  // destroys this screen
-  // The groups the fill made count from the start of the level.
-  DetectCombos();
-  ResolveCombos(1);
+  RulesStartLevel();  // the groups the fill made count from the start of the level
 }
 }  // namespace
 

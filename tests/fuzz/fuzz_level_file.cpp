@@ -1,6 +1,7 @@
 // libFuzzer target: a prepared level file loaded into the board of a target-score game, then
 // played out by the rules (falls, matches, fills) until the board rests or 300 frames pass.
 #include "game/board.h"
+#include "game/board_input.h"
 #include "game/gravity.h"
 #include "game/level_file.h"
 #include "game/match.h"
@@ -24,6 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   GameGet().type = kGameTypeTarget | (small ? kGameTypeSmall : 0);
   MatchReset();
   DragReset();
+  BoardInputReset();
   FillReset();
   ResetBoard(small);
   LoadLevel(0);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "game/board.h"
+#include "game/board_input.h"
 #include "game/gravity.h"
 #include "game/match.h"
 #include "game/moves.h"
@@ -44,15 +45,14 @@ void BM_DraggedFrameUpdateBoard(benchmark::State& state) {
   // The whole UpdateBoard of a held drag, with the pointer inside the board.
   FillSmallBoard();
   BoardGet().fillCount = 0;
-  DragState& drag = DragGet();
-  drag.axis = DRAG_ROW;
-  drag.anchorX = 300;
-  drag.anchorY = 45 + 5 * 36 + 5;
-  drag.referenceX = 300;
-  drag.referenceY = drag.anchorY;
-  InputGet().pointerX = 320;
-  InputGet().pointerY = drag.anchorY;
+  // Pressed on row 5, then 20 pixels to the right: the row is chosen and held.
+  const int y = 45 + 5 * 36 + 5;
+  InputGet().pointerX = 300;
+  InputGet().pointerY = y;
   InputGet().mouseButtons = 1;
+  UpdateBoard(16, true);
+  InputGet().pointerX = 320;
+  UpdateBoard(16, true);
   for (auto _ : state) {
     UpdateBoard(16, true);
     benchmark::ClobberMemory();

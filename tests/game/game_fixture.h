@@ -10,6 +10,7 @@
 
 #include "app/screen.h"
 #include "game/board.h"
+#include "game/board_input.h"
 #include "game/gravity.h"
 #include "game/match.h"
 #include "game/moves.h"
@@ -50,6 +51,7 @@ inline void GameTestReset(uint32_t type = 0) {
   MatchReset();
   DragReset();
   FillReset();
+  BoardInputReset();
   ResetBoard(GameIsSmall());
   BoardGet().gravity = 0;
   BoardGet().fillCount = 0;

@@ -229,7 +229,7 @@ TEST(GameProperty, SeededGamesKeepTheirInvariants) {
       // A board that single moves can no longer change is left, as a player would leave it.
       while (ScreenCount() == 0 && frames < 30000 &&
              (GameIsTimed() || player.moves - lastScoringMove < 12)) {
-        player.Input(GameBoardAtRest() && BoardGet().fillCount == 0 && started);
+        player.Input(RulesAtRest() && BoardGet().fillCount == 0 && started);
         GameStepFrame(player.frameMs);
         ++frames;
         ASSERT_NO_FATAL_FAILURE(CheckKinds());

@@ -140,7 +140,7 @@ TEST_F(HostileGameFiles, AnimationWordsOfALevelFileStartAtRest) {
     }
     BoardDrawSetSink(nullptr);
     EXPECT_EQ(BoardCellAt(0, 8).kind, KindOfChar(rows[7][0]));  // the tile has landed
-    EXPECT_TRUE(GameBoardAtRest());
+    EXPECT_TRUE(RulesAtRest());
   }
 }
 

@@ -32,75 +32,6 @@ struct PlayerOutcome {
   int32_t score;      // the score when the player stopped
 };
 
-// Three cells in a line that could be part of a run: alive tiles that are neither empty nor
-// static, all of one kind but for wildcards. Every run holds three such cells in a row (the
-// converse does not hold: W W A is no run), so it only rules boards out for the match pass.
-bool MayRun(const BoardCell& a, const BoardCell& b, const BoardCell& c) {
-  int32_t kind = -1;
-  for (const BoardCell* cell : {&a, &b, &c}) {
-    if (cell->kind == Empty || cell->kind == StaticBlock || cell->dyingCounter != 0) return false;
-    if (cell->kind == Wildcard) continue;
-    if (kind >= 0 && cell->kind != kind) return false;
-    kind = cell->kind;
-  }
-  return true;
-}
-
-// Whether any three cells in a line through the turned line may run (a board at rest holds no
-// run, so a new one crosses the turned line).
-bool TurnedLineMayRun(const CBoard& board, const LevelMove& move) {
-  auto at = [&](int i, int j) -> const BoardCell& { return board.cells[i * kBoardStore + j]; };
-  const int along = move.row ? board.columns : board.rows;
-  const int across = move.row ? board.rows : board.columns;
-  auto cell = [&](int a, int c) -> const BoardCell& {  // a along the line, c across it
-    return move.row ? at(a, c) : at(c, a);
-  };
-  for (int a = 0; a + 2 < along; ++a)
-    if (MayRun(cell(a, move.line), cell(a + 1, move.line), cell(a + 2, move.line))) return true;
-  for (int a = 0; a < along; ++a)
-    for (int c = std::max(0, move.line - 2); c <= move.line && c + 2 < across; ++c)
-      if (MayRun(cell(a, c), cell(a, c + 1), cell(a, c + 2))) return true;
-  return false;
-}
-
-// Whether turning the line makes a run on the board at rest: the drag preview's test, the line
-// turned on the cells as ApplyMove turns it and the match pass run without recording combos, then
-// the cells put back.
-bool MoveClearsAtOnce(const LevelMove& move) {
-  static BoardCell backup[kBoardCells];
-  CBoard& board = BoardGet();
-  MatchState& match = MatchGet();
-  std::memcpy(backup, board.cells, sizeof backup);
-  // The turn of ApplyMove, without its match pass (run below only when a run may have formed).
-  const int length = move.row ? board.columns : board.rows;
-  auto cell = [&](int a) -> BoardCell& {
-    return move.row ? board.cells[a * kBoardStore + move.line]
-                    : board.cells[move.line * kBoardStore + a];
-  };
-  if (move.direction > 0) {
-    BoardCell saved = cell(length - 1);
-    for (int a = length - 1; a >= 1; --a) cell(a) = cell(a - 1);
-    cell(0) = saved;
-  } else {
-    BoardCell saved = cell(0);
-    for (int a = 0; a < length - 1; ++a) cell(a) = cell(a + 1);
-    cell(length - 1) = saved;
-  }
-  bool clears = false;
-  if (TurnedLineMayRun(board, move)) {
-    const bool recording = match.comboRecording;
-    match.comboRecording = false;
-    for (int i = 0; i < board.columns; ++i)
-      for (int j = 0; j < board.rows; ++j) BoardCellAt(i, j).mark = 2;
-    MatchPass();
-    for (int i = 0; i < board.columns && !clears; ++i)
-      for (int j = 0; j < board.rows && !clears; ++j) clears = BoardCellAt(i, j).mark == 1;
-    match.comboRecording = recording;
-  }
-  std::memcpy(board.cells, backup, sizeof backup);
-  return clears;
-}
-
 // A player stops at the target, or with everyLevel plays on until its budget is spent or the level
 // ends (the target of the game is then out of reach, see MeterLevel; the level's own target is
 // target).
@@ -117,7 +48,7 @@ PlayerOutcome PlayOne(const PlaySnapshot& start, const std::vector<LevelMove>& a
     if (status.ended || (status.score >= target && !options.everyLevel)) break;
     uint32_t total = 0;
     for (size_t m = 0; m < all.size(); ++m) {
-      weights[m] = MoveClearsAtOnce(all[m]) ? options.scoringWeight : 1;
+      weights[m] = RulesMoveWouldMatch(PlayMoveOf(all[m])) ? options.scoringWeight : 1;
       total += static_cast<uint32_t>(weights[m]);
     }
     uint32_t pick = random() % total;

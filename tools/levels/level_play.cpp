@@ -1,6 +1,6 @@
 // The level player: real game set-up (StartGame, ChooseDifficulty, LoadLevel), the level start
-// (DetectCombos, ResolveCombos), moves through UpdateBoard's release path and GameStepFrame.
-// Depends on: game/ (board, match, moves, gravity, rules, progress), app/screen.h, platform/input.h.
+// and every move through the rules engine (game/rules_engine.h), frame by frame as the game plays.
+// Depends on: game/ (board, match, gravity, rules, rules_engine, progress), app/screen.h.
 #include "level_play.h"
 
 #include <cstring>
@@ -14,11 +14,10 @@
 #include "game/gravity.h"
 #include "game/level_file.h"
 #include "game/match.h"
-#include "game/moves.h"
 #include "game/progress.h"
 #include "game/rules.h"
+#include "game/rules_engine.h"
 #include "platform/clock.h"
-#include "platform/input.h"
 
 struct PlaySnapshot {
   CBoard board;
@@ -69,8 +68,8 @@ void ObserveLevelEnd() {
 void RunToRest() {
   PlayModuleState& s = State();
   s.lastMoveFrames = 0;
-  for (int n = 0; n < 20000; ++n) {
-    bool atRest = GameStepFrame(State().frameMs);
+  for (int n = 0; n < 20000 && ScreenCount() == 0; ++n) {
+    bool atRest = RulesStep(BoardInput{}, State().frameMs);
     ++s.status.frames;
     ++s.lastMoveFrames;
     if (ScreenCount() > 0 || atRest) break;
@@ -87,17 +86,13 @@ bool PlayBegin(const char* gameFolder, int level, bool small, uint32_t frameMs) 
   s.small = small;
   s.level = level;
   ScreenDestroyAll();
-  InputReset();
   ProgressLoadSettings(true);  // a first run: nothing completed, no furthest level
   ProgressReadHighScores();
   GameGet() = GameState{};
   GameGet().timer = 1.0f;
   GameGet().timerRate = 2.0f;
   GameGet().retries = 2;
-  MatchReset();
-  DragReset();
-  FillReset();
-  MatchGet().comboRecording = true;
+  RulesReset();
   ClockUseVirtual(0);
   GameSetOnTopQuery([] { return ScreenCount() == 0; });
   GameSetLevelEndObserver(ObserveLevelEnd);
@@ -119,11 +114,10 @@ bool PlayBegin(const char* gameFolder, int level, bool small, uint32_t frameMs) 
   if (BoardGet().fillCount != 0) return false;
   // The frame behind the level start card computes the target; the card's button starts the level.
   GameSetOnTopQuery([] { return false; });
-  GameStepFrame(State().frameMs);
+  RulesStep(BoardInput{}, State().frameMs);
   ++s.status.frames;
   GameSetOnTopQuery([] { return ScreenCount() == 0; });
-  DetectCombos();
-  ResolveCombos(1);
+  RulesStartLevel();
   RunToRest();
   return true;
 }
@@ -131,17 +125,21 @@ bool PlayBegin(const char* gameFolder, int level, bool small, uint32_t frameMs) 
 bool PlayMove(const LevelMove& move) {
   PlayModuleState& s = State();
   if (s.status.ended) return false;
-  CBoard& board = BoardGet();
-  // The button is up: this frame's board update commits the line released past its threshold.
-  InputGet().mouseButtons = 0;
-  int32_t offset = move.direction * (board.moveThreshold + 1);
-  if (move.row) {
-    board.rowOffsets[move.line] = offset;
-  } else {
-    board.columnOffsets[move.line] = offset;
-  }
+  // The line is held a cell that way for a frame and let go on the next, as the board cursor's
+  // keys make a move; the frames after it run in RunToRest.
+  const int frames = RulesPlayMove(PlayMoveOf(move), s.frameMs);
+  s.status.frames += frames;
   RunToRest();
+  s.lastMoveFrames += frames;
   return true;
+}
+
+Move PlayMoveOf(const LevelMove& move) {
+  Move engineMove;
+  engineMove.axis = move.row ? MOVE_ROW : MOVE_COLUMN;
+  engineMove.line = move.line;
+  engineMove.direction = move.direction;
+  return engineMove;
 }
 
 const PlayStatus& PlayGetStatus() { return State().status; }

@@ -1,7 +1,8 @@
-// Plays a prepared level through the real rules: the level is loaded from its level file as a
-// target-score game, started as the level start card starts it, and every move is a line released
-// past its threshold, followed by frames of the game at a fixed frame time until the board rests
-// or the level ends. Shared by the solver, the script maker and the replay test.
+// Plays a prepared level through the rules engine: the level is loaded from its level file as a
+// target-score game, started as the level start card starts it, and every move is the engine's
+// move (the line held a cell that way, then let go), followed by frames of the game at a fixed
+// frame time until the board rests or the level ends. Shared by the solver, the meter, the script
+// maker and the tests.
 //
 //   PlayBegin     a fresh untimed target-score game at level n of a board size, from a game folder
 //   PlayMove      one move and the frames after it
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "game/rules_engine.h"
 #include "level_text.h"
 
 // The frame time of the game under the harness's virtual clock of 16 ms per frame: the main loop's
@@ -33,6 +35,8 @@ bool PlayBegin(const char* gameFolder, int level, bool small, uint32_t frameMs =
 // false when the level had already ended (nothing is played then).
 bool PlayMove(const LevelMove& move);
 const PlayStatus& PlayGetStatus();
+// The rules engine's move of a stored move (one cell, held one frame).
+Move PlayMoveOf(const LevelMove& move);
 // Frames the last PlayMove ran (the move's own frame included), and the frame time.
 int PlayLastMoveFrames();
 uint32_t PlayFrameMs();

@@ -2,7 +2,8 @@
 // beside the level's source; with --design it first makes the level's board from the level's
 // design parameters (rising with the level number) and keeps the first board it can solve.
 //
-//   level_solver [--design [--want-clear] [--aim SHARE] [--meter-jobs N] | --clear | --check |
+//   level_solver [--design [--want-clear] [--aim SHARE] [--meter-jobs N] [--first-try N] |
+//                --clear | --check |
 //                --target-only]
 //                [--width N] [--clear-width N] <sources> <scratch> [NN_B ...]
 //
@@ -10,12 +11,13 @@
 // solved again (target and all-clear solutions); --design makes the boards first and stores only
 // target solutions; --clear keeps each stored target solution and searches an all-clear one;
 // --check replays every stored solution at frame times of 15 and 16 ms; --target-only solves the
-// named levels without searching an all-clear solution. --design --aim SHARE makes
+// named levels without searching an all-clear solution. --first-try N starts the designs at
+// their N-th board (another board when the first solvable one does not fit the curve). --design --aim SHARE makes
 // banded boards more or less shuffled, measures each with the difficulty meter, and solves the
 // ones whose share of simulated players reaching the target lies nearest SHARE first.
 //
 // The search is a beam search over boards at rest: every line turned either way, played to rest
-// through UpdateBoard and RunRules, the children ranked by score plus how close like tiles lie.
+// through the rules engine, the children ranked by score plus how close like tiles lie.
 // The target solution ends the level with the target reached; the all-clear solution ends it with
 // only static blocks left. Prints the time spent on each level.
 #include <algorithm>
@@ -297,7 +299,7 @@ std::string SourceComment(int level, bool small, const LevelSource& source) {
 
 int main(int argc, char** argv) {
   bool design = false, clearOnly = false, wantClear = false, check = false, targetOnly = false;
-  int width = 24, clearWidth = 100, meterJobs = 2;
+  int width = 24, clearWidth = 100, meterJobs = 2, firstTry = 0;
   double aim = -1.0;
   std::vector<std::string> args;
   for (int a = 1; a < argc; ++a) {
@@ -316,6 +318,8 @@ int main(int argc, char** argv) {
       width = std::atoi(argv[++a]);
     } else if (arg == "--aim" && a + 1 < argc) {
       aim = std::atof(argv[++a]);
+    } else if (arg == "--first-try" && a + 1 < argc) {
+      firstTry = std::max(0, std::atoi(argv[++a]));
     } else if (arg == "--meter-jobs" && a + 1 < argc) {
       meterJobs = std::atoi(argv[++a]);
     } else if (arg == "--clear-width" && a + 1 < argc) {
@@ -326,7 +330,8 @@ int main(int argc, char** argv) {
   }
   if (args.size() < 2) {
     std::fprintf(stderr,
-                 "usage: level_solver [--design [--want-clear] [--aim SHARE] | --clear | --check | "
+                 "usage: level_solver [--design [--want-clear] [--aim SHARE] [--first-try N] | --clear | "
+                 "--check | "
                  "--target-only] "
                  "[--width N] [--clear-width N] "
                  "<sources> <scratch> [NN_B ...]\n");
@@ -396,7 +401,8 @@ int main(int argc, char** argv) {
       }
       tries = static_cast<int>(aimed.size());
     }
-    for (int attempt = 0; attempt < tries && !solved; ++attempt) {
+    const int first = design && aimed.empty() ? firstTry : 0;
+    for (int attempt = first; attempt < first + tries && !solved; ++attempt) {
       if (!aimed.empty()) {
         d = aimed[attempt].design;
         source = aimed[attempt].source;
@@ -441,7 +447,7 @@ int main(int argc, char** argv) {
         PlayRestore(*start);
         clear = SearchAllClear(small, clearWidth);
       }
-      if (design && wantClear && !clear.found && attempt + 1 < tries) {
+      if (design && wantClear && !clear.found && attempt + 1 < first + tries) {
         if (!haveFallback) {
           haveFallback = true;
           fallbackSource = source;
