@@ -1,6 +1,5 @@
 // The engine's services as the frame sees them: one function per start-up, frame and shutdown
-// step, each calling the module that owns the service. A module that is not built yet makes its
-// step do nothing, so the frame always runs.
+// step, each calling the module that owns the service.
 #pragma once
 
 #include <cstdint>
