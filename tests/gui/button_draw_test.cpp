@@ -89,7 +89,7 @@ TEST_F(ButtonDrawTest, ImageAtItsPositionWithItsRealSize) {
 TEST_F(ButtonDrawTest, CaptionCentredInItsColourOverItsShadow) {
   CButton* button = new CButton("panel.bmp", nullptr, nullptr, 200, 100, "HH", "arial", 20);
   ASSERT_NE(nullptr, button->GetFont());
-  if (button->GetTextWidth() == 0) GTEST_SKIP() << "the font registry builds no glyphs yet";
+  ASSERT_GT(button->GetTextWidth(), 0) << "the font measured the caption as empty";
   button->SetColour(0xFF0000FF);  // red, text colours keep red in the lowest byte
   const uint32_t* picture = Frame();
   ASSERT_NE(nullptr, picture);

@@ -20,13 +20,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-// The game screen's menu opens the screens under test; without it there is no way in.
-#if __has_include("game/game_screen.h")
-const bool kGameMenuBuilt = true;
-#else
-const bool kGameMenuBuilt = false;
-#endif
-
 // "X Y" a little inside the top-left corner of a button of a layout of the game folder (hit tests
 // leave the first row and column out). Empty when the layout or the id is missing.
 std::string At(const std::string& layout, int id) {
@@ -58,9 +51,9 @@ class MenusRun : public testing::Test {
   void SetUp() override {
     for (const char* layout : {"main_buttons", "options", "newgame", "startsimple",
                                "levelselect", "start", "completenovice", "title"}) {
-      if (At(layout, 1).empty()) GTEST_SKIP() << "no layout " << layout << " in the game folder";
+      // A game folder without one is a broken build, not a reason to test less.
+      ASSERT_FALSE(At(layout, 1).empty()) << "no layout " << layout << " in the game folder";
     }
-    if (!kGameMenuBuilt) GTEST_SKIP() << "the game screen's menu is not built yet";
     const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
     m_root = fs::path(testing::TempDir()) /
              ("tumbrix2_menus_" + std::string(info->name()) + "_" + std::to_string(getpid()));
