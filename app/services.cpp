@@ -39,6 +39,7 @@ namespace {
 // The sound device mixes 16-bit samples at this rate.
 const int kSoundBits = 16;
 const int kSoundRate = 22050;
+const double kMixCeiling = 0.89;  // -1 dBFS
 // NOTE: the cursor picture's hot spot is its centre: it is drawn 8 pixels up and left.
 const int kCursorHotSpot = 8;
 
@@ -134,6 +135,8 @@ bool ServicesRendererInit() {
 
 bool ServicesCreate() {
   g_services.bitmaps = new CBitmapManager();
+  // Many effects at once over the music are turned down together rather than clipped.
+  AudioDeviceSetCeiling(kMixCeiling);
   // NOTE: no sound device (none on the machine, or none allowed) is no failure: the game runs
   // silent, as the sound registry reports through its available flag.
   SoundInit(PlatformSdlWindow(), kSoundBits, kSoundRate);

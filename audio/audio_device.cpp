@@ -10,7 +10,7 @@
 #include <dlfcn.h>     // dlopen, dlsym (ALSA's error handler)
 
 #include <algorithm>  // std::find, std::min
-#include <cmath>      // std::pow
+#include <cmath>      // std::pow, std::exp, std::lround
 #include <cstdio>     // FILE, fopen, fwrite
 #include <cstdlib>    // getenv, atoi
 #include <cstring>    // memcpy
@@ -60,6 +60,8 @@ struct DeviceState {
   std::vector<AudioBuffer*> buffers;  // every live buffer, in creation order
   std::vector<int32_t> accumulator;   // mixer scratch, L and R per frame
   int duplicateLimit = -1;
+  double ceiling = 0;        // of full scale; 0: none
+  double limiterGain = 1.0;  // the ceiling's gain now, back towards 1 after each turn down
   bool muted = false;  // the program is in the background
   // The player's volume of each group, 16.16 fixed point; kept across device openings.
   int32_t groupGain[kAudioGroupCount] = {65536, 65536};
@@ -251,6 +253,27 @@ void MixLocked(int16_t* out, int frames) {
       AdvanceSilent(buffer, frames);
     }
   }
+  if (g_device.ceiling > 0 && g_device.rate > 0) {
+    // A peak limiter without look-ahead: the gain drops at once to what keeps the frame under
+    // the ceiling and recovers with a time constant of 60 ms.
+    const int32_t top = static_cast<int32_t>(g_device.ceiling * 32767.0);
+    const double ceiling = top;
+    const double recover = 1.0 - std::exp(-1.0 / (0.06 * g_device.rate));
+    double gain = g_device.limiterGain;
+    for (int i = 0; i < frames * 2; i += 2) {
+      const double peak = std::max(std::abs(double(accumulator[i])), std::abs(double(accumulator[i + 1])));
+      if (peak * gain > ceiling) gain = ceiling / peak;
+      if (gain < 1.0) {
+        for (int c = 0; c < 2; ++c) {
+          const int32_t scaled = static_cast<int32_t>(std::lround(accumulator[i + c] * gain));
+          accumulator[i + c] = std::min(top, std::max(-top, scaled));
+        }
+        gain += (1.0 - gain) * recover;
+        if (gain > 0.99999) gain = 1.0;
+      }
+    }
+    g_device.limiterGain = gain;
+  }
   for (int i = 0; i < frames * 2; ++i) {
     out[i] = static_cast<int16_t>(std::min(32767, std::max(-32768, accumulator[i])));
   }
@@ -412,6 +435,11 @@ void AudioCaptureStart(const char* path) {
 bool AudioCaptureFailed() { return g_device.captureFailed; }
 
 void AudioDeviceSetDuplicateLimit(int limit) { g_device.duplicateLimit = limit; }
+void AudioDeviceSetCeiling(double ceiling) {
+  DeviceLock lock;
+  g_device.ceiling = ceiling > 0 && ceiling < 1 ? ceiling : 0;
+  g_device.limiterGain = 1.0;
+}
 
 void AudioDeviceSetMuted(bool muted) {
   if (muted == g_device.muted) return;

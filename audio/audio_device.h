@@ -98,3 +98,8 @@ bool AudioCaptureFailed();
 
 // Test hook: the most duplicates a buffer may have (-1: no limit).
 void AudioDeviceSetDuplicateLimit(int limit);
+// The mix's ceiling, of full scale (0 < ceiling < 1; anything else: none, the mix clips at full
+// scale). With a ceiling, a mix that would rise above it is turned down at once by just enough
+// and comes back up over about 60 ms, instead of clipping: many loud sounds at once stay clean.
+// A mix that stays under the ceiling passes sample for sample. Kept across device openings.
+void AudioDeviceSetCeiling(double ceiling);

@@ -263,6 +263,30 @@ TEST_F(SoundRegistry, MixerResamplesAndClips) {
   }
 }
 
+// With a ceiling, a mix that would go over it is turned down at once and comes back smoothly;
+// one under it passes sample for sample.
+TEST_F(SoundRegistry, ACeilingTurnsLoudMixesDownInsteadOfClipping) {
+  AudioDeviceSetCeiling(0.89);
+  const int ceiling = int(0.89 * 32767);
+  Put("sound/autosounds/loud.wav", WaveConstant(30000, 2000, 2, 22050));
+  Put("sound/autosounds/quiet.wav", WaveConstant(1234, 30000, 2, 22050));
+  ASSERT_EQ(1, SoundInit(nullptr, 16, 22050));
+  ASSERT_NE(nullptr, SoundPlay("quiet", nullptr, 0));
+  std::vector<int16_t> mix = MixLeft(100);
+  EXPECT_EQ(1234, mix[50]);  // under the ceiling: untouched
+  for (int i = 0; i < 2; ++i) ASSERT_NE(nullptr, SoundPlay("loud", nullptr, 0));
+  mix = MixLeft(2000);
+  int top = 0;
+  for (int16_t sample : mix) top = std::max(top, std::abs(int(sample)));
+  EXPECT_LE(top, ceiling);
+  EXPECT_GE(top, ceiling - 2);  // turned down by just enough
+  mix = MixLeft(20000);  // the loud ones have ended: back up to the quiet one's own level
+  EXPECT_LT(mix[100], 1234);
+  EXPECT_EQ(1234, mix[19000]);
+  SoundShutdown();
+  AudioDeviceSetCeiling(0);
+}
+
 // Between two source samples the mixer interpolates linearly, even from full scale to full scale
 // (a source at three quarters of the device rate gives fractions of 0, 3/4, 1/2 and 1/4).
 TEST_F(SoundRegistry, MixerInterpolatesBetweenSamples) {

@@ -76,20 +76,47 @@ TEST(SoundLevels, MusicLoudnessByTheR128Meter) {
   EXPECT_LE(loudness.truePeak, -6.0) << "true peak, dBFS";
 }
 
-TEST(SoundLevels, FourEffectsOverTheMusicStayUnderFullScale) {
-  std::vector<double> peaks;
+// Each effect starts at once, clean, with room under full scale for the music beside it (the
+// mixer turns many at once down together: the busy play capture below holds that).
+TEST(SoundLevels, EveryEffectStartsAtOnceWithoutOffsetOrClipping) {
   for (const char* name : kEffectNames) {
     SCOPED_TRACE(name);
     Pcm pcm = Effect(name);
     ASSERT_GT(pcm.Frames(), 0u);
-    peaks.push_back(PcmPeak(pcm));
-    EXPECT_GT(Db(peaks.back()), -30.0) << "practically silent";
+    EXPECT_GT(Db(PcmPeak(pcm)), -30.0) << "practically silent";
+    EXPECT_LT(Db(PcmPeak(pcm)), -6.0) << "leaves the music no room";
     EXPECT_LT(PcmDcOffset(pcm), 0.001) << "DC offset";
     EXPECT_LT(PcmLeadingSilence(pcm, 0.001), 0.003) << "starts late (leading silence)";
   }
-  std::sort(peaks.rbegin(), peaks.rend());
-  double worst = PcmPeak(Music()) + peaks[0] + peaks[1] + peaks[2] + peaks[3];
-  EXPECT_LT(worst, 32767.0 / 32768.0) << "the music's peak and the four loudest effects' together";
+}
+
+// At equal volumes the effects a player must hear are as loud as the music, within 3 LU: the
+// loudest 400 ms of each (a mono effect plays in both channels: 3 LU more than the file alone)
+// against the music's integrated loudness. The menus' and the landing sounds sit lower, but not
+// out of hearing.
+TEST(SoundLevels, EffectsAreHeardAtTheMusicsLoudness) {
+  if (!FfmpegAvailable()) GTEST_SKIP() << "ffmpeg is not installed (scripts/setup installs it)";
+  Loudness music;
+  std::string error;
+  ASSERT_TRUE(LoudnessMeasure(kMusic, music, &error)) << error;
+  const char* const mustHear[] = {"click", "gravity", "combo", "cascade", "goodcombo",
+                                  "explosionsmall", "explosionmedium", "explosionbig", "5secs",
+                                  "allclear", "cheercrowd", "ahhhcrowd", "completedskill",
+                                  "completedhiscore"};
+  const char* const quieter[] = {"land", "over", "select", "selected", "normal"};
+  auto played = [&](const char* name) {
+    Loudness effect;
+    EXPECT_TRUE(LoudnessMeasure(kEffects + name + ".wav", effect, &error)) << error;
+    return effect.momentaryMax + (Effect(name).channels == 1 ? 3.01 : 0.0);
+  };
+  for (const char* name : mustHear) {
+    EXPECT_NEAR(played(name), music.integrated, 3.0) << name << ", LUFS as played";
+  }
+  for (const char* name : quieter) {
+    const double level = played(name);
+    EXPECT_LE(level, music.integrated) << name;
+    EXPECT_GE(level, music.integrated - 10.0) << name;
+  }
 }
 
 // Each effect is heard as its event: a light click, rising combo and cascade sounds, a warning
@@ -196,6 +223,7 @@ TEST_F(BusyPlay, SixtySecondsOfPlayNeverReachFullScale) {
   ASSERT_TRUE(PcmRead(capture.string(), pcm, &error)) << error;
   EXPECT_NEAR(double(pcm.Frames()) / pcm.rate, 60.0, 0.5);
   EXPECT_EQ(PcmFullScale(pcm), 0u) << "samples at full scale in " << capture;
+  EXPECT_LE(Db(PcmPeak(pcm)), -1.0 + 0.05) << "peak of the capture, dBFS";
   EXPECT_GT(Db(PcmPeak(pcm)), -20.0) << "the capture is practically silent";
   // The mix as heard: the music's loudness with the effects over it, still bright.
   EXPECT_GE(PcmShareAbove(pcm, 2000), 0.04) << "energy above 2 kHz in the mix";

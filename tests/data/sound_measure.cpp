@@ -236,7 +236,7 @@ bool LoudnessMeasure(const std::string& path, Loudness& loudness, std::string* e
     return false;
   }
   std::string command = "ffmpeg -hide_banner -nostats -i '" + path +
-                        "' -af ebur128=peak=true -f null - 2>&1";
+                        "' -af apad=pad_dur=0.5,ebur128=peak=true:framelog=info -f null - 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) {
     *error = "ffmpeg cannot be started";
@@ -257,5 +257,14 @@ bool LoudnessMeasure(const std::string& path, Loudness& loudness, std::string* e
   }
   loudness.integrated = std::strtod(output.c_str() + integrated + 2, nullptr);
   loudness.truePeak = std::strtod(output.c_str() + peak + 5, nullptr);
+  const size_t range = output.find("LRA:", summary);
+  loudness.range = range == std::string::npos ? 0 : std::strtod(output.c_str() + range + 4, nullptr);
+  // Every 100 ms line before the summary: "... M: -23.4 S: ..." (the sound padded with silence,
+  // so a sound shorter than the meter's window is measured whole).
+  loudness.momentaryMax = -120;
+  for (size_t at = output.find(" M:"); at != std::string::npos && at < summary;
+       at = output.find(" M:", at + 3)) {
+    loudness.momentaryMax = std::max(loudness.momentaryMax, std::strtod(output.c_str() + at + 3, nullptr));
+  }
   return true;
 }

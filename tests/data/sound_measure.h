@@ -6,7 +6,8 @@
 //   PcmSeam            the loop point: level of the last against the first second, the step
 //   PcmLeadingSilence  how long a sound takes to start
 //   PcmCentroidHz      the spectral centre of a stretch (rising or falling sounds)
-//   LoudnessMeasure    integrated loudness and true peak by ffmpeg's EBU R128 meter
+//   LoudnessMeasure    integrated loudness, true peak, loudness range and the loudest 400 ms by
+//                      ffmpeg's EBU R128 meter
 #pragma once
 
 #include <cstddef>
@@ -42,8 +43,10 @@ double PcmCentroidHz(const Pcm& pcm, double fromSeconds, double toSeconds);
 double PcmWidth(const Pcm& pcm);
 
 struct Loudness {
-  double integrated = 0;  // LUFS
-  double truePeak = 0;    // dBFS
+  double integrated = 0;     // LUFS
+  double truePeak = 0;       // dBFS
+  double range = 0;          // LU, the loudness range (LRA)
+  double momentaryMax = 0;   // LUFS, the loudest 400 ms (a short effect's loudness)
 };
 // False when ffmpeg is not installed or gave no summary (message in *error).
 bool LoudnessMeasure(const std::string& path, Loudness& loudness, std::string* error);

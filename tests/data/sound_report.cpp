@@ -29,7 +29,8 @@ int main(int argc, char** argv) {
                 PcmFullScale(pcm), PcmRmsDb(pcm, 0, pcm.Frames()));
     Loudness loudness;
     if (LoudnessMeasure(argv[a], loudness, &error)) {
-      std::printf(", %.1f LUFS, true peak %.1f dBFS", loudness.integrated, loudness.truePeak);
+      std::printf(", %.1f LUFS, true peak %.1f dBFS, range %.1f LU, loudest 400 ms %.1f LUFS",
+                  loudness.integrated, loudness.truePeak, loudness.range, loudness.momentaryMax);
     }
     std::printf(", above 2 kHz %.2f %%, above 6 kHz %.3f %%, width %.3f, DC %.5f, starts %.1f ms",
                 100 * PcmShareAbove(pcm, 2000), 100 * PcmShareAbove(pcm, 6000), PcmWidth(pcm),

@@ -77,45 +77,86 @@ void NoiseHit(Sound& s, double start, Biquad::Kind kind, double hz, double q, do
 }
 
 // A crowd of voices: formant-filtered buzzes with their own pitch contours, plus claps.
+// One voice of a crowd: a voiced tone (harmonics up to the formants, no buzz of noise) whose pitch
+// follows the call's contour with vibrato and a little jitter, shaped by three formants that
+// glide from one vowel to the next ("yay": ah to ee; "aww": aw to oh).
+struct Vowel {
+  double f1, f2, f3;
+};
+void Voice(Sound& s, double start, double length, double base, double rise, const Vowel& from,
+           const Vowel& to, double gain, int seed) {
+  Biquad formant[3];
+  double phase = 0;
+  size_t begin = size_t(start * kRate);
+  size_t end = std::min(s.Length(), begin + size_t(length * kRate));
+  std::vector<double> harmonics;
+  for (size_t i = begin; i < end; ++i) {
+    double t = s.Time(i) - start;
+    double along = t / length;
+    // The call's pitch: up (or down) over the first third, then easing back a little.
+    double shape = std::fmin(1.0, along * 3) - 0.25 * std::fmax(0.0, along - 0.6);
+    double hz = base * (1 + (rise - 1) * shape) *
+                (1 + 0.015 * std::sin(2 * kSynthPi * (5.2 + 0.3 * (seed % 5)) * t + seed));
+    if ((i - begin) % 64 == 0) {
+      double mix = std::fmin(1.0, along * 1.6);
+      formant[0].Set(Biquad::BandPass, from.f1 + (to.f1 - from.f1) * mix, 5, kRate);
+      formant[1].Set(Biquad::BandPass, from.f2 + (to.f2 - from.f2) * mix, 7, kRate);
+      formant[2].Set(Biquad::BandPass, from.f3 + (to.f3 - from.f3) * mix, 8, kRate);
+    }
+    phase += hz / kRate;
+    phase -= std::floor(phase);
+    double tone = 0;
+    const int count = std::max(1, int(3800 / hz));
+    for (int h = 1; h <= count; ++h) tone += std::sin(2 * kSynthPi * phase * h) / h;
+    float source = float(tone * 0.6);
+    double voiced = formant[0].Run(source) + 0.7 * formant[1].Run(source) +
+                    0.35 * formant[2].Run(source);
+    double env = Gate(t, 0.06, length * 0.7, length * 0.3);
+    s.samples[i] += float(gain * env * voiced);
+  }
+}
+
+// A clap: two quick noise bursts a few milliseconds apart (the hands' slap), bright but short.
+void Clap(Sound& s, double at, double gain, double tone) {
+  NoiseHit(s, at, Biquad::BandPass, 1100 * tone, 1.0, gain, 0.0005, 0.006);
+  NoiseHit(s, at + 0.004, Biquad::BandPass, 1900 * tone, 1.4, gain * 0.8, 0.0005, 0.009);
+}
+
+// A crowd: men's and women's voices calling together, each its own pitch, start and length,
+// over a soft room; the happy one claps in time as it goes on.
 void Crowd(Sound& s, bool happy) {
   double length = double(s.Length()) / kRate;
-  int voices = happy ? 28 : 22;
+  const Vowel ah{750, 1250, 2600}, ee{350, 2200, 2900}, aw{640, 1000, 2500}, oh{480, 850, 2400};
+  int voices = happy ? 18 : 14;
   for (int v = 0; v < voices; ++v) {
-    double start = s.noise.Unit() * (happy ? 0.35 : 0.25);
-    double base = (s.noise.Unit() < 0.5 ? 130 : 210) * (0.85 + 0.4 * s.noise.Unit());
-    double rise = happy ? 1.25 + 0.3 * s.noise.Unit() : 0.62 + 0.1 * s.noise.Unit();
-    double voiceLength = length * (0.55 + 0.4 * s.noise.Unit()) - start;
-    double pan = 0.5 + 0.5 * s.noise.Unit();
-    Biquad f1, f2;
-    // "yay"/"woo" against "aww": the vowel's two formants.
-    f1.Set(Biquad::BandPass, happy ? 650 + 250 * s.noise.Unit() : 750, 4, kRate);
-    f2.Set(Biquad::BandPass, happy ? 1700 + 500 * s.noise.Unit() : 1100, 5, kRate);
-    double phase = 0;
-    for (size_t i = size_t(start * kRate); i < s.Length(); ++i) {
-      double t = s.Time(i) - start;
-      if (t > voiceLength) break;
-      double shape = happy ? std::fmin(1.0, t / 0.25) : std::fmin(1.0, t / (voiceLength * 0.8));
-      double hz = base * (1 + (rise - 1) * shape) * (1 + 0.01 * std::sin(2 * kSynthPi * 6 * t + v));
-      phase += hz / kRate;
-      phase -= std::floor(phase);
-      double buzz = 2 * phase - 1 + 0.3 * s.noise.Next();
-      double env = Gate(t, 0.08, voiceLength * 0.6, voiceLength * 0.4);
-      s.samples[i] += float(pan * 0.5 * env * (f1.Run(float(buzz)) + 0.6 * f2.Run(float(buzz))));
+    double start = s.noise.Unit() * (happy ? 0.3 : 0.2);
+    bool high = v % 2 == 1;
+    double base = (high ? 215 : 118) * (0.88 + 0.25 * s.noise.Unit());
+    double rise = happy ? 1.3 + 0.25 * s.noise.Unit() : 0.66 + 0.08 * s.noise.Unit();
+    double voiceLength = length * (0.5 + 0.35 * s.noise.Unit()) - start;
+    if (happy && v % 3 == 0) {
+      // Short "hey!" shouts in the middle of the cheer.
+      start = 0.4 + s.noise.Unit() * (length - 1.4);
+      voiceLength = 0.25 + 0.15 * s.noise.Unit();
     }
+    Voice(s, start, voiceLength, base, rise, happy ? ah : aw, happy ? ee : oh,
+          0.5 * (0.7 + 0.3 * s.noise.Unit()), v);
   }
-  // Breath of the room.
+  // Breath of the room, low.
   Biquad room;
-  room.Set(Biquad::BandPass, happy ? 1200 : 700, 0.7, kRate);
+  room.Set(Biquad::LowPass, 900, 0.7, kRate);
   for (size_t i = 0; i < s.Length(); ++i) {
     double t = s.Time(i);
-    s.samples[i] += float(0.25 * room.Run(s.noise.Next()) * Gate(t, 0.3, length - 1.0, 0.9));
+    s.samples[i] += float(0.05 * room.Run(s.noise.Next()) * Gate(t, 0.3, length - 1.0, 0.9));
   }
   if (happy) {
-    // Claps: short bright bursts at random moments, densest in the middle.
-    for (int c = 0; c < 70; ++c) {
-      double at = 0.15 + s.noise.Unit() * (length - 0.9);
-      NoiseHit(s, at, Biquad::BandPass, 1400 + 900 * s.noise.Unit(), 1.2,
-               0.5 + 0.4 * s.noise.Unit(), 0.001, 0.012);
+    // Eight people clapping, each near its own steady beat, from a little after the start.
+    for (int person = 0; person < 8; ++person) {
+      double beat = 0.2 + 0.06 * s.noise.Unit(), tone = 0.8 + 0.5 * s.noise.Unit();
+      for (double at = 0.25 + 0.2 * s.noise.Unit(); at < length - 0.5; at += beat) {
+        double fade = std::fmin(1.0, (length - 0.5 - at) / 0.8);
+        Clap(s, at + 0.01 * s.noise.Next(), 0.22 * fade * (0.7 + 0.3 * s.noise.Unit()), tone);
+      }
     }
   }
 }
@@ -126,10 +167,12 @@ const std::map<std::string, Recipe>& Recipes() {
   static const std::map<std::string, Recipe> recipes = {
       {"tock",
        [](Sound& s) {
-         // A light click: a bright tick over a small, short wooden body.
-         NoiseHit(s, 0, Biquad::BandPass, 4200, 2.0, 1.0, 0.0003, 0.004);
-         Glide(s, 0, 2600, 1900, 0.006, 0.5, 0.0005, 0.012, 2);
-         Glide(s, 0, 1300, 1000, 0.01, 0.25, 0.001, 0.02);
+         // A light click: a bright tick over a small wooden body that rings a moment, so it is
+         // heard over the music without a sharp peak.
+         NoiseHit(s, 0, Biquad::BandPass, 4200, 2.0, 1.0, 0.0003, 0.005);
+         Glide(s, 0, 2600, 1900, 0.006, 0.5, 0.0005, 0.02, 2);
+         Glide(s, 0, 1300, 1000, 0.01, 0.35, 0.001, 0.035);
+         Glide(s, 0.002, 2100, 2050, 0.02, 0.3, 0.002, 0.03);
        }},
       {"thud",
        [](Sound& s) {
