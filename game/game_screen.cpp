@@ -17,6 +17,8 @@
 #include "game/board_cursor.h"
 #include "game/board_draw.h"
 #include "game/hud.h"
+#include "game/player_stats.h"
+#include "game/score_tables.h"
 #include "game/progress.h"
 #include "game/rules.h"
 #include "game/screen_ids.h"
@@ -69,6 +71,7 @@ void GameButtons(CButton* button, int event) {
     case 1: ScreenPush(SCREEN_NEW_GAME); break;
     case 2: ScreenPush(SCREEN_OPTIONS); break;
     case 3: ScreenPush(SCREEN_EXIT); break;
+    case 40: ScreenPush(SCREEN_STATISTICS); break;
     case kHudPauseButton:
       if (!GameGet().idle) ShowPause(false);
       break;
@@ -126,6 +129,8 @@ CGameScreen::CGameScreen() {
   ServicesLayoutLoad(kMainLayout);
   ButtonHandlerSet(GameButtons);
   HudShowGameButtons(false, false);  // hidden before the first picture: the idle board comes first
+  StatsLoad();
+  ScoresLoad();
   // The HUD notes, the idle board, the high scores, the seed tables, the level names, the awards.
   GameScreenEnter();
   uint32_t seed = 0;
@@ -136,6 +141,7 @@ CGameScreen::CGameScreen() {
 }
 
 CGameScreen::~CGameScreen() {
+  StatsSave();  // the time played since the last result
   const AppSettings& settings = AppSettingsGet();
   GameScreenLeave(settings.customCursor, settings.music, ServicesDirect3DActive(),
                   WindowIsWindowed());
@@ -148,7 +154,9 @@ void CGameScreen::Update(uint32_t frameMs) {
   const bool boardActive = GameScreenOnTop() && !GameGet().idle;
   FocusSetBoardKeys(boardActive);
   BoardKeysUpdate(boardActive);
+  StatsFrameBegin();
   GameFrame(frameMs);
+  StatsFrameEnd(frameMs, boardActive);
   // NOTE: on top, both keys are read (a press of either is used up now); under a dialog they are
   // left alone for the dialog.
   bool pause = false;

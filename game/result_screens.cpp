@@ -4,17 +4,21 @@
 #include "game/result_screens.h"
 
 #include <cstdio>  // snprintf
+#include <cstring>  // strcmp
 #include <string>
 
 #include "app/services.h"
 #include "game/board.h"
 #include "game/game_screen.h"
 #include "game/hud.h"
+#include "game/player_stats.h"
 #include "game/progress.h"
 #include "game/rules.h"
+#include "game/score_tables.h"
 #include "game/screen_ids.h"
 #include "game/sounds.h"
 #include "gui/button.h"
+#include "i18n/language.h"
 
 namespace {
 // [target][timed][new high score]
@@ -27,6 +31,9 @@ const char* const kCompletedLayouts[2][2][2] = {
 const char* const kFailTime = "resources/failtime.but";
 const char* const kFailLevel = "resources/faillevel.but";
 const char* const kWonAward = "resources/wonaward.but";
+const char* const kScoreRank = "resources/scorerank.but";
+const int kTypeRankCaption = 1;
+const int kLevelRankCaption = 2;
 
 void ShowNumber(int buttonId, int32_t value) {
   char text[32];
@@ -36,6 +43,48 @@ void ShowNumber(int buttonId, int32_t value) {
 
 void Hide(int buttonId) {
   if (CButton* button = ButtonFind(buttonId)) button->SetVisible(false);
+}
+
+// A caption of the rank line (the result page's own buttons have the same ids).
+CButton* RankCaption(int id) {
+  for (CButton* button = ButtonsFirst(); button != nullptr; button = button->next) {
+    const char* tag = button->GetLayoutTag();
+    if (button->GetId() == id && tag != nullptr && std::strcmp(tag, "RESOURCES/SCORERANK.BUT") == 0) {
+      return button;
+    }
+  }
+  return nullptr;
+}
+
+// The result's score into the game type's table and, for a completed prepared level, the
+// level's; the page tells the rank at the foot of its panel (y: the middle of the free room
+// under its buttons).
+void EnterScoreTables(int32_t score, bool levelTable, int captionY) {
+  const GameState& game = GameGet();
+  ScoreEntry entry;
+  entry.score = score;
+  entry.date = ScoresToday();
+  const int typeRank = ScoresEnter(ScoresTypeTable(game.type), entry);
+  int levelRank = 0;
+  if (levelTable && game.level >= 0 && game.level < 36) {
+    levelRank = ScoresEnter(ScoresLevelTable(GameCombination(), game.level), entry);
+  }
+  if (typeRank == 0 && levelRank == 0) return;
+  ScoresSave();
+  ServicesLayoutLoad(kScoreRank);
+  const int shown = levelRank != 0 ? kLevelRankCaption : kTypeRankCaption;
+  for (int id : {kTypeRankCaption, kLevelRankCaption}) {
+    CButton* caption = RankCaption(id);
+    if (caption == nullptr) continue;
+    caption->SetVisible(id == shown);
+    if (id != shown || !caption->hasSourceText) continue;
+    caption->SetText(I18nTextWithNumber(caption->sourceText.c_str(),
+                                        levelRank != 0 ? levelRank : typeRank)
+                         .c_str());
+    int x = 0, y = 0;
+    caption->GetPosition(&x, &y);
+    caption->SetPosition(x, captionY);
+  }
 }
 
 void CompletedButtons(CButton* button, int event) {
@@ -160,6 +209,9 @@ CCompletedScreen::CCompletedScreen() {
     ShowNumber(4, total);
   }
   game.score = total;
+  StatsRecordResult(game.type, true, total, target ? game.level : -1, StatsAllClearShown());
+  StatsSave();
+  EnterScoreTables(total, target, timed ? 428 : 384);
   ButtonHandlerSet(CompletedButtons);
   // The level's all-clear flag and a new high score are kept at once, not only at exit.
   GameSaveProgress();
@@ -171,6 +223,7 @@ CCompletedScreen::~CCompletedScreen() {
       for (const char* layout : byTimed) ServicesLayoutUnload(layout);
     }
   }
+  ServicesLayoutUnload(kScoreRank);
 }
 
 CFailScreen::CFailScreen() {
@@ -195,10 +248,15 @@ CFailScreen::CFailScreen() {
     Hide(1);
   }
   ShowNumber(3, game.score);
+  StatsRecordResult(game.type, false, game.score, GameHasTarget() ? game.level : -1, false);
+  StatsSave();
+  // A random game ends here when its clock runs out: its score counts. A failed level's does not.
+  if (!GameHasTarget()) EnterScoreTables(game.score, false, 376);
   ButtonHandlerSet(FailButtons);
 }
 
 CFailScreen::~CFailScreen() {
   ServicesLayoutUnload(kFailTime);
   ServicesLayoutUnload(kFailLevel);
+  ServicesLayoutUnload(kScoreRank);
 }

@@ -270,6 +270,13 @@ const char* I18nText(const char* english) {
       .first->second.c_str();
 }
 
+std::string I18nTextWithNumber(const char* english, long long number) {
+  std::string text = I18nText(english) != nullptr ? I18nText(english) : "";
+  const size_t at = text.find("%d");
+  if (at != std::string::npos) text.replace(at, 2, std::to_string(number));
+  return text;
+}
+
 std::string I18nUtf8ToEngine(const char* utf8) {
   std::string out;
   if (!utf8) return out;

@@ -63,6 +63,9 @@ I18nLanguage I18nCurrentLanguage();
 const char* I18nText(const char* english);
 // As I18nText, but in UTF-8 (the English source is taken as UTF-8 already).
 const char* I18nTextUtf8(const char* english);
+// I18nText with the first "%d" of the text replaced by the number. No other directive is read:
+// a translation that lost its "%d" or gained another shows as it stands, and never misreads.
+std::string I18nTextWithNumber(const char* english, long long number);
 
 // UTF-8 to the engine's 8-bit text (Windows-1252: Latin-1 plus the typographic marks at
 // 0x80..0x9F). A character the encoding lacks becomes its nearest plain form or '?'; bytes that

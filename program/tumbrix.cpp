@@ -27,6 +27,7 @@
 #include "screens/new_game_screen.h"
 #include "screens/options_screen.h"
 #include "screens/simple_start_screen.h"
+#include "screens/statistics_screen.h"
 #include "screens/title_screen.h"
 
 namespace {
@@ -46,6 +47,7 @@ const char* const kRequiredFiles[] = {
     "resources/skillcompleted.but", "resources/skillcompleted_b3d.but",
     "resources/skillcompleted_bgrav.but", "resources/skillcompleted_bsmall.but",
     "resources/start.but", "resources/startsimple.but", "resources/wonaward.but",
+    "resources/statistics.but", "resources/scoretables.but", "resources/scorerank.but",
 };
 
 template <class Screen>
@@ -66,6 +68,8 @@ const GameScreenEntry kScreens[] = {
     {SCREEN_LEVEL_START, Make<CLevelStartScreen>},
     {SCREEN_LEVEL_SELECT, Make<CLevelSelectScreen>},
     {SCREEN_TITLE, Make<CTitleScreen>},
+    {SCREEN_STATISTICS, Make<CStatisticsScreen>},
+    {SCREEN_SCORE_TABLES, Make<CScoreTablesScreen>},
 };
 
 // The game state record holds the engine's settings too.

@@ -19,6 +19,8 @@ const BackButton kBackButtons[] = {
     {"RESOURCES/NEWGAME_BONUS.BUT", 9},  // Cancel
     {"RESOURCES/STARTSIMPLE.BUT", 20},   // Back (to the choice of game)
     {"RESOURCES/LEVELSELECT.BUT", 20},   // Back (to the difficulty)
+    {"RESOURCES/STATISTICS.BUT", 2},     // Back (to the game)
+    {"RESOURCES/SCORETABLES.BUT", 2},    // Back (to the statistics)
 };
 }  // namespace
 

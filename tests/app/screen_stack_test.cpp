@@ -142,8 +142,8 @@ TEST(ScreenFactory, MakesEveryIdOfTheTableAndNothingElse) {
   std::fclose(std::fopen(layout.c_str(), "wb"));
   std::snprintf(ScreenMessageRequest()->layoutName, sizeof ScreenMessageRequest()->layoutName,
                 "%s", layout.c_str());
-  for (int id = -1; id <= 16; ++id) {
-    bool inTable = (id >= 1 && id <= 12) || id == 14;
+  for (int id = -1; id <= 18; ++id) {
+    bool inTable = (id >= 1 && id <= 12) || (id >= 14 && id <= 16);
     CScreen* screen = ScreenCreate(id);
     EXPECT_EQ(screen != nullptr, inTable) << "id " << id;
     delete screen;

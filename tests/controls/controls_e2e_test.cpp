@@ -223,7 +223,8 @@ TEST_F(Controls, MenusFromTheTitleToAStartedGameWithKeysOnly) {
                 "pad a\nframes 30\ndump pad_resumed.json\n"),
             0)
       << m_errors;
-  EXPECT_EQ(DumpField(Dump("exit.json"), "focus"), "3") << "Shift+Tab from nothing: the last, Exit";
+  EXPECT_EQ(DumpField(Dump("exit.json"), "focus"), "40")
+      << "Shift+Tab from nothing: the last, Statistics";
   EXPECT_EQ(DumpField(Dump("newgame.json"), "screens"), "[1, 5]");
   EXPECT_EQ(DumpField(Dump("newgame.json"), "focus"), "1") << "the new screen's first button";
   EXPECT_EQ(DumpField(Dump("cancelled.json"), "screens"), "[1]") << "Escape is Cancel";

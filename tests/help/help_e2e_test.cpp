@@ -1,6 +1,7 @@
 // End-to-end: the helpers a player gets beside the rules, played through the real executable
 // headless: tooltips after a rest of the pointer, in the player's language; the HUD's pause
-// button, the hidden board of a timed game's pause, the target progress bar.
+// button, the hidden board of a timed game's pause, the target progress bar; the statistics and
+// the score tables across restarts and damaged files.
 #include <gtest/gtest.h>
 #include <png.h>
 #include <unistd.h>  // getpid
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "game/level_file.h"
 #include "tests/support/game_run.h"
 
 namespace fs = std::filesystem;
@@ -31,6 +33,12 @@ const std::string kTimedLevels = Click(400, 350);
 const std::string kEasy = Click(400, 174);
 const std::string kStart = Click(400, 376);
 const std::string kPauseButton = Click(54, 454);
+const std::string kTargetLevels = Click(400, 286);
+const std::string kStatistics = Click(54, 224);
+const std::string kScoreTables = Click(290, 448);
+const std::string kNextType = Click(620, 116);
+// The crafted level's one move: column 2, from row 5 up by one cell (clears the board).
+const std::string kWinningMove = "move 232 309\nframes 2\ndrag 232 309 232 259 300\nwait 2000\n";
 // A row of the bottom of the board dragged by one cell.
 const std::string kSomeMove = "move 200 453\nframes 2\ndrag 200 453 250 453 300\nwait 1500\n";
 
@@ -77,6 +85,20 @@ std::string HudButton(const std::string& dump, int id) {
   const size_t at = dump.find(key);
   if (at == std::string::npos) return "";
   return dump.substr(at, dump.find('\n', at) - at);
+}
+// The dump line of a button of the top layer in a layout.
+std::string TopButton(const std::string& dump, int id, const std::string& layout) {
+  const std::string key = "{\"id\": " + std::to_string(id) + ", \"layout\": \"RESOURCES/" +
+                          layout + "\", \"layer\": 0,";
+  const size_t at = dump.find(key);
+  if (at == std::string::npos) return "";
+  return dump.substr(at, dump.find('\n', at) - at);
+}
+std::string Text(const std::string& button) {
+  size_t at = button.find("\"text\": \"");
+  if (at == std::string::npos) return "(none)";
+  at += 9;
+  return button.substr(at, button.find('"', at) - at);
 }
 bool Shown(const std::string& button) {
   return button.find("\"visible\": true") != std::string::npos;
@@ -192,6 +214,94 @@ TEST_F(Help, TheTargetBarFollowsTheScoreInTargetGamesOnly) {
   const std::string relaxed = Dump("relaxed.json");
   EXPECT_EQ("(missing)", DumpField(relaxed, "target_progress"));
   EXPECT_FALSE(Shown(HudButton(relaxed, 45)));
+}
+
+TEST_F(Help, AResultCountsInTheStatisticsAndEntersTheScoreTablesWhichSurviveARestart) {
+  FirstRun();
+  ASSERT_TRUE(CraftedLevelWrite(m_root / "game" / LevelFileName(0, false)));
+  ASSERT_EQ(Run("wait 3300\n" + kNewGame + kTargetLevels + kEasy + kStart + kWinningMove +
+                "dump done.json\n"),
+            0)
+      << m_errors;
+  const std::string done = Dump("done.json");
+  ASSERT_EQ("[1, 9]", DumpField(done, "screens"));
+  const std::string score = DumpField(done, "score");
+  const std::string rank = TopButton(done, 2, "SCORERANK.BUT");
+  EXPECT_TRUE(Shown(rank));
+  EXPECT_EQ("Place 1 in the score table of this level", Text(rank));
+  EXPECT_FALSE(Shown(TopButton(done, 1, "SCORERANK.BUT")));
+  const std::string stats = ReadText(m_root / "game/resources/stats.ini");
+  for (const char* line : {"played.4=1\n", "won.4=1\n", "completed.0.0=1\n", "all_clears=1\n"}) {
+    EXPECT_NE(std::string::npos, stats.find(line)) << line << " in\n" << stats;
+  }
+  EXPECT_NE(std::string::npos, stats.find("best.4=" + score + "\n")) << stats;
+  const std::string scores = ReadText(m_root / "game/resources/scores.ini");
+  for (const char* table : {"type.4.1=", "level.0.0.1="}) {
+    EXPECT_NE(std::string::npos, scores.find(table + score + " 2000-01-01 -\n")) << scores;
+  }
+
+  // After a restart: the statistics page and the tables (Relaxed first, then Target Levels).
+  ASSERT_EQ(Run("wait 3300\n" + kStatistics + "dump stats.json\n" + kScoreTables +
+                "dump relaxed.json\n" + kNextType + kNextType + kNextType + kNextType +
+                "dump target.json\n"),
+            0)
+      << m_errors;
+  const std::string page = Dump("stats.json");
+  EXPECT_EQ("[1, 15]", DumpField(page, "screens"));
+  struct Field {
+    int id;
+    const char* text;
+  };
+  for (const Field& field : {Field{104, "1"}, Field{114, "1"}, Field{100, "0"}, Field{130, "1/12"},
+                             Field{131, "0/12"}, Field{150, "1"}}) {
+    EXPECT_EQ(field.text, Text(TopButton(page, field.id, "STATISTICS.BUT"))) << field.id;
+  }
+  EXPECT_EQ(score, Text(TopButton(page, 124, "STATISTICS.BUT")));
+  const std::string relaxed = Dump("relaxed.json");
+  EXPECT_EQ("Relaxed", Text(TopButton(relaxed, 10, "SCORETABLES.BUT")));
+  EXPECT_TRUE(Shown(TopButton(relaxed, 12, "SCORETABLES.BUT")));  // no scores yet
+  const std::string target = Dump("target.json");
+  EXPECT_EQ("Target Levels", Text(TopButton(target, 10, "SCORETABLES.BUT")));
+  EXPECT_FALSE(Shown(TopButton(target, 12, "SCORETABLES.BUT")));
+  EXPECT_EQ(score, Text(TopButton(target, 31, "SCORETABLES.BUT")));
+  EXPECT_EQ("2000-01-01", Text(TopButton(target, 41, "SCORETABLES.BUT")));
+  EXPECT_FALSE(Shown(TopButton(target, 32, "SCORETABLES.BUT")));
+}
+
+TEST_F(Help, DamagedStatisticsAndScoresStartFromZeroAndKeepWhatTheyCannotRead) {
+  FirstRun();
+  struct Case {
+    const char* name;
+    std::string stats, scores;
+    std::string kept;  // how stats.ini begins after the run
+  };
+  const Case cases[] = {
+      {"garbage", std::string("\x00\xff\x01" "binary\n\x7f", 11), std::string("\xfe\xfd", 2),
+       std::string("\x00\xff\x01" "binary\n\x7f", 11)},
+      {"damaged values", "played.4=banana\nwon.4=-3\nfuture.key=7\n# a comment\n",
+       "type.4.1=12 never -\ntype.4.2=99999999999 2027-01-05 -\nsomething else\n",
+       "played.4=0\nwon.4=0\nfuture.key=7\n# a comment\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteText(m_root / "game/resources/stats.ini", c.stats);
+    WriteText(m_root / "game/resources/scores.ini", c.scores);
+    // A little play: the time played changes, so the file is written at the exit.
+    ASSERT_EQ(Run("wait 3300\n" + kNewGame + kRelaxed + "wait 3000\n" + kStatistics +
+                  "dump stats.json\n" + kScoreTables + kNextType + kNextType + kNextType +
+                  kNextType + "dump target.json\n"),
+              0)
+        << m_errors;
+    const std::string page = Dump("stats.json");
+    EXPECT_EQ("0", Text(TopButton(page, 104, "STATISTICS.BUT")));
+    EXPECT_EQ("0", Text(TopButton(page, 114, "STATISTICS.BUT")));
+    EXPECT_TRUE(Shown(TopButton(Dump("target.json"), 12, "SCORETABLES.BUT")));  // no scores
+    // Written again at the exit: what it could not read or does not know is still there, a
+    // damaged value is written anew.
+    const std::string stats = ReadText(m_root / "game/resources/stats.ini");
+    EXPECT_EQ(0u, stats.find(c.kept)) << stats;
+    EXPECT_EQ(c.scores, ReadText(m_root / "game/resources/scores.ini"));
+  }
 }
 
 }  // namespace

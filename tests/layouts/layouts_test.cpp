@@ -49,7 +49,9 @@ const std::vector<Expected>& Table() {
   static const std::vector<int> kCompletion = Range(1, 5);
   static const std::vector<int> kFailure = Range(1, 3);
   static const std::vector<Expected> table = {
-      {"main_buttons", Join({{1, 2, 3, 4, 6, 8, 9, 15, 17, 20, 21, 22, 30, 32}, Range(60, 68)}), {}, false},
+      {"main_buttons",
+       Join({{1, 2, 3, 4, 6, 8, 9, 15, 17, 20, 21, 22, 30, 32, 40, 41, 45}, Range(60, 68)}), {},
+       false},
       {"title", {1, 10, 11, 12, 13, 30, 31}, {}, false},
       {"intro", {1}, {}, false},
       {"intro1", {1}, {}, false},
@@ -83,6 +85,13 @@ const std::vector<Expected>& Table() {
       {"wonaward", {}, {}, true},
       {"completenovice", {}, {}, true},
       {"completeseasoned", {}, {}, true},
+      {"statistics", Join({{1, 2}, Range(100, 107), Range(110, 117), Range(120, 127),
+                           Range(130, 141), Range(150, 154)}),
+       {}, false},
+      {"scoretables", Join({Range(2, 6), Range(10, 12), Range(21, 30), Range(31, 40),
+                            Range(41, 50), Range(51, 60)}),
+       {}, false},
+      {"scorerank", {1, 2}, {}, false},
   };
   return table;
 }

@@ -225,7 +225,7 @@ TEST_F(GameFlow, DISABLED_ShotsOfEveryScreen) {
     fs::create_directories(shots);
     fs::remove_all(m_root / "config");
     fs::create_directories(m_root / "config");
-    for (const char* saved : {"gamestate.dat", "hiscoreuser.dat"}) {
+    for (const char* saved : {"gamestate.dat", "hiscoreuser.dat", "stats.ini", "scores.ini"}) {
       fs::remove(m_root / "game" / "resources" / saved);
     }
     WriteCraftedLevel(m_root / "game", 0);
@@ -241,6 +241,8 @@ TEST_F(GameFlow, DISABLED_ShotsOfEveryScreen) {
         "wait 3300\n" + kNewGame + shot("new_game") + kTargetLevels + shot("difficulty") + kEasy +
             shot("level_start") + kStart + shot("game_target") + "key ESC\nframes 10\n" +
             shot("paused") + kPauseResume + kWinningMove + "wait 2000\n" + shot("completed"),
+        "wait 3300\n" + Click(54, 224) + shot("statistics") + Click(290, 448) + Click(620, 116) +
+            Click(620, 116) + Click(620, 116) + Click(620, 116) + shot("score_tables"),
         "wait 3300\n" + kNewGame + kTimedLevels + kEasy + kStart + "wait 2000\n" +
             shot("game_timed") + "key ESC\nframes 10\n" + shot("paused_timed") + kPauseResume +
             "wait 63000\n" + shot("failed"),
