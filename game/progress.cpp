@@ -203,10 +203,15 @@ void ProgressRecordDecode(const uint8_t* bytes, size_t size, GameStateRecord& re
 
 void ProgressFirstRunDefaults(GameStateRecord& record) {
   record = GameStateRecord{};
+  ProgressFirstRunSettings(record);
+}
+
+void ProgressFirstRunSettings(GameStateRecord& record) {
   record.customCursor = 1;
   record.music = 1;
   record.renderer = 1;
   record.reserved = 1;
+  record.windowed = 0;
 }
 
 void ProgressLoadSettings(bool firstRun) {
@@ -219,15 +224,11 @@ void ProgressLoadSettings(bool firstRun) {
   std::vector<uint8_t> bytes, scores;
   // NOTE: both files are tried before anything is written: a high-score file that cannot be
   // read must not be replaced either, and a finished interrupted save must not replace one.
-  FileReadResult recordRead = firstRun ? FILE_READ_MISSING : ReadSave(kRecordName, bytes, kRecordBytes);
-  if (!firstRun) ReadSave(kScoresName, scores, kScoresBytes);
+  FileReadResult recordRead = ReadSave(kRecordName, bytes, kRecordBytes);
+  ReadSave(kScoresName, scores, kScoresBytes);
   if (!s.saveBlocked) {
     RecoverInterruptedSave();
-    if (!firstRun) recordRead = ReadSave(kRecordName, bytes, kRecordBytes);
-  }
-  if (firstRun) {
-    ProgressFirstRunDefaults(s.record);
-    return;
+    recordRead = ReadSave(kRecordName, bytes, kRecordBytes);
   }
   // NOTE: a record missing as a whole (a new game folder, a file removed) would start a returning
   // player full screen under the DirectDraw-style renderer with music and pointer off: such a
@@ -245,6 +246,11 @@ void ProgressLoadSettings(bool firstRun) {
   for (int32_t& level : s.record.furthestLevel) {
     if (level < 0 || level > 35) level = 0;
   }
+  // NOTE: a first run beside a saved game (a new user of a portable copy, a player who removed
+  // the first-run marker to see the introduction again) would wipe that game's progress, unlocks
+  // and awards with the first save: it keeps them and takes only the first run's display
+  // settings.
+  if (firstRun) ProgressFirstRunSettings(s.record);
 }
 
 bool ProgressIsFirstRun() { return State().firstRun; }
@@ -256,10 +262,8 @@ bool ProgressWindowed() { return State().record.windowed != 0; }
 void ProgressReadHighScores() {
   ProgressModuleState& s = State();
   s.highScores = HighScoreTables{};
-  if (s.firstRun) {
-    s.highScoresChanged = true;
-    return;
-  }
+  // The first run writes the high scores at its end: the saved ones when there are some.
+  if (s.firstRun) s.highScoresChanged = true;
   std::vector<uint8_t> bytes;
   if (ReadSave(kScoresName, bytes, kScoresBytes) != FILE_READ_OK) {
     ProgressReportSaveProblem();  // unreadable since start-up: said now, if not said yet

@@ -44,12 +44,15 @@ constexpr int kLevelNameBytes = 256;
 GameStateRecord& ProgressRecord();
 HighScoreTables& ProgressHighScores();
 
-// Start-up. firstRun comes from the first-run marker (platform); on a first run the record gets
-// the defaults and the file is not read. A later run whose file is missing or empty gets the same
-// defaults; a short file leaves the words it lacks 0.
+// Start-up. firstRun comes from the first-run marker (platform). A run whose file is missing or
+// empty gets the first run's defaults; a short file leaves the words it lacks 0. A first run
+// beside a saved record keeps its progress and takes the first run's display settings.
 void ProgressLoadSettings(bool firstRun);
 // The first run's record: pointer, music and the Direct3D-style renderer on, full screen, the rest 0.
 void ProgressFirstRunDefaults(GameStateRecord& record);
+// The first run's display settings in a record that keeps the rest: pointer, music, renderer,
+// full screen, and the mark of a first run.
+void ProgressFirstRunSettings(GameStateRecord& record);
 bool ProgressIsFirstRun();
 // Settings as read at start-up (the record's words as booleans).
 bool ProgressMusicOn();
@@ -59,8 +62,8 @@ bool ProgressWindowed();
 // The button text shadow colour the settings load sets (black at alpha 0x88).
 constexpr uint32_t kButtonShadowColour = 0x88000000u;
 
-// The game screen's constructor: all high scores 0, then (not on a first run) the file; on a first
-// run the high scores are marked as changed instead.
+// The game screen's constructor: all high scores 0, then the file; on a first run the high scores
+// are also marked as changed, so that the run writes them.
 void ProgressReadHighScores();
 void ProgressMarkHighScoresChanged();
 bool ProgressHighScoresChanged();

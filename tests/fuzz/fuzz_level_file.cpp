@@ -15,8 +15,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bool small = size > 0 && (data[0] & 1) != 0;
   FuzzPut(folder + LevelFileName(0, small), data, size);
   GameSetDataFolder(folder.c_str());
+  // A new player every input, whatever the one before saved.
   ProgressLoadSettings(true);
+  ProgressFirstRunDefaults(ProgressRecord());
   ProgressReadHighScores();
+  ProgressHighScores() = HighScoreTables{};
   GameGet() = GameState{};
   GameGet().timer = 1.0f;
   GameGet().timerRate = 2.0f;

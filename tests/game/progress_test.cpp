@@ -30,8 +30,11 @@ class Progress : public GameFolderTest {
 };
 }  // namespace
 
-TEST_F(Progress, FirstRunDefaultsIgnoreTheFile) {
+// A first run beside a saved game keeps the game and takes the first run's display settings;
+// without one it gets the defaults. Either way it writes the high scores.
+TEST_F(Progress, FirstRunKeepsASavedGameAndTakesTheFirstRunSettings) {
   Write("resources/gamestate.dat", std::string(388, '\x07'));
+  Write("resources/hiscoreuser.dat", Words({123}));
   ProgressLoadSettings(true);
   const GameStateRecord& r = ProgressRecord();
   EXPECT_EQ(r.customCursor, 1);
@@ -39,11 +42,19 @@ TEST_F(Progress, FirstRunDefaultsIgnoreTheFile) {
   EXPECT_EQ(r.renderer, 1);
   EXPECT_EQ(r.reserved, 1);
   EXPECT_EQ(r.windowed, 0);
-  EXPECT_EQ(r.bonusSmall, 0);
-  EXPECT_EQ(r.groupCompleted[0][0], 0);
+  EXPECT_EQ(r.bonusSmall, 0x07070707);
+  EXPECT_EQ(r.groupCompleted[0][0], 0x07070707);
+  EXPECT_EQ(r.allClear[1][35], 0x07070707);
   EXPECT_TRUE(ProgressIsFirstRun());
   ProgressReadHighScores();
+  EXPECT_EQ(ProgressHighScores().level[0][0], 123);
   EXPECT_TRUE(ProgressHighScoresChanged());
+
+  std::filesystem::remove(folder_ / "resources/gamestate.dat");
+  ProgressLoadSettings(true);
+  EXPECT_EQ(ProgressRecord().groupCompleted[0][0], 0);
+  EXPECT_EQ(ProgressRecord().bonusSmall, 0);
+  EXPECT_EQ(ProgressRecord().renderer, 1);
 }
 
 TEST_F(Progress, LaterRunReadsMissingShortAndLongFiles) {

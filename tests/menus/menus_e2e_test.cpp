@@ -229,8 +229,11 @@ TEST_F(MenusRun, ShotOfEveryScreenUnderBothRenderers) {
   fs::path out = ShotsFolder(VEXEL_BINARY_DIR) / "menus";
   fs::create_directories(out);
   for (const char* renderer : {"d3d", "ddraw"}) {
+    // A new player each time: no first-run marker and no saved game.
     fs::remove_all(m_root / "config");
     fs::create_directories(m_root / "config");
+    fs::remove(m_root / "game/resources/gamestate.dat");
+    fs::remove(m_root / "game/resources/hiscoreuser.dat");
     std::vector<std::string> names;
     std::string script;
     auto shot = [&](const std::string& name) {

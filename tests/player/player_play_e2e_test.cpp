@@ -116,4 +116,33 @@ TEST_F(PlayerPlay, RandomBoardsComeFromTheSeedTheDumpNames) {
     EXPECT_EQ(Run("quit\n", std::string("--seed ") + bad), 2) << bad;
   }
 }
+
+// A first run beside a saved game (a new user of a portable copy, a player who removed the
+// first-run marker to see the introduction again): the introduction comes, and the saved
+// progress, unlocks, awards and high scores stay, in the game and in its files.
+TEST_F(PlayerPlay, AFirstRunKeepsTheSavedGame) {
+  FirstRun();
+  GameStateRecord record = Saved();
+  record.groupCompleted[0][0] = 1;
+  record.groupCompleted[0][1] = 1;
+  record.allClear[0][3] = 1;
+  record.furthestLevel[0] = 24;
+  record.bonus3d = 1;
+  Save(record);
+  WriteText(m_root / "game/resources/hiscoreuser.dat", std::string("\x39\x30\0\0", 4));
+  fs::remove_all(m_root / "config");
+  fs::create_directories(m_root / "config");
+  ASSERT_EQ(Run("frames 2\ndump first.json\nwait 3300\nquit\n"), 0) << m_errors;
+  const std::string first = Dump("first");
+  EXPECT_EQ(DumpField(first, "first_run"), "true");
+  EXPECT_NE(first.find("\"groups\": [[1,1,0],[0,0,0]"), std::string::npos) << first;
+  const GameStateRecord after = Saved();
+  EXPECT_EQ(after.groupCompleted[0][1], 1);
+  EXPECT_EQ(after.allClear[0][3], 1);
+  EXPECT_EQ(after.furthestLevel[0], 24);
+  EXPECT_EQ(after.bonus3d, 1);
+  EXPECT_EQ(after.reserved, 1);
+  EXPECT_EQ(ReadText(m_root / "game/resources/hiscoreuser.dat").substr(0, 4),
+            std::string("\x39\x30\0\0", 4));
+}
 }  // namespace

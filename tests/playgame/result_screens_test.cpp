@@ -3,6 +3,7 @@
 // completions stored (and written at once), the messages and screens that follow.
 #include <gtest/gtest.h>
 
+#include <cstdio>  // remove
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -201,6 +202,9 @@ TEST_F(ResultScreens, NextLevelMessagesByGroupBoardAndAward) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ScreenReplace(SCREEN_GAME);
+    // A new player: the case before saved its game.
+    std::remove("resources/gamestate.dat");
+    std::remove("resources/hiscoreuser.dat");
     ProgressLoadSettings(true);
     ProgressReadHighScores();
     Game(c.type, c.level, 100);

@@ -86,8 +86,12 @@ bool PlayBegin(const char* gameFolder, int level, bool small, uint32_t frameMs) 
   s.small = small;
   s.level = level;
   ScreenDestroyAll();
-  ProgressLoadSettings(true);  // a first run: nothing completed, no furthest level
+  // A new player: nothing completed, no furthest level, no high scores (whatever a level played
+  // before saved).
+  ProgressLoadSettings(true);
+  ProgressFirstRunDefaults(ProgressRecord());
   ProgressReadHighScores();
+  ProgressHighScores() = HighScoreTables{};
   GameGet() = GameState{};
   GameGet().timer = 1.0f;
   GameGet().timerRate = 2.0f;
