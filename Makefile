@@ -45,8 +45,9 @@ install:
 uninstall:
 	@bash scripts/install uninstall "$(BUILD)" "$(PREFIX)" "$(DESTDIR)"
 
-# A Debian package of the installed tree (prefix /usr), in $(BUILD)/deb/.
-deb: game
+# The Debian packages (the game, its data, its symbols) in $(BUILD)/deb/, built in a tree of
+# their own with Debian's flags; two builds of one commit give the same bytes.
+deb:
 	@bash scripts/setup deb
 	@bash scripts/make-deb $(BUILD)
 

@@ -3,7 +3,8 @@
 # Usage: desktop_check.sh files BUILD EXE SOURCE SCREENSHOTS
 #                                   menu entry, software centre data, icons, manual; SCREENSHOTS
 #                                   the name=shot pairs the screenshots target makes
-#        desktop_check.sh deb BUILD SOURCE         make-deb from the built tree, then lintian
+#        desktop_check.sh deb BUILD SOURCE         make-deb (twice: the bytes must be the same),
+#                                                  lintian, the split, the hardening
 set -euo pipefail
 mode=$1
 build=$2
@@ -79,22 +80,62 @@ fi
 
 if [ "$mode" = deb ]; then
   source_dir=$3
-  package=$(bash "$source_dir/scripts/make-deb" "$build")
-  [ -f "$package" ] || fail "no package"
-  lintian --fail-on error "$package" 2>&1 | grep -v 'running with root privileges' >&2 &&
-    status=${PIPESTATUS[0]} || status=${PIPESTATUS[0]}
-  [ "$status" = 0 ] || fail "lintian reports errors"
-  desktop-file-validate "$build/deb/tumbrix2/usr/share/applications/$id.desktop"
-  depends=$(dpkg-deb -f "$package" Depends)
-  for library in libsdl2 libfreetype6 libfontconfig1 libjpeg62-turbo libvorbisfile3 liblua5.1-0; do
+  mapfile -t packages < <(bash "$source_dir/scripts/make-deb" "$build")
+  [ ${#packages[@]} = 3 ] || fail "make-deb made ${#packages[@]} packages, not 3: ${packages[*]}"
+  main=${packages[0]} data=${packages[1]} dbgsym=${packages[2]}
+  for package in "${packages[@]}"; do [ -f "$package" ] || fail "no $package"; done
+  # Lintian, pedantic and with its informational tags: nothing at all to say.
+  tags=$(lintian --pedantic --display-info --display-experimental "${packages[@]}" 2>&1 |
+         grep -v 'running with root privileges' || true)
+  [ -z "$tags" ] || fail "lintian: $tags"
+  stage="$build/deb/tumbrix2"
+  desktop-file-validate "$stage/usr/share/applications/$id.desktop"
+  depends=$(dpkg-deb -f "$main" Depends)
+  version=$(dpkg-deb -f "$main" Version)
+  for library in libsdl2 libfreetype6 libfontconfig1 libjpeg62-turbo libvorbisfile3 liblua5.1-0 \
+                 "tumbrix2-data (= $version)"; do
     [[ "$depends" == *"$library"* ]] || fail "Depends lacks $library: $depends"
   done
-  contents=$(dpkg-deb -c "$package")
-  for path in ./usr/games/tumbrix2 ./usr/share/tumbrix2/resources/01_0.dat \
-              ./usr/share/applications/$id.desktop ./usr/share/metainfo/$id.metainfo.xml \
-              ./usr/share/icons/hicolor/512x512/apps/$id.png ./usr/share/man/man6/tumbrix2.6.gz; do
+  [ "$(dpkg-deb -f "$data" Architecture)" = all ] || fail "the data package is not Architecture: all"
+  [[ "$(dpkg-deb -f "$data" Depends)" == *fonts-dejavu-core* ]] || fail "the data lacks its fonts"
+  contents=$(dpkg-deb -c "$main")
+  for path in ./usr/games/tumbrix2 ./usr/share/applications/$id.desktop \
+              ./usr/share/metainfo/$id.metainfo.xml ./usr/share/icons/hicolor/512x512/apps/$id.png \
+              ./usr/share/icons/hicolor/scalable/apps/$id.svg ./usr/share/man/man6/tumbrix2.6.gz \
+              ./usr/share/doc/tumbrix2/copyright ./usr/share/doc/tumbrix2/NEWS.gz; do
     [[ "$contents" == *" $path"* ]] || fail "the package lacks $path"
   done
+  [[ "$contents" != *"./usr/share/tumbrix2/"* ]] || fail "the game's data is in the main package"
+  [[ "$(dpkg-deb -c "$data")" == *" ./usr/share/tumbrix2/resources/01_0.dat"* ]] ||
+    fail "the data package lacks the game folder"
+  grep -q "^License: Expat" "$stage/usr/share/doc/tumbrix2/copyright" || fail "copyright: no MIT"
+  # Hardened (bindnow, PIE, fortified calls) and stripped; the symbols are in the dbgsym package
+  # under the executable's build id.
+  exe="$stage/usr/games/tumbrix2"
+  dynamic=$(readelf -d "$exe")
+  [[ "$dynamic" =~ FLAGS_1[^$'\n']*NOW[^$'\n']*PIE ]] || fail "the executable is not PIE with bindnow"
+  [[ "$(nm -D "$exe")" == *_chk@* ]] || fail "the executable has no fortified calls"
+  sections=$(readelf -S "$exe")
+  [[ "$sections" != *.debug_* && "$sections" != *.comment* ]] || fail "the executable is not stripped"
+  build_id=$(readelf -n "$exe" | sed -n 's/^ *Build ID: *//p')
+  [[ "$(dpkg-deb -c "$dbgsym")" == *"./usr/lib/debug/.build-id/${build_id:0:2}/${build_id:2}.debug"* ]] ||
+    fail "the dbgsym package lacks the symbols of build id $build_id"
+  # Reproducible: a second build in another tree gives the same bytes.
+  first="$build/deb-first"
+  rm -rf "$first"
+  mkdir -p "$first"
+  cp "${packages[@]}" "$first/"
+  again="$build/deb-tree-again"
+  rm -rf "$again"
+  DEB_TREE="$again" bash "$source_dir/scripts/make-deb" "$build" > /dev/null
+  for package in "${packages[@]}"; do
+    if ! cmp -s "$first/$(basename "$package")" "$package"; then
+      diff <(dpkg-deb -c "$first/$(basename "$package")") <(dpkg-deb -c "$package") >&2 || true
+      diff <(dpkg-deb -I "$first/$(basename "$package")" md5sums) <(dpkg-deb -I "$package" md5sums) >&2 || true
+      fail "two builds of $(basename "$package") differ"
+    fi
+  done
+  rm -rf "$first" "$again"
   exit 0
 fi
 fail "unknown mode $mode"
