@@ -37,6 +37,10 @@ struct AppState {
   uint32_t frameMs = 0;         // this frame's milliseconds, the same for every update and draw
   uint32_t frameCount = 0;
   bool wasMinimised = false;    // seen minimised in full screen
+  // A window on the real clock with no harness input may rest: after a frame that found nothing
+  // due, the loop waits for the next message instead of running frames at the pace.
+  bool mayRest = false;
+  uint32_t framesSinceMessage = 0;
   // How far start-up came: shutdown undoes exactly the steps that ran.
   bool windowCreated = false;
   bool rendererStarted = false;
@@ -62,6 +66,34 @@ void GameAppDestroy() {
   ScreenDestroyAll();
   ServicesDestroyGameApp();
   g_app.gameAppCreated = false;
+}
+
+// NOTE: a message keeps the frames running for a while: what it starts may take a few frames to
+// show (a key read by the console's 250 ms poll, a press's follow-up).
+const uint32_t kQuietFrames = 30;
+// The longest rest: the music is refilled (every half second of it) at least this often.
+const uint32_t kRestMs = 100;
+
+// The frame just run found nothing due: no message for a while, no button or key held, every
+// screen still, nothing below the screens moving, and nothing of the picture sent.
+bool NothingDue(uint64_t pixelsShownBefore) {
+  const InputState& input = InputGet();
+  if (g_app.framesSinceMessage < kQuietFrames || (input.mouseButtons & 1) != 0) return false;
+  for (uint8_t key : input.keys) {
+    if ((key & 1) != 0) return false;
+  }
+  return ScreenAllStill() && ServicesAtRest() && ServicesPixelsShown() == pixelsShownBefore;
+}
+
+// Waits for a message, at most kRestMs, and never less than the pace would have slept; the next
+// frame then follows as if at the pace (the rest is no frame time).
+void Rest(uint32_t elapsedMs) {
+  const uint32_t from = ClockNowMs();
+  MessageWaitFor(kRestMs);
+  const uint32_t waited = ClockNowMs() - from;
+  const uint32_t pace = FramePaceSleepMs(elapsedMs);
+  if (waited < pace) ClockSleepMs(pace - waited);
+  g_app.frameClockMs = ClockNowMs() - kFramePeriodMs;
 }
 
 bool IsFolder(const std::string& path) {
@@ -157,6 +189,8 @@ bool AppStartup(const HarnessOptions& options) {
   GameAppCreate();               // step 11
   ServicesFindCursor();          // step 12
   g_app.frameClockMs = ClockNowMs();  // step 13
+  g_app.mayRest = !options.headless && !options.virtualClock && options.maxFrames == 0 &&
+                  options.scriptPath.empty() && options.recordPath.empty();
   return true;
 }
 
@@ -166,6 +200,7 @@ int AppMainLoop() {
     if (MessagePeek()) {
       MessageTake(&message);
       if (message.type == MSG_QUIT) return static_cast<int>(message.value);
+      g_app.framesSinceMessage = 0;
       HarnessOnMessage(message.type, message.x, message.y, message.value);
       WindowProcedure(message);
     } else if (!InputGet().active || WindowIsMinimised()) {
@@ -189,11 +224,17 @@ int AppMainLoop() {
       g_app.frameClockMs = now;
       HarnessOnFrameDelta(delta);
       g_app.smoothedMs = FrameSmooth(g_app.smoothedMs, delta);
+      const uint64_t pixelsShown = ServicesPixelsShown();
       FrameUpdate();
       g_app.frameCount += 1;
       HarnessAfterFrame();
+      if (g_app.framesSinceMessage < kQuietFrames) g_app.framesSinceMessage += 1;
       uint32_t elapsed = ClockNowMs() - g_app.frameClockMs;
-      ClockSleepMs(FramePaceSleepMs(elapsed));
+      if (g_app.mayRest && NothingDue(pixelsShown)) {
+        Rest(elapsed);
+      } else {
+        ClockSleepMs(FramePaceSleepMs(elapsed));
+      }
     }
     if (!g_app.wasMinimised && !WindowIsWindowed()) g_app.wasMinimised = WindowIsMinimised();
   }

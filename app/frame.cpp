@@ -2,7 +2,6 @@
 #include "app/frame.h"
 
 namespace {
-const uint32_t kFramePeriodMs = 12;
 const uint32_t kLeastSleepMs = 2;
 const float kSmoothing = 0.25f;
 }  // namespace

@@ -11,6 +11,7 @@ class CMessageScreen : public CScreen {
  public:
   CMessageScreen();
   ~CMessageScreen() override;
+  bool Still() const override { return true; }  // a page of buttons: nothing moves by itself
 
  private:
   std::string m_layoutName;

@@ -79,6 +79,13 @@ void ScreenUpdateAll(uint32_t frameMs) {
   }
 }
 
+bool ScreenAllStill() {
+  for (int level = 0; level < g_stack.count; ++level) {
+    if (g_stack.screens[level] != nullptr && !g_stack.screens[level]->Still()) return false;
+  }
+  return true;
+}
+
 void ScreenDrawAll(uint32_t frameMs) {
   for (int level = 0; level < g_stack.count; ++level) {
     if (g_stack.screens[level] != nullptr) g_stack.screens[level]->Draw(frameMs);

@@ -13,6 +13,9 @@ class CScreen {
  public:
   virtual void Update(uint32_t frameMs) { (void)frameMs; }
   virtual void Draw(uint32_t frameMs) { (void)frameMs; }
+  // Nothing of the screen changes by itself (no animation, no clock) until input comes: the
+  // frame loop may then wait for input instead of running frames that would find nothing to do.
+  virtual bool Still() const { return false; }
   virtual ~CScreen() {}
 };
 
@@ -32,6 +35,7 @@ void ScreenPop();                       // ignored with one level or none
 void ScreenUpdateAll(uint32_t frameMs); // bottom to top, count read again before every call
 void ScreenDrawAll(uint32_t frameMs);   // bottom to top, then GfxFinishScreens
 void ScreenDestroyAll();
+bool ScreenAllStill();                  // every screen of the stack is still
 int ScreenCurrentId();
 int ScreenCount();
 int ScreenIdAt(int level);              // 0 when the level is empty

@@ -165,6 +165,8 @@ void ServicesFindCursor() {
 }
 
 void ServicesMusicUpdate() { MusicUpdate(); }
+bool ServicesAtRest() { return ButtonsAtRest() && !ConsoleIsShown(); }
+uint64_t ServicesPixelsShown() { return SdlPresentPixelsShown(); }
 void ServicesAudioSetMuted(bool muted) { AudioDeviceSetMuted(muted); }
 void ServicesTimersUpdate(uint32_t frameMs) { TimersUpdate(frameMs); }
 void ServicesButtonsUpdate(int pointerX, int pointerY, bool leftDown, uint32_t frameMs) {

@@ -39,6 +39,10 @@ void ServicesFindCursor();
 
 // Frame steps.
 void ServicesMusicUpdate();
+// Nothing below the screens moves by itself: the buttons are at rest and the console is closed.
+bool ServicesAtRest();
+// How many pixels the window has been sent so far (unchanged by a frame that changed nothing).
+uint64_t ServicesPixelsShown();
 void ServicesAudioSetMuted(bool muted); // silent while no frames run (in the background)
 void ServicesTimersUpdate(uint32_t frameMs);
 void ServicesButtonsUpdate(int pointerX, int pointerY, bool leftDown, uint32_t frameMs);

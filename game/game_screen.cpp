@@ -17,10 +17,12 @@
 #include "game/board_cursor.h"
 #include "game/board_draw.h"
 #include "game/hud.h"
+#include "game/match.h"  // the pop-ups
 #include "game/player_stats.h"
 #include "game/score_tables.h"
 #include "game/progress.h"
 #include "game/rules.h"
+#include "game/rules_engine.h"  // RulesAtRest
 #include "game/screen_ids.h"
 #include "graphics/bitmap.h"
 #include "graphics/gfx.h"
@@ -167,6 +169,18 @@ void CGameScreen::Update(uint32_t frameMs) {
   }
   if (pause) ShowPause(true);
   HudShowGameButtons(!GameGet().idle, GameHasTarget());
+}
+
+// Under a dialog the clock stands and the logo is not shown: a board at rest, with no pop-up
+// rising and the score shown as it is, changes no more until the dialog goes.
+bool CGameScreen::Still() const {
+  if (GameScreenOnTop() || !RulesAtRest() || GameGet().displayedScore != GameGet().score) {
+    return false;
+  }
+  for (const Popup& popup : MatchGet().popups) {
+    if (popup.active) return false;
+  }
+  return true;
 }
 
 void CGameScreen::Draw(uint32_t frameMs) {

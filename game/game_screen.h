@@ -16,6 +16,7 @@ class CGameScreen : public CScreen {
   ~CGameScreen() override;
   void Update(uint32_t frameMs) override;
   void Draw(uint32_t frameMs) override;
+  bool Still() const override;
 };
 
 // The settings of the moment with the record, as the exit does; false when a file failed.

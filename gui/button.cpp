@@ -451,6 +451,10 @@ void UpdatePointer(int px, int py, bool down, uint32_t frameMs) {
 }
 }  // namespace
 
+bool ButtonsAtRest() {
+  return g_buttons.slideOffset == 0.0f && g_buttons.capture == nullptr && !TooltipWaiting();
+}
+
 void ButtonsUpdate(int px, int py, bool down, uint32_t frameMs) {
   UpdatePointer(px, py, down, frameMs);
   TooltipUpdate(px, py, down, frameMs);

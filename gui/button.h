@@ -132,6 +132,9 @@ class CButton {
 
 CButton* ButtonFind(int id);  // first button of layer depth 0 with this id, or none
 void ButtonsUpdate(int pointerX, int pointerY, bool leftDown, uint32_t frameMs);
+// Nothing of the buttons moves by itself: no slide under way, no button holding the pointer and
+// no tooltip waiting for its delay.
+bool ButtonsAtRest();
 void ButtonsDraw();
 void ButtonsRedrawAll();
 // Marks the buttons whose last draw reached into the rectangle (right and bottom outside it), for

@@ -215,6 +215,10 @@ std::string TooltipText() {
 }
 
 bool TooltipShown() { return g_tooltip.shown; }
+bool TooltipWaiting() {
+  const TooltipState& t = g_tooltip;
+  return t.button != nullptr && t.styled && !t.blocked && !t.shown;
+}
 
 void TooltipReset() {
   const TooltipStyle style = g_tooltip.style;

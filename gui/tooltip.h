@@ -31,6 +31,8 @@ struct TooltipStyle {
 };
 
 void TooltipUpdate(int pointerX, int pointerY, bool leftDown, uint32_t frameMs);
+// The pointer rests on a button whose tooltip is still to come.
+bool TooltipWaiting();
 void TooltipDraw();
 void TooltipForget(CButton* button);
 void TooltipLayerChanged();

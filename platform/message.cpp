@@ -56,6 +56,12 @@ void MessageWait() {
   }
 }
 
+bool MessageWaitFor(uint32_t timeoutMs) {
+  if (MessagePeek()) return true;
+  WindowWaitEvents(timeoutMs);
+  return MessagePeek();
+}
+
 void MessageSetSource(MessageSource source) { g_queue.source = source; }
 
 void MessageClear() { g_queue.messages.clear(); }

@@ -44,5 +44,8 @@ void MessagePostQuit(int exitCode);
 bool MessagePeek();                              // a message is waiting (polls SDL events)
 bool MessageTake(PlatformMessage* message);      // removes the oldest one; false when none
 void MessageWait();                              // blocks until a message is waiting
+// Waits up to timeoutMs for a message of the window (never for the message source); true when
+// one is waiting.
+bool MessageWaitFor(uint32_t timeoutMs);
 void MessageSetSource(MessageSource source);
 void MessageClear();                             // empties the queue (tests)

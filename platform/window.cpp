@@ -676,6 +676,15 @@ bool WindowPumpEvents(bool wait) {
   return any;
 }
 
+bool WindowWaitEvents(uint32_t timeoutMs) {
+  if (g_window.window == nullptr) return false;
+  SDL_Event event;
+  if (SDL_WaitEventTimeout(&event, static_cast<int>(timeoutMs)) == 0) return false;
+  TranslateEvent(event);
+  while (SDL_PollEvent(&event)) TranslateEvent(event);
+  return true;
+}
+
 void WindowWantSystemPointer(bool shown) {
   g_window.pointerWanted = shown;
   ApplySystemPointer();

@@ -50,6 +50,9 @@ void WindowPostClose();                 // close request: ends the program the n
 // Turns the window's waiting SDL events into messages (platform/message.h); with wait, blocks
 // until one arrives. Nothing without a window.
 bool WindowPumpEvents(bool wait);
+// Waits up to timeoutMs for the window's next event and translates it with any that follow;
+// false when none came.
+bool WindowWaitEvents(uint32_t timeoutMs);
 
 // Handles one message; returns the window procedure's result (0 or 1 where it matters).
 int WindowProcedure(const PlatformMessage& message);

@@ -7,4 +7,5 @@ class CCreditsScreen : public CScreen {
  public:
   CCreditsScreen();
   ~CCreditsScreen() override;
+  bool Still() const override { return true; }  // a page of buttons: nothing moves by itself
 };

@@ -7,4 +7,5 @@ class CExitScreen : public CScreen {
  public:
   CExitScreen();
   ~CExitScreen() override;
+  bool Still() const override { return true; }  // a page of buttons: nothing moves by itself
 };

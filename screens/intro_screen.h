@@ -8,6 +8,7 @@ class CIntroScreen : public CScreen {
  public:
   CIntroScreen();
   ~CIntroScreen() override;
+  bool Still() const override { return true; }  // a page of buttons: nothing moves by itself
 };
 
 int IntroPageIndex();  // the page on show

@@ -10,6 +10,7 @@ class CLevelSelectScreen : public CScreen {
  public:
   CLevelSelectScreen();
   ~CLevelSelectScreen() override;
+  bool Still() const override { return true; }  // a page of buttons: nothing moves by itself
 };
 
 // Back one step: the level select closes and the difficulty screen opens again.

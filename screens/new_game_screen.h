@@ -8,4 +8,5 @@ class CNewGameScreen : public CScreen {
  public:
   CNewGameScreen();
   ~CNewGameScreen() override;
+  bool Still() const override { return true; }  // a page of buttons: nothing moves by itself
 };

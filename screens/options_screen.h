@@ -10,6 +10,7 @@ class COptionsScreen : public CScreen {
  public:
   COptionsScreen();
   ~COptionsScreen() override;
+  bool Still() const override { return true; }  // a page of buttons: nothing moves by itself
 };
 
 // The bonus switches, in button order (30, 31, 32; captions on 40, 41, 42).

@@ -10,6 +10,7 @@ class CSimpleStartScreen : public CScreen {
  public:
   CSimpleStartScreen();
   ~CSimpleStartScreen() override;
+  bool Still() const override { return true; }  // a page of buttons: nothing moves by itself
 };
 
 // The id of the Back button of the difficulty screen and of the level select.

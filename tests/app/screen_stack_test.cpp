@@ -27,6 +27,7 @@ class LoggedScreen : public CScreen {
     ButtonHandlerSet(id < 100 ? HandlerA : HandlerB);
   }
   ~LoggedScreen() override { g_log.push_back("free " + std::to_string(m_id)); }
+  bool Still() const override { return m_id >= 200; }  // ids from 200: nothing moves by itself
   void Update(uint32_t) override {
     g_log.push_back("update " + std::to_string(m_id));
     if (m_id == 50) ScreenPush(51);      // pushes during the pass
@@ -198,3 +199,17 @@ TEST(MessageScreenDeathTest, MissingLayoutEndsTheProgram) {
       testing::ExitedWithCode(255), "Tumbrix 2 Install Is Corrupted");
 }
 }  // namespace
+
+TEST_F(ScreenStackTest, TheStackIsStillOnlyWhileEveryLevelIs) {
+  ScreenReplace(200);
+  EXPECT_TRUE(ScreenAllStill());
+  ScreenPush(10);  // a moving screen over a still one
+  EXPECT_FALSE(ScreenAllStill());
+  ScreenPush(201);  // a still dialog does not stop what moves below it
+  EXPECT_FALSE(ScreenAllStill());
+  ScreenPop();
+  ScreenPop();
+  EXPECT_TRUE(ScreenAllStill());
+  ScreenReplace(10);
+  EXPECT_FALSE(ScreenAllStill());
+}

@@ -40,8 +40,10 @@ TEST_F(TooltipTest, ShowsAfterTheRestAndGoesWhenThePointerLeaves) {
   Rest(150, 120, kTooltipDelayMs - 16);
   EXPECT_FALSE(TooltipShown());
   EXPECT_EQ("Start a new game", TooltipText());  // waiting for it
+  EXPECT_FALSE(ButtonsAtRest());  // the frames must go on for it to come
   Rest(150, 120, 32);
   EXPECT_TRUE(TooltipShown());
+  EXPECT_TRUE(ButtonsAtRest());
   Rest(160, 125, 16);  // moving on the same button keeps it
   EXPECT_TRUE(TooltipShown());
   Frame(300, 120, false);
@@ -67,8 +69,10 @@ TEST_F(TooltipTest, APressHidesItUntilThePointerHasLeftAndComeBack) {
   ASSERT_TRUE(TooltipShown());
   Frame(150, 120, true);
   EXPECT_FALSE(TooltipShown());
+  EXPECT_FALSE(ButtonsAtRest());  // the button holds the pointer
   Rest(150, 120, 2 * kTooltipDelayMs);  // released, still on the button
   EXPECT_FALSE(TooltipShown());
+  EXPECT_TRUE(ButtonsAtRest());  // no tooltip comes until the pointer leaves
   Frame(300, 120, false);
   Rest(150, 120, kTooltipDelayMs + 16);
   EXPECT_TRUE(TooltipShown());
