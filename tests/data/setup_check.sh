@@ -45,6 +45,17 @@ output=$(setup_as_user play 2>&1) || true
 [[ "$output" != *gtest* && "$output" != *weston* && "$output" != *lintian* ]] ||
   fail "playing asks for test packages: $output"
 
+# A sudo that needs no password (or took it) installs through sudo.
+printf '#!/bin/sh
+[ "$1" = -n ] && exit 0
+echo "sudo $*"
+' > "$work/bin/sudo"
+chmod 755 "$work/bin/sudo"
+output=$(setup_as_user play 2>&1) || fail "setup with sudo failed: $output"
+[[ "$output" == *"sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends build-essential "* ]] ||
+  fail "setup did not install through sudo: $output"
+rm -f "$work/bin/sudo"
+
 # make install as a user who cannot write the prefix: told what to do, before any build.
 if [ "$(id -u)" -eq 0 ]; then
   mkdir -p "$work/prefix"

@@ -123,8 +123,13 @@ TEST_F(Installed, ReadOnlyInstallPlaysAndKeepsProgressInTheHomeFolder) {
   }
 
   // A later run resumes: the level start card shows the high score just made, and the run is
-  // not a first run.
+  // not a first run. The translation table the first run gathered is left as it is.
+  const std::string table = ReadText(saves / "translation.txt");
+  const fs::file_time_type tableTime = fs::last_write_time(saves / "translation.txt");
   ASSERT_EQ(Run(kToEasyLevels + "dump resume.json\nquit\n"), 0) << ReadText(root_ / "stderr.txt");
+  EXPECT_EQ(ReadText(saves / "translation.txt"), table);
+  EXPECT_TRUE(fs::last_write_time(saves / "translation.txt") == tableTime)
+      << "the translation table was written again";
   std::string resume = ReadText(root_ / "resume.json");
   EXPECT_EQ(DumpField(resume, "screens"), "[1, 10]") << "the level start card";
   EXPECT_EQ(DumpField(resume, "first_run"), "false");
