@@ -2,7 +2,6 @@
 // picture built from a function.
 #pragma once
 
-#include <stdlib.h>   // mkdtemp
 #include <unistd.h>   // chdir, getcwd
 
 #include <cstdint>
@@ -12,13 +11,13 @@
 #include <vector>
 
 #include "graphics/image_write.h"
+#include "tests/support/temp_folder.h"
 
 // Makes a fresh folder the working directory for the life of the object.
 class TempFolder {
  public:
   TempFolder() {
-    char pattern[] = "/tmp/vexel_gfx_XXXXXX";
-    path_ = mkdtemp(pattern);
+    path_ = TempFolderUnique("vexel_gfx");
     char here[4096];
     previous_ = getcwd(here, sizeof here) ? here : "/";
     if (chdir(path_.c_str()) != 0) path_.clear();

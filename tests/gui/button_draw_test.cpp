@@ -2,7 +2,6 @@
 // picture, headless): the state image at the button's position with its real size, the caption
 // centred on it in its colour over its shadow, and the slide offset moving the picture.
 #include <gtest/gtest.h>
-#include <stdlib.h>  // mkdtemp
 #include <unistd.h>  // chdir, getcwd
 
 #include <algorithm>  // min, max
@@ -15,6 +14,7 @@
 #include "graphics/image_write.h"
 #include "gui/button.h"
 #include "gui/button_services.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -23,8 +23,7 @@ constexpr uint32_t kGrey = 0xFF808080;
 class ButtonDrawTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/vexel_button_draw_XXXXXX";
-    folder = mkdtemp(pattern);
+    folder = TempFolderUnique("vexel_button_draw");
     char here[4096];
     previous = getcwd(here, sizeof here) ? here : "/";
     ASSERT_EQ(0, chdir(folder.c_str()));  // the font cache is written below the working folder

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>  // mkdtemp
 
 #include <cstdio>
 #include <map>
@@ -17,6 +16,7 @@
 #include "gui/layout.h"
 #include "i18n/translation.h"
 #include "platform/files.h"
+#include "tests/support/temp_folder.h"
 
 // A stored string the way a producer writes it: the characters and a terminating NUL.
 inline LayoutString Str(const std::string& text) {
@@ -54,9 +54,8 @@ inline std::vector<uint8_t> LayoutBytes(const std::vector<LayoutRawRecord>& reco
 }
 
 inline std::string MakeTempFolder() {
-  char pattern[] = "/tmp/vexel_gui_XXXXXX";
-  const char* made = mkdtemp(pattern);
-  return made ? made : "/tmp";
+  std::string made = TempFolderUnique("vexel_gui");
+  return made.empty() ? std::filesystem::temp_directory_path().string() : made;
 }
 
 inline void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>  // mkdtemp
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -32,8 +33,9 @@ LayoutString Str(const std::string& text) {
 }
 
 void BM_LayoutLoadWithTranslations(benchmark::State& state) {
-  char pattern[] = "/tmp/vexel_layout_bench_XXXXXX";
-  std::string folder = mkdtemp(pattern);
+  std::string folder =
+      (std::filesystem::temp_directory_path() / "vexel_layout_bench_XXXXXX").string();
+  if (mkdtemp(&folder[0]) == nullptr) return;
   std::string table = folder + "/translation.txt";
   std::string layout = folder + "/bench.but";
   TranslationSetFiles(table.c_str(), folder.c_str());

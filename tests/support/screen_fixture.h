@@ -24,7 +24,7 @@ class ScreenTest : public testing::Test {
   // Derived fixtures call this first and stop on a fatal failure.
   void SetUp() override {
     char cwd[PATH_MAX];
-    m_home = getcwd(cwd, sizeof cwd) != nullptr ? cwd : "/tmp";
+    m_home = getcwd(cwd, sizeof cwd) != nullptr ? cwd : ".";
     FakeWorld::Current() = &m_world;
     ButtonServicesSet(&m_world.services);
     ButtonsDestroyAll();

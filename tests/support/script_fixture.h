@@ -3,7 +3,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>  // mkdtemp
 
 #include <cstdio>
 #include <filesystem>
@@ -12,18 +11,18 @@
 #include "console/command.h"
 #include "platform/clock.h"
 #include "script/script.h"
+#include "tests/support/temp_folder.h"
 
 class ScriptHostTest : public ::testing::Test {
  protected:
-  // The folder is /tmp/<prefix>_XXXXXX; emptyCommands empties the command registry before the
+  // The folder is <temp>/<prefix>_XXXXXX; emptyCommands empties the command registry before the
   // host starts.
   ScriptHostTest(const char* prefix, bool emptyCommands)
       : prefix_(prefix), emptyCommands_(emptyCommands) {}
 
   void SetUp() override {
-    std::string pattern = "/tmp/" + prefix_ + "_XXXXXX";
-    ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
-    folder_ = pattern;
+    folder_ = TempFolderUnique(prefix_);
+    ASSERT_FALSE(folder_.empty());
     ScriptSetFolder(folder_.c_str());
     ClockUseVirtual(1000);
     if (emptyCommands_) FreeCommands();

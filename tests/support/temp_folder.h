@@ -4,6 +4,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <stdlib.h>  // mkdtemp
 #include <unistd.h>  // getpid: a folder of this process only
 
 #include <filesystem>
@@ -19,4 +20,11 @@ inline std::filesystem::path TestFolderMake(const std::string& prefix,
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder / sub);
   return folder;
+}
+
+// A new folder <temp>/<prefix>_XXXXXX with a name no one else has (mkdtemp); "" when none could
+// be made. The temporary folder is $TMPDIR: under ctest a private one of the build tree.
+inline std::string TempFolderUnique(const std::string& prefix) {
+  std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "_XXXXXX")).string();
+  return mkdtemp(&pattern[0]) != nullptr ? pattern : std::string();
 }
