@@ -63,7 +63,11 @@ xdpyinfo > /dev/null 2>&1 || fail "no X server"
 # leaks are checked by the headless tests.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 # A returning player: no introduction over the menus.
-export SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME="$work/config" TUMBRIX_DEBUG=1
+# NOTE: a home of its own as well: openbox, Mesa and fontconfig keep caches there.
+export SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME="$work/config" TUMBRIX_DEBUG=1 HOME="$work/home" \
+  XDG_CACHE_HOME="$work/home/.cache" XDG_DATA_HOME="$work/home/.local/share" \
+  XDG_STATE_HOME="$work/home/.local/state"
+mkdir -p "$HOME"
 mkdir -p "$XDG_CONFIG_HOME/tumbrix2"
 touch "$XDG_CONFIG_HOME/tumbrix2/first_run_done"
 unset WAYLAND_DISPLAY GDK_SCALE
