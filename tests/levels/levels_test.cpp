@@ -2,9 +2,11 @@
 // rise in difficulty, and every stored solution completes its level through the real rules (the
 // all-clear ones with only static blocks left, which doubles the score and sets the level's flag).
 #include <gtest/gtest.h>
-#include <unistd.h>  // getpid
+#include <sys/wait.h>  // waitpid
+#include <unistd.h>    // getpid, fork
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -185,6 +187,20 @@ TEST(Levels, DesignsAllowAFullClearAndGroupsHaveMoreWalls) {
       EXPECT_GT(statics[group], statics[group - 1]) << "group " << group;
     }
   }
+}
+
+// A level played from a private copy of its file leaves no copy behind once the process ends.
+TEST(Levels, PlayingLeavesNoCopyBehind) {
+  pid_t child = fork();
+  if (child == 0) {
+    ScreenSetFactory([](int) -> CScreen* { return nullptr; });
+    std::exit(PlayBegin(PrivateLevelFolder().c_str(), 0, false, 16) ? 0 : 1);
+  }
+  int status = -1;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::temp_directory_path() /
+                                       ("tumbrix_play_" + std::to_string(child))));
 }
 
 // The level tools run the rules without result screens, so the rules go on after the level

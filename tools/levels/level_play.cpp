@@ -103,8 +103,19 @@ bool PlayBegin(const char* gameFolder, int level, bool small, uint32_t frameMs) 
   // The level is played from a private copy of its file: a finished level saves progress and
   // high scores into the data folder, which must not be the game folder handed in.
   std::error_code failed;
-  std::filesystem::path own = std::filesystem::temp_directory_path(failed) /
-                              ("tumbrix_play_" + std::to_string(static_cast<long>(getpid())));
+  // NOTE: one folder for the whole process, removed when it ends.
+  static struct OwnFolder {
+    std::filesystem::path path;
+    ~OwnFolder() {
+      std::error_code ignored;
+      if (!path.empty()) std::filesystem::remove_all(path, ignored);
+    }
+  } s_own;
+  if (s_own.path.empty()) {
+    s_own.path = std::filesystem::temp_directory_path(failed) /
+                 ("tumbrix_play_" + std::to_string(static_cast<long>(getpid())));
+  }
+  const std::filesystem::path& own = s_own.path;
   std::filesystem::create_directories(own / "resources", failed);
   const std::string file = LevelFileName(level, small);
   std::filesystem::copy_file(std::filesystem::path(gameFolder) / file, own / file,
