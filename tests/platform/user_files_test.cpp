@@ -5,7 +5,9 @@
 #include "platform/user_files.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>  // geteuid
+#include <grp.h>       // setgroups
+#include <sys/wait.h>  // waitpid
+#include <unistd.h>    // geteuid, fork, setuid, lchown
 
 #include <cstdlib>
 #include <filesystem>
@@ -93,12 +95,37 @@ TEST_F(UserFiles, ChoiceByInstallAndWritableFolders) {
   UserFilesChoose(true);   // an installed tree is never written, even when it could be
   EXPECT_TRUE(UserFilesPerUser(USER_FILE_SAVE));
   EXPECT_TRUE(UserFilesPerUser(USER_FILE_CACHE));
-  if (geteuid() == 0) GTEST_SKIP() << "permissions do not hold for root";
-  fs::permissions(root_ / "game/resources", fs::perms::owner_write, fs::perm_options::remove);
-  UserFilesChoose(false);
-  EXPECT_TRUE(UserFilesPerUser(USER_FILE_SAVE));
-  EXPECT_FALSE(UserFilesPerUser(USER_FILE_CACHE));
+  // A game folder whose resources/ its user may not write. NOTE: root writes anywhere, and the
+  // tests run as root on CI: then the game folder is given to an unprivileged user, who makes the
+  // choice in a process of its own.
+  const uid_t nobody = 65534;
+  const bool root = geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(lchown((root_ / "game").c_str(), nobody, nobody), 0);
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root_ / "game")) {
+      ASSERT_EQ(lchown(entry.path().c_str(), nobody, nobody), 0) << entry.path();
+    }
+  }
+  pid_t child = fork();
+  if (child == 0) {
+    if (root && (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0)) {
+      _exit(8);
+    }
+    if (geteuid() == 0) _exit(9);
+    std::error_code failed;
+    fs::permissions(root_ / "game/resources", fs::perms::owner_write, fs::perm_options::remove,
+                    failed);
+    if (failed) _exit(10);
+    UserFilesChoose(false);
+    _exit((UserFilesPerUser(USER_FILE_SAVE) ? 0 : 1) | (UserFilesPerUser(USER_FILE_CACHE) ? 2 : 0));
+  }
+  int status = -1;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
   fs::permissions(root_ / "game/resources", fs::perms::owner_write, fs::perm_options::add);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_LT(WEXITSTATUS(status), 8) << "the unprivileged user could not be taken";
+  EXPECT_EQ(WEXITSTATUS(status) & 1, 0) << "saves in an unwritable game folder";
+  EXPECT_EQ(WEXITSTATUS(status) & 2, 0) << "glyph caches away from a writable fonts/";
 }
 
 TEST_F(UserFiles, SaveThatCannotBeWrittenIsToldOnceInTheProgramsWords) {
