@@ -21,6 +21,7 @@
 #include "game/player_stats.h"
 #include "game/score_tables.h"
 #include "game/progress.h"
+#include "game/result_screens.h"
 #include "game/rules.h"
 #include "game/rules_engine.h"  // RulesAtRest
 #include "game/screen_ids.h"
@@ -36,6 +37,7 @@ namespace {
 const char* const kMainLayout = "resources/main_buttons.but";
 const char* const kPauseLayout = "resources/paused.but";
 const int kPauseCaption = 2;
+const int kPauseEndGame = 3;
 const char* const kPauseUntimedText = "The game waits for you. Take a breath.";
 
 struct GameScreenModuleState {
@@ -50,9 +52,18 @@ GameScreenModuleState& State() {
   return state;
 }
 
+// The pause page's End Game: the random game ends with its result page.
+void PauseAnswered(int buttonId) {
+  if (buttonId == kPauseEndGame) ResultEndGame();
+}
+
 // The pause page over the game; byKey: the ring waits on Resume.
 void ShowPause(bool byKey) {
-  ScreenShowMessage(kPauseLayout, 0, nullptr);
+  ScreenShowMessage(kPauseLayout, 0, PauseAnswered);
+  // Only a random game can be ended here.
+  if (GameGet().idle || GameHasTarget()) {
+    if (CButton* end = ButtonFind(kPauseEndGame)) end->SetVisible(false);
+  }
   if (byKey) FocusUseKeys();
   // NOTE: the page speaks of the clock; a game without one has nothing that stopped.
   if (!GameIsTimed()) {

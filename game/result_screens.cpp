@@ -32,6 +32,41 @@ const char* const kFailTime = "resources/failtime.but";
 const char* const kFailLevel = "resources/faillevel.but";
 const char* const kWonAward = "resources/wonaward.but";
 const char* const kScoreRank = "resources/scorerank.but";
+// A random game the player ended from the pause page: 1 back to the menu, 2 score, 6 the line
+// without a new high score, 7 the one with.
+const char* const kEnded = "resources/ended.but";
+const int kEndedLine = 6;
+const int kEndedHighLine = 7;
+
+// The next result page comes for a random game the player ended, not for a finished board.
+bool g_endedByPlayer = false;
+
+// A result's score against the high score of its game type (random games) or level: a higher one
+// is kept (saved with the progress), sounded and shown on the HUD. True when it was higher.
+bool KeepHighScore(int32_t total) {
+  GameState& game = GameGet();
+  HighScoreTables& scores = ProgressHighScores();
+  bool newHigh = false;
+  if (!GameHasTarget()) {
+    int32_t& best = GameIsTimed() ? scores.timed : scores.relaxed;
+    if (total > best) {
+      newHigh = true;
+      best = total;
+    }
+  } else if (total > game.levelHighScore) {
+    newHigh = true;
+    if (game.level >= 0 && game.level < 36) scores.level[GameCombination()][game.level] = total;
+  }
+  if (!newHigh) return false;
+  GameSound("completedhiscore");
+  ProgressMarkHighScoresChanged();
+  // The HUD's high score shows the new one while the page says so.
+  game.levelHighScore = total;
+  char text[32];
+  std::snprintf(text, sizeof text, "%08d", total);
+  HudSetText(32, text);
+  return true;
+}
 const int kTypeRankCaption = 1;
 const int kLevelRankCaption = 2;
 
@@ -101,6 +136,7 @@ void CompletedButtons(CButton* button, int event) {
   if (game.level >= 35) {
     game.level = 36;
   } else {
+    if (!GameHasTarget()) RandomBoardSeedTake();  // the next random board has a seed of its own
     LoadLevel(game.level + 1);
   }
   // Group flags and the furthest level may have changed: keep them even if the run dies later.
@@ -173,45 +209,35 @@ void ResultShowAward(int buttonId) {
   ScreenShowMessage(kWonAward, 0, nullptr);
 }
 
+void ResultEndGame() {
+  if (GameGet().idle || GameHasTarget()) return;
+  g_endedByPlayer = true;
+  ScreenPush(SCREEN_COMPLETED);
+  g_endedByPlayer = false;
+}
+
 CCompletedScreen::CCompletedScreen() {
   GameState& game = GameGet();
-  HighScoreTables& scores = ProgressHighScores();
-  const bool timed = GameIsTimed();
+  const bool ended = g_endedByPlayer;
+  const bool timed = GameIsTimed() && !ended;  // an ended game earns no bonus for its time
   const bool target = GameHasTarget();
   const int32_t bonus = timed ? ResultTimeBonus(game.playTime) : 0;
   // NOTE: summed wide and held to the largest score, so a huge score cannot wrap negative.
   int64_t wide = static_cast<int64_t>(game.score) + bonus;
   const int32_t total = wide > 2147483647 ? 2147483647 : static_cast<int32_t>(wide);
-  bool newHigh = false;
-  if (!target) {
-    int32_t& best = timed ? scores.timed : scores.relaxed;
-    if (total > best) {
-      newHigh = true;
-      best = total;
-    }
-  } else if (total > game.levelHighScore) {
-    newHigh = true;
-    if (game.level >= 0 && game.level < 36) scores.level[GameCombination()][game.level] = total;
-  }
-  if (newHigh) {
-    GameSound("completedhiscore");
-    ProgressMarkHighScoresChanged();
-    // The HUD's high score shows the new one while the page says so.
-    game.levelHighScore = total;
-    char text[32];
-    std::snprintf(text, sizeof text, "%08d", total);
-    HudSetText(32, text);
-  }
-  ServicesLayoutLoad(kCompletedLayouts[target][timed][newHigh]);
+  const bool newHigh = KeepHighScore(total);
+  ServicesLayoutLoad(ended ? kEnded : kCompletedLayouts[target][timed][newHigh]);
+  if (ended) Hide(newHigh ? kEndedLine : kEndedHighLine);
   ShowNumber(2, game.score);
   if (timed) {
     ShowNumber(3, bonus);
     ShowNumber(4, total);
   }
   game.score = total;
-  StatsRecordResult(game.type, true, total, target ? game.level : -1, StatsAllClearShown());
+  StatsRecordResult(game.type, !ended, total, target ? game.level : -1,
+                    !ended && StatsAllClearShown());
   StatsSave();
-  EnterScoreTables(total, target, timed ? 428 : 384);
+  EnterScoreTables(total, target, ended ? 358 : timed ? 428 : 384);
   ButtonHandlerSet(CompletedButtons);
   // The level's all-clear flag and a new high score are kept at once, not only at exit.
   GameSaveProgress();
@@ -223,6 +249,7 @@ CCompletedScreen::~CCompletedScreen() {
       for (const char* layout : byTimed) ServicesLayoutUnload(layout);
     }
   }
+  ServicesLayoutUnload(kEnded);
   ServicesLayoutUnload(kScoreRank);
 }
 
@@ -250,8 +277,13 @@ CFailScreen::CFailScreen() {
   ShowNumber(3, game.score);
   StatsRecordResult(game.type, false, game.score, GameHasTarget() ? game.level : -1, false);
   StatsSave();
-  // A random game ends here when its clock runs out: its score counts. A failed level's does not.
-  if (!GameHasTarget()) EnterScoreTables(game.score, false, 376);
+  // A random game ends here when its clock runs out: its score counts, in the tables and as the
+  // game type's high score. A failed level's does not.
+  if (!GameHasTarget()) {
+    KeepHighScore(game.score);
+    EnterScoreTables(game.score, false, 376);
+    GameSaveProgress();
+  }
   ButtonHandlerSet(FailButtons);
 }
 

@@ -5,6 +5,7 @@
 //   CCompletedScreen / CFailScreen   the two dialogs
 //   ResultTimeBonus                  the timed games' bonus for a play time
 //   ResultGoOn / ResultShowAward     follow-up actions of the messages
+//   ResultEndGame                    the result page of a random game the player ends
 #pragma once
 
 #include <cstdint>
@@ -29,3 +30,7 @@ int32_t ResultTimeBonus(float playSeconds);
 void ResultGoOn(int buttonId);
 // The award message, with no follow-up.
 void ResultShowAward(int buttonId);
+// Ends the random game in play at the player's word (the pause page's End Game): its result page,
+// with its score and high score kept and no time bonus. Nothing in a prepared level or on the
+// idle board.
+void ResultEndGame();

@@ -48,6 +48,7 @@ const char* const kRequiredFiles[] = {
     "resources/skillcompleted_bgrav.but", "resources/skillcompleted_bsmall.but",
     "resources/start.but", "resources/startsimple.but", "resources/wonaward.but",
     "resources/statistics.but", "resources/scoretables.but", "resources/scorerank.but",
+    "resources/ended.but",
 };
 
 template <class Screen>

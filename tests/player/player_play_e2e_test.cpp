@@ -30,6 +30,26 @@ std::string Click(const std::string& layout, int id) {
 const std::string kRelaxed = "wait 3300\n" + Click("main_buttons", 1) + Click("newgame", 1) +
                              "wait 2000\n";
 
+// The line of a dump's "buttons" list for the button of that id and layout on the top layer.
+std::string TopButton(const std::string& dump, int id, const std::string& layout) {
+  std::string key = "{\"id\": " + std::to_string(id) + ", \"layout\": \"RESOURCES/" + layout +
+                    ".BUT\", \"layer\": 0,";
+  size_t at = dump.find(key);
+  if (at == std::string::npos) return "";
+  return dump.substr(at, dump.find('}', at) - at + 1);
+}
+bool Shown(const std::string& button) {
+  return button.find("\"visible\": true") != std::string::npos;
+}
+
+// Word `index` of a little-endian file of 32-bit words (-1 when the file is shorter).
+long long Word(const fs::path& file, size_t index) {
+  const std::string bytes = ReadText(file);
+  if (bytes.size() < 4 * index + 4) return -1;
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes.data()) + 4 * index;
+  return static_cast<int32_t>(p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24);
+}
+
 // The board's kinds as the dump has them, rows top to bottom.
 std::string Board(const std::string& dump) {
   size_t at = dump.find("\"kinds\": ");
@@ -144,5 +164,40 @@ TEST_F(PlayerPlay, AFirstRunKeepsTheSavedGame) {
   EXPECT_EQ(after.reserved, 1);
   EXPECT_EQ(ReadText(m_root / "game/resources/hiscoreuser.dat").substr(0, 4),
             std::string("\x39\x30\0\0", 4));
+}
+
+// A random game's score is its type's high score when higher, whether the clock ran out or the
+// player ended the game from the pause page; End Game is there in random games only.
+TEST_F(PlayerPlay, RandomGameScoresAreKeptWhenTheClockRunsOutOrThePlayerEndsTheGame) {
+  FirstRun();
+  const std::string pause = "key ESC\nwait 300\n";
+  ASSERT_EQ(Run("wait 3300\n" + pause + "dump idle_pause.json\n" + Click("paused", 1) +
+                    Click("main_buttons", 1) + Click("newgame", 3) + Click("startsimple", 3) +
+                    "wait 30000\ndump out.json\n",
+                "--frame-ms 25"),
+            0)
+      << m_errors;
+  EXPECT_FALSE(Shown(TopButton(Dump("idle_pause"), 3, "PAUSED")));
+  const std::string out = Dump("out");
+  ASSERT_EQ(DumpField(out, "screens"), "[1, 8]");
+  const std::string timedScore = DumpField(out, "score");
+  ASSERT_GT(std::stoll(timedScore), 0);
+  EXPECT_EQ(DumpField(out, "level_hiscore"), timedScore);
+  EXPECT_EQ(Word(m_root / "game/resources/hiscoreuser.dat", 145), std::stoll(timedScore));
+
+  ASSERT_EQ(Run(kRelaxed + "wait 3000\n" + pause + "dump paused.json\n" + Click("paused", 3) +
+                "dump ended.json\n"),
+            0)
+      << m_errors;
+  EXPECT_TRUE(Shown(TopButton(Dump("paused"), 3, "PAUSED")));
+  const std::string ended = Dump("ended");
+  ASSERT_EQ(DumpField(ended, "screens"), "[1, 9]");
+  EXPECT_TRUE(Shown(TopButton(ended, 1, "ENDED")));
+  const std::string relaxedScore = DumpField(ended, "score");
+  ASSERT_GT(std::stoll(relaxedScore), 0);
+  EXPECT_EQ(DumpField(ended, "level_hiscore"), relaxedScore);
+  EXPECT_EQ(Word(m_root / "game/resources/hiscoreuser.dat", 144), std::stoll(relaxedScore));
+  // The timed game's high score is still there.
+  EXPECT_EQ(Word(m_root / "game/resources/hiscoreuser.dat", 145), std::stoll(timedScore));
 }
 }  // namespace
