@@ -1,4 +1,5 @@
-// Listening by measurement: the music's level, loudness, brightness, width and loop seam; every
+// Listening by measurement: the music's level, loudness and its range, brightness, width, loop
+// seam and how alike its sections are; every
 // effect's level, start and DC; and a capture of busy play through the real executable that
 // must never reach full scale. The capture is kept as build/sound_check/busy_play.wav.
 #include <gtest/gtest.h>
@@ -56,7 +57,7 @@ TEST(SoundLevels, MusicIsLongBrightWideAndLoopsWithoutASeam) {
   ASSERT_EQ(music.channels, 2);
   ASSERT_GT(music.Frames(), size_t(music.rate) * 4);
   EXPECT_GE(double(music.Frames()) / music.rate, 180.0) << "three minutes before it repeats";
-  EXPECT_LE(Db(PcmPeak(music)), -6.0) << "the music leaves the effects no headroom";
+  EXPECT_LE(Db(PcmPeak(music)), -3.0) << "the music leaves the effects no headroom";
   // Bright enough to sound clear, and a real stereo image rather than mono in two channels.
   EXPECT_GE(PcmShareAbove(music, 2000), 0.05) << "energy above 2 kHz";
   EXPECT_GE(PcmWidth(music), 0.03) << "side share of the energy";
@@ -65,6 +66,30 @@ TEST(SoundLevels, MusicIsLongBrightWideAndLoopsWithoutASeam) {
   Seam seam = PcmSeam(music);
   EXPECT_LE(std::fabs(seam.levelDb), 1.5) << "level jump at the loop point";
   EXPECT_LE(seam.step, seam.step99) << "step at the loop point";
+  // And in the same colours: every octave band of the last second within 1.5 dB of the first's.
+  const size_t second = size_t(music.rate);
+  std::vector<double> last = PcmBandsDb(music, music.Frames() - second, second);
+  std::vector<double> first = PcmBandsDb(music, 0, second);
+  for (size_t band = 0; band < first.size(); ++band) {
+    EXPECT_NEAR(last[band], first[band], 1.5) << "octave band " << band;
+  }
+}
+
+// Heard for an hour without tiring: cut into sections of four bars (9.6 s), no section is heard
+// again almost alike (a correlation of 0.9 or more with an earlier one) more than four times, and
+// no two neighbours are alike, the last and the first included (the loop).
+TEST(SoundLevels, MusicSectionsAreNotHeardTwiceAlike) {
+  const std::vector<std::vector<double>> alike = PcmSectionCorrelations(Music(), 9.6);
+  ASSERT_EQ(alike.size(), 20u);
+  int distinct = 0;
+  for (size_t a = 0; a < alike.size(); ++a) {
+    bool fresh = true;
+    for (size_t b = 0; b < a; ++b) fresh = fresh && alike[a][b] < 0.9;
+    distinct += fresh ? 1 : 0;
+    const size_t next = (a + 1) % alike.size();
+    EXPECT_LT(alike[a][next], 0.9) << "sections " << a << " and " << next << " in a row";
+  }
+  EXPECT_GE(distinct, 16) << "sections unlike every one before them";
 }
 
 TEST(SoundLevels, MusicLoudnessByTheR128Meter) {
@@ -72,8 +97,11 @@ TEST(SoundLevels, MusicLoudnessByTheR128Meter) {
   std::string error;
   if (!FfmpegAvailable()) GTEST_SKIP() << "ffmpeg is not installed (scripts/setup installs it)";
   ASSERT_TRUE(LoudnessMeasure(kMusic, loudness, &error)) << error;
-  EXPECT_NEAR(loudness.integrated, -20.0, 2.0) << "integrated loudness, LUFS";
-  EXPECT_LE(loudness.truePeak, -6.0) << "true peak, dBFS";
+  EXPECT_NEAR(loudness.integrated, -20.0, 1.0) << "integrated loudness, LUFS";
+  EXPECT_LE(loudness.truePeak, -3.0) << "true peak, dBFS";
+  // Quiet passages and full ones: a piece that breathes, not one level throughout.
+  EXPECT_GE(loudness.range, 6.0) << "loudness range, LU";
+  EXPECT_LE(loudness.range, 10.0) << "loudness range, LU";
 }
 
 // Each effect starts at once, clean, with room under full scale for the music beside it (the

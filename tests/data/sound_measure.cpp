@@ -190,6 +190,51 @@ Seam PcmSeam(const Pcm& pcm) {
   return seam;
 }
 
+std::vector<double> PcmBandsDb(const Pcm& pcm, size_t firstFrame, size_t frames) {
+  const size_t size = 4096;
+  std::vector<double> power = PowerSpectrum(pcm, firstFrame, firstFrame + frames, size);
+  const double edges[] = {250, 500, 1000, 2000, 4000};
+  std::vector<double> bands(6, 1e-12);
+  for (size_t k = 1; k < power.size(); ++k) {
+    const double hz = double(k) * pcm.rate / double(size);
+    size_t band = 0;
+    while (band < 5 && hz >= edges[band]) ++band;
+    bands[band] += power[k];
+  }
+  for (double& band : bands) band = 10 * std::log10(band);
+  return bands;
+}
+
+std::vector<std::vector<double>> PcmSectionCorrelations(const Pcm& pcm, double seconds) {
+  const size_t length = size_t(seconds * pcm.rate), channels = size_t(pcm.channels);
+  const size_t count = length > 0 ? pcm.Frames() / length : 0;
+  std::vector<std::vector<double>> sums(count, std::vector<double>(length));
+  for (size_t s = 0; s < count; ++s) {
+    double mean = 0;
+    for (size_t i = 0; i < length; ++i) {
+      double v = 0;
+      for (size_t c = 0; c < channels; ++c) v += pcm.samples[(s * length + i) * channels + c];
+      sums[s][i] = v;
+      mean += v;
+    }
+    mean /= double(length);
+    for (double& v : sums[s]) v -= mean;
+  }
+  std::vector<std::vector<double>> correlation(count, std::vector<double>(count, 1.0));
+  for (size_t a = 0; a < count; ++a) {
+    for (size_t b = a + 1; b < count; ++b) {
+      double ab = 0, aa = 0, bb = 0;
+      for (size_t i = 0; i < length; ++i) {
+        ab += sums[a][i] * sums[b][i];
+        aa += sums[a][i] * sums[a][i];
+        bb += sums[b][i] * sums[b][i];
+      }
+      correlation[a][b] = correlation[b][a] = aa > 0 && bb > 0 ? ab / std::sqrt(aa * bb) : 1.0;
+    }
+  }
+  return correlation;
+}
+
 double PcmLeadingSilence(const Pcm& pcm, double belowPeak) {
   double threshold = PcmPeak(pcm) * belowPeak;
   for (size_t i = 0; i < pcm.samples.size(); ++i) {

@@ -4,6 +4,7 @@
 //   PcmPeak / PcmFullScale / PcmRmsDb / PcmDcOffset   levels
 //   PcmShareAbove      the share of the energy above a frequency (windowed FFT)
 //   PcmSeam            the loop point: level of the last against the first second, the step
+//   PcmBandsDb / PcmSectionCorrelations   the spectrum's shape; how alike the sections are
 //   PcmLeadingSilence  how long a sound takes to start
 //   PcmCentroidHz      the spectral centre of a stretch (rising or falling sounds)
 //   LoudnessMeasure    integrated loudness, true peak, loudness range and the loudest 400 ms by
@@ -36,6 +37,13 @@ struct Seam {
   double step99;   // the 99th percentile of the jumps between neighbouring frames
 };
 Seam PcmSeam(const Pcm& pcm);
+
+// The energy in octave-wide bands (below 250 Hz, to 500, 1000, 2000, 4000, above), in dB, of a
+// stretch of frames: the spectrum's shape to compare two stretches by.
+std::vector<double> PcmBandsDb(const Pcm& pcm, size_t firstFrame, size_t frames);
+// The music cut into whole sections of `seconds`: the correlation of every pair (the channels'
+// sum, sample against sample), 1 for a section heard again exactly.
+std::vector<std::vector<double>> PcmSectionCorrelations(const Pcm& pcm, double seconds);
 
 double PcmLeadingSilence(const Pcm& pcm, double belowPeak = 0.01);  // seconds
 double PcmCentroidHz(const Pcm& pcm, double fromSeconds, double toSeconds);

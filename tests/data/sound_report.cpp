@@ -35,6 +35,18 @@ int main(int argc, char** argv) {
     std::printf(", above 2 kHz %.2f %%, above 6 kHz %.3f %%, width %.3f, DC %.5f, starts %.1f ms",
                 100 * PcmShareAbove(pcm, 2000), 100 * PcmShareAbove(pcm, 6000), PcmWidth(pcm),
                 PcmDcOffset(pcm), 1000 * PcmLeadingSilence(pcm));
+    if (seconds > 60) {
+      // Sections of 9.6 s (four bars at 100 beats a minute): each one's closest other section.
+      std::vector<std::vector<double>> alike = PcmSectionCorrelations(pcm, 9.6);
+      std::printf("\n  sections:");
+      for (size_t a = 0; a < alike.size(); ++a) {
+        size_t closest = a == 0 ? 1 : 0;
+        for (size_t b = 0; b < alike.size(); ++b)
+          if (b != a && alike[a][b] > alike[a][closest]) closest = b;
+        std::printf(" %zu~%zu %.2f", a, closest, alike[a][closest]);
+      }
+      std::printf("\n");
+    }
     if (seconds > 2) {
       Seam seam = PcmSeam(pcm);
       std::printf(", seam %+.2f dB, step %.0f (p99 %.0f)", seam.levelDb, seam.step * 32768,

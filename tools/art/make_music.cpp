@@ -3,8 +3,10 @@
 // Seamless: every note, echo and reverb tail that runs past the end wraps round to the start,
 // and the effects and the master filter run over the loop twice so that their state at the
 // start is the state at the end.
-// Voices: a bass, three detuned pads, the lead of each section (glass, pluck or flute), a bell
-// arpeggio, and drums (kick, snare, hats, shaker, crash). Oscillators read one sine table and
+// Voices: a bass, three detuned pads, the lead of each section (glass, pluck or flute, each with
+// a softer double a few cents off on the other side), a bell arpeggio, and drums (kick, snare,
+// hats, shaker, crash), all through an echo and a small room; each energy plays at its own
+// level, so the quiet sections are quiet. Oscillators read one sine table and
 // envelopes step by multiplication, so three minutes render in a few seconds.
 // Usage: art_music SCORE.txt OUT.ogg
 #include <vorbis/vorbisenc.h>
@@ -26,9 +28,10 @@ namespace {
 
 const int kRate = 44100;
 // Integrated loudness of the track (LUFS), the level its peaks never reach (of full scale, about
-// -8 dBFS, which leaves the effects room over it) and the corner of the master low pass.
+// -4.4 dBFS: the loud sections have room over the quiet ones) and the corner of the master low
+// pass.
 const double kMusicLufs = -20.0;
-const float kMusicCeiling = 0.4f;
+const float kMusicCeiling = 0.6f;
 const double kMasterLowPassHz = 9500;
 // The presence lift: the high-passed mix added back at this gain (about +3 dB above the corner).
 const double kPresenceHz = 2500;
@@ -41,6 +44,7 @@ struct Bar {
   bool minor = false;
   int energy = 1;      // 0 intro and outro, 1 light, 2 with the bell arpeggio, 3 full
   LeadVoice lead = LeadGlass;
+  int groove = 0;      // 0 the plain bass and drums, 1 the syncopated ones (for returning themes)
   bool sectionStart = false;
   std::vector<int> melody;  // eight eighths: midi note, -1 hold, -2 rest
 };
@@ -60,14 +64,17 @@ bool ReadScore(const std::string& path, double* tempo, std::vector<Bar>* bars) {
   std::vector<std::vector<std::string>> rows;
   if (!ReadTable(path, rows)) return false;
   LeadVoice lead = LeadGlass;
+  int groove = 0;
   bool sectionStart = true;
   for (const std::vector<std::string>& row : rows) {
     if (row[0] == "tempo" && row.size() == 2) {
       *tempo = std::atof(row[1].c_str());
       continue;
     }
-    if (row[0] == "section" && row.size() == 3) {
+    if (row[0] == "section" && (row.size() == 3 || row.size() == 4)) {
       const std::string& voice = row[2];
+      groove = row.size() == 4 ? std::atoi(row[3].c_str()) : 0;
+      if (groove < 0 || groove > 1) return false;
       if (voice == "none") lead = LeadNone;
       else if (voice == "glass") lead = LeadGlass;
       else if (voice == "pluck") lead = LeadPluck;
@@ -83,6 +90,7 @@ bool ReadScore(const std::string& path, double* tempo, std::vector<Bar>* bars) {
     bar.minor = used < row[1].size() && row[1][used] == 'm';
     bar.energy = std::atoi(row[2].c_str());
     bar.lead = lead;
+    bar.groove = groove;
     bar.sectionStart = sectionStart;
     sectionStart = false;
     if (bar.root < 0 || row[2].size() != 1 || bar.energy < 0 || bar.energy > 3) return false;
@@ -187,7 +195,7 @@ std::vector<int> Triad(const Bar& bar, int low) {
 
 // The glass lead: a sine with a little second and third harmonic, a bright struck attack and a
 // slow vibrato.
-void Glass(Mixer& mix, double start, double seconds, int note, double gain, double pan) {
+void Glass(Mixer& mix, double start, double seconds, double note, double gain, double pan) {
   const SineTable& sine = Sine();
   double hz = NoteHz(note), phase = 0, vibrato = 0;
   Decay body(0.25), shimmer(0.06);
@@ -204,7 +212,7 @@ void Glass(Mixer& mix, double start, double seconds, int note, double gain, doub
 }
 
 // The pluck lead: a bright string-like tone whose upper harmonics die away faster.
-void Pluck(Mixer& mix, double start, double seconds, int note, double gain, double pan) {
+void Pluck(Mixer& mix, double start, double seconds, double note, double gain, double pan) {
   const SineTable& sine = Sine();
   double hz = NoteHz(note), phase = 0;
   const int harmonics = 9;
@@ -221,7 +229,8 @@ void Pluck(Mixer& mix, double start, double seconds, int note, double gain, doub
 }
 
 // The flute lead: a soft sine with breath noise and a slow vibrato.
-void Flute(Mixer& mix, Noise& noise, double start, double seconds, int note, double gain, double pan) {
+void Flute(Mixer& mix, Noise& noise, double start, double seconds, double note, double gain,
+           double pan) {
   const SineTable& sine = Sine();
   double hz = NoteHz(note), phase = 0, vibrato = 0;
   Biquad breath;
@@ -470,76 +479,110 @@ bool Encode(const Loop& loop, const std::string& path) {
   return FileWriteAtomic(path.c_str(), bytes.data(), bytes.size());
 }
 
+// How loud each energy plays: the quiet sections are quiet, so the piece breathes (a loudness
+// range of several LU) instead of staying at one level.
+const double kEnergyLevel[4] = {0.5, 0.66, 0.82, 1.0};
+
 // One bar of the score, every voice.
 void PlayBar(Mixer& mix, Noise& noise, const std::vector<Bar>& bars, size_t b, double beat) {
   const Bar& bar = bars[b];
   const double eighth = beat / 2, barLength = beat * 4, t0 = double(b) * barLength;
   const int energy = bar.energy;
-  // Lead: a note lasts until the next note or rest; the full sections add a soft octave above.
+  const double level = kEnergyLevel[energy];
+  // Lead: a note lasts until the next note or rest. Each lead has a quieter double a few cents
+  // sharp on the other side, which gives it width and a slow beating; the full sections add a
+  // soft octave above.
   for (size_t i = 0; i < 8 && bar.lead != LeadNone; ++i) {
     int note = bar.melody[i];
     if (note < 0) continue;
     size_t length = 1;
     while (i + length < 8 && bar.melody[i + length] == -1) ++length;
     double at = t0 + double(i) * eighth, seconds = double(length) * eighth * 0.95;
-    if (bar.lead == LeadGlass) Glass(mix, at, seconds, note, 0.2, 0.5);
-    if (bar.lead == LeadPluck) Pluck(mix, at, seconds, note, 0.3, 0.42);
-    if (bar.lead == LeadFlute) Flute(mix, noise, at, seconds, note, 0.2, 0.58);
-    if (energy == 3) Glass(mix, at + 0.01, seconds, note + 12, 0.05, 0.7);
+    const double g = level;
+    if (bar.lead == LeadGlass) {
+      Glass(mix, at, seconds, note, 0.2 * g, 0.45);
+      Glass(mix, at + 0.004, seconds, note + 0.07, 0.06 * g, 0.75);
+    }
+    if (bar.lead == LeadPluck) {
+      Pluck(mix, at, seconds, note, 0.3 * g, 0.4);
+      Pluck(mix, at + 0.006, seconds, note - 0.06, 0.09 * g, 0.7);
+    }
+    if (bar.lead == LeadFlute) {
+      Flute(mix, noise, at, seconds, note, 0.2 * g, 0.6);
+      Flute(mix, noise, at + 0.01, seconds, note + 0.05, 0.05 * g, 0.3);
+    }
+    if (energy == 3) Glass(mix, at + 0.01, seconds, note + 12, 0.05 * g, 0.7);
   }
-  for (int note : Triad(bar, 57)) Pad(mix, t0, barLength, note, energy == 0 ? 0.05 : 0.04);
-  // Bass: root, root, fifth, octave on the eighths; held notes in the intro and outro.
+  for (int note : Triad(bar, 57)) Pad(mix, t0, barLength, note, (energy == 0 ? 0.05 : 0.04) * level);
+  // Bass: root, root, fifth, octave on the eighths (syncopated in the second groove); held notes
+  // in the intro and outro.
   int root = 38 + (bar.root - 2 + 12) % 12;  // D2 to C#3
   if (energy == 0) {
-    Bass(mix, t0, barLength * 0.5, root, 0.13, 3.0);
-    Bass(mix, t0 + 2 * beat, barLength * 0.45, root + 7, 0.11, 3.0);
+    Bass(mix, t0, barLength * 0.5, root, 0.13 * level, 3.0);
+    Bass(mix, t0 + 2 * beat, barLength * 0.45, root + 7, 0.13 * level, 3.0);
   } else {
-    const int pattern[8] = {0, -1, -1, 0, 7, -1, 12, -1};
+    const int patterns[2][8] = {{0, -1, -1, 0, 7, -1, 12, -1}, {0, 12, -1, 7, -1, 12, 7, -1}};
+    const int* pattern = patterns[bar.groove];
     for (int i = 0; i < 8; ++i) {
       if (pattern[i] < 0) continue;
-      Bass(mix, t0 + i * eighth, (i == 0 ? 3 : 1) * eighth * 0.9, root + pattern[i], 0.16);
+      int hold = 1;
+      while (i + hold < 8 && pattern[i + hold] < 0 && hold < 3) ++hold;
+      Bass(mix, t0 + i * eighth, (bar.groove == 0 && i == 0 ? 3 : hold) * eighth * 0.9,
+           root + pattern[i], 0.16 * level);
     }
   }
-  // Bell arpeggio in sixteenths over two octaves of the chord (sparser in the intro).
+  // Bell arpeggio in sixteenths over two octaves of the chord (sparser in the intro; the second
+  // groove runs it the other way round).
   if (energy == 0 || energy >= 2) {
     std::vector<int> tones = Triad(bar, 74);
-    const int order[16] = {0, 1, 2, 3, 4, 5, 3, 2, 0, 1, 2, 3, 4, 5, 4, 2};
+    const int orders[2][16] = {{0, 1, 2, 3, 4, 5, 3, 2, 0, 1, 2, 3, 4, 5, 4, 2},
+                               {5, 4, 3, 1, 2, 0, 2, 3, 5, 4, 2, 3, 1, 2, 0, 1}};
     for (int i = 0; i < 16; ++i) {
       if (energy == 0 && i % 2 == 1) continue;
-      int k = order[i];
+      int k = orders[bar.groove][i];
       int note = tones[size_t(k % 3)] + 12 * (k / 3);
-      Bell(mix, t0 + i * eighth / 2, note, energy == 3 ? 0.1 : 0.085, (i % 4 < 2) ? 0.2 : 0.8);
+      // Higher notes a little softer, so that every chord's arpeggio rings with the same
+      // brightness (the loop's last chord and its first among them).
+      const double even = std::pow(NoteHz(74) / NoteHz(note), 0.7);
+      Bell(mix, t0 + i * eighth / 2, note, (energy == 3 ? 0.1 : 0.085) * level * even,
+           (i % 4 < 2) ? 0.2 : 0.8);
     }
   }
   // Drums.
   if (energy >= 1) {
     for (int beatIndex = 0; beatIndex < 4; ++beatIndex) {
       double at = t0 + beatIndex * beat;
-      if (beatIndex % 2 == 0) Kick(mix, at, energy == 1 ? 0.28 : 0.32);
+      if (beatIndex % 2 == 0) Kick(mix, at, (energy == 1 ? 0.28 : 0.32) * level);
       if (beatIndex % 2 == 1) {
         NoiseDrum(mix, noise, at, 0.25, Biquad::HighPass, 1600, 0.7, 0.09,
-                  energy == 1 ? 0.18 : 0.28, 0.55, 0.3, 185);
+                  (energy == 1 ? 0.18 : 0.28) * level, 0.55, 0.3, 185);
       }
     }
-    if (energy >= 2) Kick(mix, t0 + 2.5 * beat, 0.25);
+    if (bar.groove == 1) {
+      Kick(mix, t0 + 1.5 * beat, 0.22 * level);
+      NoiseDrum(mix, noise, t0 + 3.75 * beat, 0.12, Biquad::HighPass, 1800, 0.7, 0.05, 0.08 * level,
+                0.5, 0.2, 190);
+    } else if (energy >= 2) {
+      Kick(mix, t0 + 2.5 * beat, 0.25 * level);
+    }
   }
   for (int i = 0; i < 8; ++i) {
     bool open = energy >= 2 && i == 7 && b % 2 == 1;
-    float gain = (i % 2 ? 0.15f : 0.22f) * (energy <= 1 ? 0.75f : 1.0f);
+    float gain = float((i % 2 ? 0.15 : 0.22) * (energy <= 1 ? 0.75 : 1.0) * level);
     NoiseDrum(mix, noise, t0 + i * eighth, open ? 0.3 : 0.06, Biquad::HighPass, 7000, 0.7,
               open ? 0.12 : 0.025, gain, 0.68, 0.1);
   }
   // Shaker in sixteenths, on the other side from the hats.
   if (energy != 1) {
     for (int i = 0; i < 16; ++i) {
-      float gain = (i % 2 ? 0.06f : 0.09f) * (energy == 2 ? 0.7f : 1.0f);
+      float gain = float((i % 2 ? 0.06 : 0.09) * (energy == 2 ? 0.7 : 1.0) * level);
       NoiseDrum(mix, noise, t0 + i * eighth / 2, 0.07, Biquad::BandPass, 5200, 1.1, 0.018, gain,
                 0.3, 0.15);
     }
   }
   // A crash where a section begins (not at the very start: the loop's seam stays level).
   if (bar.sectionStart && b > 0 && energy >= 1) {
-    NoiseDrum(mix, noise, t0, 2.0, Biquad::HighPass, 4500, 0.6, 0.6, 0.1, 0.6, 0.4);
+    NoiseDrum(mix, noise, t0, 2.0, Biquad::HighPass, 4500, 0.6, 0.6, 0.1 * level, 0.6, 0.4);
   }
 }
 
