@@ -56,7 +56,7 @@ std::string LanguageForShots() {
   const char* language = std::getenv("VEXEL_GAME_LANGUAGE");
   if (!language || !*language) return "";
   for (const char* c = language; *c; ++c)
-    if (!((*c >= 'a' && *c <= 'z') || *c == '_')) return "";  // a code, never shell text
+    if (!((*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') || *c == '_')) return "";  // never shell text
   return std::string(" LANGUAGE=") + language;
 }
 
