@@ -11,19 +11,14 @@ rm -rf "$work"
 mkdir -p "$work/bin"
 trap 'rm -rf "$work"' EXIT
 
-# A machine where nothing is installed yet: dpkg-query knows no package.
+# A machine where nothing is installed yet (dpkg-query knows no package), seen by a user who is
+# not root (id says 1000), with the tools of $work/bin alone.
 printf '#!/bin/sh\nexit 1\n' > "$work/bin/dpkg-query"
-for tool in bash env id; do ln -s "$(command -v $tool)" "$work/bin/$tool"; done
-chmod 755 "$work" "$work/bin" "$work/bin/dpkg-query"
-
-# Runs scripts/setup as a user who is not root, with the tools of $work/bin alone.
+printf '#!/bin/sh\necho 1000\n' > "$work/bin/id"
+chmod 755 "$work/bin/dpkg-query" "$work/bin/id"
+for tool in bash env; do ln -s "$(command -v $tool)" "$work/bin/$tool"; done
 setup_as_user() {
-  if [ "$(id -u)" -eq 0 ]; then
-    env -i PATH="$work/bin" "$(command -v setpriv)" --reuid=65534 --regid=65534 --clear-groups -- \
-      "$work/bin/bash" "$source_dir/scripts/setup" "$@"
-  else
-    env -i PATH="$work/bin" "$work/bin/bash" "$source_dir/scripts/setup" "$@"
-  fi
+  env -i PATH="$work/bin" "$work/bin/bash" "$source_dir/scripts/setup" "$@"
 }
 
 # Without sudo, and with a sudo that refuses: one line, naming the command to run as root.
@@ -56,13 +51,15 @@ output=$(setup_as_user play 2>&1) || fail "setup with sudo failed: $output"
   fail "setup did not install through sudo: $output"
 rm -f "$work/bin/sudo"
 
-# make install as a user who cannot write the prefix: told what to do, before any build.
-if [ "$(id -u)" -eq 0 ]; then
+# make install as a user who cannot write the prefix: told what to do, before any build. Run as
+# nobody when this tree is within nobody's reach.
+as_nobody() { setpriv --reuid=65534 --regid=65534 --clear-groups -- "$@"; }
+if [ "$(id -u)" -eq 0 ] && as_nobody test -r "$source_dir/scripts/install"; then
   mkdir -p "$work/prefix"
-  chmod 755 "$work/prefix"
+  chmod 755 "$work" "$work/prefix"
   status=0
-  output=$(setpriv --reuid=65534 --regid=65534 --clear-groups -- \
-           bash "$source_dir/scripts/install" install "$build" "$work/prefix" 2>&1) || status=$?
+  output=$(as_nobody bash "$source_dir/scripts/install" install "$build" "$work/prefix" 2>&1) ||
+    status=$?
   [ "$status" = 1 ] || fail "install into an unwritable prefix: exit $status: $output"
   [[ "$output" == *"$work/prefix is not writable for you: run it as root (sudo make install)"* ]] ||
     fail "install into an unwritable prefix: $output"
