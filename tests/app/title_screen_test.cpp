@@ -10,7 +10,9 @@
 #include "app/services.h"
 #include "game/progress.h"
 #include "game/screen_ids.h"
+#include "i18n/language.h"
 #include "platform/clock.h"
+#include "tests/support/game_names.h"
 
 namespace {
 std::vector<int> Ids() {
@@ -64,5 +66,33 @@ TEST(TitleHints, IndexAdvancesAndDamagedValuesAreReduced) {
   }
   EXPECT_STREQ(TitleHint(21), TitleHint(-1));
   EXPECT_STREQ(TitleHint(0), "HINT: Clear the board completely to double your score!");
+}
+
+// The hints say what is true in plain English (tiles are tiles, the modes and levels are the
+// ones the menus name), and every language has each of them.
+TEST(TitleHints, ArePlainEnglishAndTranslatedInEveryLanguage) {
+  const char* const faults[] = {" then ",   "colum ",  "colum/",  "affects", " ,",   "Targetscore",
+                                "Hiscore",  "or less", "Gotta",   "pro level", "mode", "piece"};
+  for (int i = 0; i < 22; ++i) {
+    const std::string hint = TitleHint(i);
+    for (const char* fault : faults) EXPECT_EQ(hint.find(fault), std::string::npos) << hint;
+    for (size_t at = hint.find(','); at != std::string::npos; at = hint.find(',', at + 1)) {
+      EXPECT_EQ(hint[at + 1], ' ') << "no space after a comma: " << hint;
+    }
+    for (size_t at = hint.find("block"); at != std::string::npos; at = hint.find("block", at + 1)) {
+      EXPECT_TRUE(at >= 7 && hint.compare(at - 7, 7, "static ") == 0) << "a tile called a block: " << hint;
+    }
+  }
+  ProgramNamesSet(kGameNames);
+  I18nSetCatalogFolder((std::string(VEXEL_GAME_DIR) + "/locale").c_str());
+  for (int language = I18N_ENGLISH + 1; language < I18N_LANGUAGE_COUNT; ++language) {
+    ASSERT_TRUE(I18nSetLanguage(static_cast<I18nLanguage>(language)));
+    for (int i = 0; i < 22; ++i) {
+      EXPECT_STRNE(I18nText(TitleHint(i)), TitleHint(i))
+          << I18nLanguageCode(static_cast<I18nLanguage>(language)) << ": " << TitleHint(i);
+    }
+  }
+  I18nSetLanguage(I18N_ENGLISH);
+  I18nSetCatalogFolder(nullptr);
 }
 }  // namespace
