@@ -10,7 +10,10 @@
 #include "game/board.h"
 #include "game/hud.h"
 #include "game/moves.h"
+#include "game/replay.h"
+#include "game/screen_ids.h"
 #include "game/rules.h"
+#include "app/screen.h"
 #include "platform/clock.h"
 #include "platform/input.h"
 
@@ -137,7 +140,11 @@ void MovesSetPointerWarp(PointerWarp warp) { State().warp = warp; }
 void GameFrame(uint32_t frameMs) {
   GameState& game = GameGet();
   const bool onTop = GameScreenOnTop();
-  RulesFrame(BoardInputRead(onTop && !game.idle), frameMs);
+  const BoardInput input = BoardInputRead(onTop && !game.idle);
+  ReplayRecordFrame(input, frameMs, onTop);
+  RulesFrame(input, frameMs);
+  const int top = ScreenCurrentId();
+  ReplayRecordAfterFrame(top == SCREEN_COMPLETED || top == SCREEN_FAIL);
   if (!onTop) HudRedrawAll();
   if (game.displayedScore != game.score) {
     int32_t before = game.displayedScore;

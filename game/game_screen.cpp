@@ -21,6 +21,7 @@
 #include "game/player_stats.h"
 #include "game/score_tables.h"
 #include "game/progress.h"
+#include "game/replay.h"
 #include "game/result_screens.h"
 #include "game/rules.h"
 #include "game/rules_engine.h"  // RulesAtRest
@@ -144,6 +145,7 @@ CGameScreen::CGameScreen() {
   HudShowGameButtons(false, false);  // hidden before the first picture: the idle board comes first
   StatsLoad();
   ScoresLoad();
+  ReplayRecordEnable(true);  // every game played from here on is kept as a replay
   // The HUD notes, the idle board, the high scores, the seed tables, the level names, the awards.
   GameScreenEnter();
   uint32_t seed = 0;
@@ -154,6 +156,7 @@ CGameScreen::CGameScreen() {
 }
 
 CGameScreen::~CGameScreen() {
+  ReplayRecordEnable(false);
   StatsSave();  // the time played since the last result
   const AppSettings& settings = AppSettingsGet();
   GameScreenLeave(settings.customCursor, settings.music, ServicesDirect3DActive(),

@@ -17,6 +17,7 @@
 #include "game/match.h"
 #include "game/moves.h"
 #include "game/progress.h"
+#include "game/replay.h"
 #include "game/screen_ids.h"
 #include "game/sounds.h"
 #include "platform/clock.h"
@@ -102,6 +103,7 @@ void StartGame(uint32_t type, bool chooseDifficulty) {
   if (type == 0 || type == 1) {
     if (chooseDifficulty) RandomBoardSeedTake();  // a player's game, not the idle board
     LoadLevel(0);
+    if (chooseDifficulty) ReplayRecordBegin();
   } else if (chooseDifficulty) {
     ScreenPush(SCREEN_SIMPLE_START);
   }
@@ -118,6 +120,7 @@ void ChooseDifficulty(int difficulty) {
   if (!GameHasTarget()) {
     RandomBoardSeedTake();
     LoadLevel(12 * difficulty);
+    ReplayRecordBegin();
   }
 }
 
@@ -290,6 +293,7 @@ bool CompleteGroup() {
 void EnterIdleBoard() {
   GameState& game = GameGet();
   if (game.idle) return;
+  ReplayRecordAbandon();
   StartGame(0, false);
   BoardGet().fillCount = BoardGet().rows * BoardGet().columns;
   game.idle = true;

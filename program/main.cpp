@@ -5,5 +5,7 @@
 
 int main(int argc, char** argv) {
   TumbrixRegister();
+  int exitCode = 0;
+  if (TumbrixReplayCommand(argc, argv, &exitCode)) return exitCode;
   return AppMain(argc, argv);
 }

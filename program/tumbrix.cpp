@@ -9,6 +9,7 @@
 #include "game/game_screen.h"
 #include "game/hud.h"
 #include "game/images.h"
+#include "game/replay.h"
 #include "game/progress.h"
 #include "game/result_screens.h"
 #include "game/rules.h"
@@ -122,4 +123,7 @@ const GameEntryPoints& TumbrixGame() {
   return kTumbrix;
 }
 
-void TumbrixRegister() { GameRegister(TumbrixGame()); }
+void TumbrixRegister() {
+  GameRegister(TumbrixGame());
+  ReplaySetGameVersion(TumbrixGame().version);
+}

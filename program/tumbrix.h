@@ -6,3 +6,5 @@ struct GameEntryPoints;
 
 const GameEntryPoints& TumbrixGame();
 void TumbrixRegister();  // GameRegister(TumbrixGame())
+// `--replay FILE --verify`: true when the command line asks for it, with the exit code to give.
+bool TumbrixReplayCommand(int argc, char** argv, int* exitCode);

@@ -10,6 +10,7 @@
 #include "app/services.h"
 #include "game/board.h"
 #include "game/rules.h"
+#include "game/replay.h"
 #include "game/rules_engine.h"
 #include "gui/button.h"
 
@@ -28,6 +29,7 @@ void LevelStartButtons(CButton* button, int event) {
   if (event != BUTTON_CLICK || button == nullptr || button->GetId() != 1) return;
   ScreenPop();  // destroys this screen
   RulesStartLevel();  // the groups the fill made count from the start of the level
+  ReplayRecordBegin();
 }
 }  // namespace
 

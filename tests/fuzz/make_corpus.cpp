@@ -106,6 +106,13 @@ int main(int argc, char** argv) {
           "# comment\nlanguage=de\nmusic_volume=40\n; other\n\nsound_volume = 100\r\n"
           "unknown.key-1=x=y\nbad key=1\nlanguage=fr\n");
   PutText("settings", "short.ini", "volume=");
+  PutText("replay", "timed.txt",
+          "tumbrix-replay 1\ngame 2.0.0\nrules 1\ntype 2\nlevel 0\ndifficulty 2\nseed 77\n"
+          "gravity_tiles 1\ndate 2027-01-05\ndaily 0\ntime 16 16 300\ntime 15 17 20\n"
+          "covered 40 60\nmove 100 110 row 4 +1\nmove 150 152 column 11 -1\nend 320 1200\n");
+  PutText("replay", "level.txt",
+          "tumbrix-replay 1\r\n# a level\r\ngame 2.0.0\r\nrules 1\r\ntype 4\r\nlevel 3\r\n"
+          "time 16 16 90\r\nmove 5 9 column 2 -1\r\nend 90 0\r\n");
   // Every catalog has the same name: each is kept under its language's.
   for (const fs::path& catalog : Smallest(game + "/locale", {".mo"}, 2)) {
     std::vector<uint8_t> bytes;

@@ -1,0 +1,104 @@
+// Replays: a played game kept as the moves of the rules engine (game/rules_engine.h), small enough
+// to keep hundreds, exact enough to play again to the same score.
+//
+// A replay is a text file, one record a line:
+//   tumbrix-replay 1            the format (first line)
+//   game 2.0.0                  the game's version that played it
+//   rules 1                     the rules' version: a replay plays only under the same rules
+//   type T                      game type 0..7
+//   level L / difficulty D      the prepared level (target games) and the difficulty 0..2
+//   seed S                      the random board's seed (random games)
+//   gravity_tiles 0|1           whether random fills bring arrow tiles (a bonus option)
+//   date YYYY-MM-DD             the day it was played (daily boards: the board's day)
+//   daily 0|1                   a daily board
+//   time MS CLOCK N             N frames of MS frame milliseconds whose clock went on by CLOCK
+//   covered FROM TO             frames FROM..TO-1 had a page over the board (pause, dialogs)
+//   move PRESS LETGO row|column LINE +1|-1
+//                               the line was held from frame PRESS and let go (turned) at LETGO
+//   end FRAMES SCORE            the game's length in frames and its final score
+// Frames count from the first frame of play (after the board began or the level start card's
+// Start). `#` starts a comment line.
+//
+//   ReplayParse / ReplayText     the reader (bounded, every fault a message) and the writer
+//   ReplayRecord*                the game's recorder: the game screen's frame feeds it
+//   ReplayPlay                   plays a replay through the rules engine; its final score
+//   ReplayVerifyFile             --replay FILE --verify: 0 when the score holds, 1 otherwise
+// Depends on: game/rules_engine.h.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "game/rules_engine.h"
+
+// Bump when a change to the rules would play an old replay differently.
+constexpr int kReplayRulesVersion = 1;
+constexpr int kReplayFormat = 1;
+// NOTE: a long relaxed game at 83 frames a second runs a few hundred thousand frames; far more
+// than this is no replay of ours.
+constexpr uint32_t kReplayMostFrames = 100000000u;
+constexpr size_t kReplayMostBytes = 8u << 20;
+
+struct ReplayTime {
+  uint32_t frameMs;
+  uint32_t clockMs;
+  uint32_t count;
+};
+
+struct ReplayMove {
+  uint32_t press;
+  uint32_t letGo;
+  uint32_t axis;  // MOVE_ROW or MOVE_COLUMN
+  int line;
+  int direction;  // +1 right or down, -1 left or up
+};
+
+struct Replay {
+  std::string gameVersion;
+  int rules = kReplayRulesVersion;
+  uint32_t type = 0;
+  int level = 0;
+  int difficulty = 0;
+  bool hasSeed = false;
+  uint32_t seed = 0;
+  bool gravityTiles = false;
+  std::string date;
+  bool daily = false;
+  std::vector<ReplayTime> times;
+  std::vector<std::pair<uint32_t, uint32_t>> covered;  // [from, to)
+  std::vector<ReplayMove> moves;
+  uint32_t frames = 0;
+  int32_t score = 0;
+};
+
+// False with a message ("line 7: ...") when the text is no replay or is damaged.
+bool ReplayParse(const std::string& text, Replay* replay, std::string* error);
+std::string ReplayText(const Replay& replay);
+
+// The version written into replays and compared when one is played (the registered program's).
+void ReplaySetGameVersion(const char* version);
+const char* ReplayGameVersion();
+
+// The recorder. Begin as a board is dealt or a level's Start is pressed; each game frame is fed
+// before the rules run it; the game ends with a result page (or a new game, or leaving).
+// ReplayRecordEnable(false) (the default) records nothing: tools and tests never write replays.
+void ReplayRecordEnable(bool on);
+void ReplayRecordBegin();
+void ReplayRecordFrame(const BoardInput& input, uint32_t frameMs, bool onTop);
+// After the frame's rules: ends the recording when a result page came up; the path written, or "".
+std::string ReplayRecordAfterFrame(bool resultShown);
+// Ends a recording that has not ended (the game was left without a result): nothing is written.
+void ReplayRecordAbandon();
+bool ReplayRecording();
+// The path of the last replay written ("" before any).
+const std::string& ReplayLastWritten();
+// The folder replays go to: replays/ in the player's data folder, or in the game folder when the
+// saves are kept there; made when missing.
+std::string ReplayFolder();
+
+// Plays the replay through the rules engine from a fresh game of its kind; the score at its end.
+// False with a message when the replay's board cannot be set up (a level file missing).
+bool ReplayPlay(const Replay& replay, int32_t* score, std::string* error);
+// The check behind --replay FILE --headless --verify: prints one line and returns the exit code.
+int ReplayVerifyFile(const char* path);

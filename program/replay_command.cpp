@@ -1,0 +1,53 @@
+// The replay commands of the command line, handled before the engine starts: `--replay FILE
+// --verify` (with or without --headless) plays the replay through the rules engine and exits.
+// Depends on: game/replay.h, game/board.h (the game folder), program/tumbrix.h.
+#include <unistd.h>  // readlink
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "game/board.h"
+#include "game/replay.h"
+#include "program/tumbrix.h"
+
+namespace {
+// The game folder: --data DIR, else the executable's own folder.
+std::string GameFolder(int argc, char** argv) {
+  for (int i = 1; i + 1 < argc; ++i) {
+    if (std::strcmp(argv[i], "--data") == 0) return argv[i + 1];
+  }
+  char path[4096];
+  ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (length <= 0) return ".";
+  path[length] = '\0';
+  std::string folder(path);
+  size_t slash = folder.rfind('/');
+  return slash == std::string::npos ? "." : folder.substr(0, slash);
+}
+}  // namespace
+
+bool TumbrixReplayCommand(int argc, char** argv, int* exitCode) {
+  const char* replay = nullptr;
+  bool verify = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--verify") == 0) verify = true;
+    if (std::strcmp(argv[i], "--replay") == 0) {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "tumbrix2: --replay needs a file\n");
+        *exitCode = 2;
+        return true;
+      }
+      replay = argv[++i];
+    }
+  }
+  if (!verify) return false;
+  if (replay == nullptr) {
+    std::fprintf(stderr, "tumbrix2: --verify goes with --replay FILE\n");
+    *exitCode = 2;
+    return true;
+  }
+  GameSetDataFolder(GameFolder(argc, argv).c_str());
+  *exitCode = ReplayVerifyFile(replay);
+  return true;
+}
