@@ -1,4 +1,5 @@
-// The player's input to the board and the game screen's frame. Depends on: game/rules_engine
+// The player's input to the board and the game screen's frame. Depends on: game/replay (the
+// recorder), game/rules_engine
 // (the frame of the rules), game/board (the board's rectangle), game/rules (on top, idle, the
 // score), game/hud (the displayed score), platform/input.h (pointer and left button),
 // platform/clock.h (the virtual clock).

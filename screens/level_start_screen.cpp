@@ -2,7 +2,8 @@
 // screen below stays current while the buttons below are out of reach. The layout is loaded only
 // while the card is the top screen: a message shown over the card before the board has filled
 // (the award after a group's last level) keeps the pointer until it is answered.
-// Depends on: app/services.h, game/board.h, game/rules.h, game/rules_engine.h, gui/button.h.
+// Depends on: app/services.h, game/board.h, game/replay.h, game/rules.h, game/rules_engine.h,
+// gui/button.h.
 #include "screens/level_start_screen.h"
 
 #include <cstdio>  // snprintf
