@@ -248,6 +248,9 @@ int HarnessKeyCode(const std::string& name) {
   if (upper == "ENTER" || upper == "RETURN") return 0x0D;
   if (upper == "TAB") return 0x09;
   if (upper == "SHIFT") return 0x10;
+  if (upper == "CTRL" || upper == "CONTROL") return 0x11;
+  if (upper == "ALT") return 0x12;
+  if (upper == "F11") return 0x7A;
   if (upper.size() == 3 && upper.compare(0, 2, "KP") == 0 && upper[2] >= '0' && upper[2] <= '9') {
     return 0x60 + (upper[2] - '0');
   }

@@ -8,6 +8,7 @@
 #include "game/board.h"
 #include "game/board_cursor.h"
 #include "game/hud.h"
+#include "game/player_help.h"
 #include "game/progress.h"
 #include "game/rules.h"
 
@@ -103,7 +104,20 @@ std::string FillTargetProgress() {
 }
 }  // namespace
 
+namespace {
+// While a game is played: the move the last hint showed ("" before any) and whether it is shown.
+std::string FillHint() {
+  if (GameGet().idle) return std::string();
+  const HintView& hint = HelpHint();
+  const std::string line = hint.given ? HelpLineName(hint.move) : "";
+  const std::string direction = hint.given ? HelpDirectionName(hint.move) : "";
+  return "{\"line\": \"" + line + "\", \"direction\": \"" + direction +
+         "\", \"shown\": " + Bool(hint.shown) + "}";
+}
+}  // namespace
+
 void GameDumpRegister() {
+  DumpRegisterSection("hint", FillHint);
   DumpRegisterSection("seed", FillSeed);
   DumpRegisterSection("target_progress", FillTargetProgress);
   DumpRegisterSection("board_cursor", FillBoardCursor);

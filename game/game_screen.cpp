@@ -18,6 +18,7 @@
 #include "game/board_draw.h"
 #include "game/hud.h"
 #include "game/match.h"  // the pop-ups
+#include "game/player_help.h"
 #include "game/player_stats.h"
 #include "game/score_tables.h"
 #include "game/progress.h"
@@ -86,6 +87,8 @@ void GameButtons(CButton* button, int event) {
     case 2: ScreenPush(SCREEN_OPTIONS); break;
     case 3: ScreenPush(SCREEN_EXIT); break;
     case 40: ScreenPush(SCREEN_STATISTICS); break;
+    case kHudHintButton: HelpRequestHint(); break;
+    case kHudUndoButton: HelpRequestUndo(); break;
     case kHudPauseButton:
       if (!GameGet().idle) ShowPause(false);
       break;
@@ -142,7 +145,7 @@ CGameScreen::CGameScreen() {
   ServicesSetBackground("art/ui/main.jpg");
   ServicesLayoutLoad(kMainLayout);
   ButtonHandlerSet(GameButtons);
-  HudShowGameButtons(false, false);  // hidden before the first picture: the idle board comes first
+  HudShowGameButtons(false, false, false);  // hidden before the first picture: the idle board comes first
   StatsLoad();
   ScoresLoad();
   ReplayRecordEnable(true);  // every game played from here on is kept as a replay
@@ -170,9 +173,26 @@ void CGameScreen::Update(uint32_t frameMs) {
   const bool boardActive = GameScreenOnTop() && !GameGet().idle;
   FocusSetBoardKeys(boardActive);
   BoardKeysUpdate(boardActive);
+  if (boardActive) {
+    // NOTE: each key is read whether or not the other was: none is left over for later.
+    if (KeyTappedAny({'H', VK_CODE_PAD_Y})) HelpRequestHint();
+    const bool undoKey = KeyTappedAny({'U', VK_CODE_PAD_X});
+    const bool undoChord = KeyTapped('Z') && IsKeyDown(VK_CODE_CONTROL);
+    if (undoKey || undoChord) HelpRequestUndo();
+  }
   StatsFrameBegin();
+  HelpFrameBegin(boardActive);
   GameFrame(frameMs);
+  HelpFrameEnd(frameMs, boardActive);
   StatsFrameEnd(frameMs, boardActive);
+  // A start card, a setup page or a result page: what follows is a new game for hints and undo
+  // (the result pages have read them).
+  const int top = ScreenCurrentId();
+  if (GameGet().idle || top == SCREEN_NEW_GAME || top == SCREEN_SIMPLE_START ||
+      top == SCREEN_LEVEL_START || top == SCREEN_LEVEL_SELECT || top == SCREEN_COMPLETED ||
+      top == SCREEN_FAIL) {
+    HelpNewGame();
+  }
   // NOTE: on top, both keys are read (a press of either is used up now); under a dialog they are
   // left alone for the dialog.
   bool pause = false;
@@ -182,7 +202,7 @@ void CGameScreen::Update(uint32_t frameMs) {
     pause = escape || start;
   }
   if (pause) ShowPause(true);
-  HudShowGameButtons(!GameGet().idle, GameHasTarget());
+  HudShowGameButtons(!GameGet().idle, GameHasTarget(), HelpUndoAllowed());
 }
 
 // Under a dialog the clock stands and the logo is not shown: a board at rest, with no pop-up
@@ -204,6 +224,9 @@ void CGameScreen::Draw(uint32_t frameMs) {
   } else {
     DrawBoard(frameMs, !GameScreenOnTop());
   }
-  if (!GameGet().idle && GameScreenOnTop()) BoardCursorDraw();
+  if (!GameGet().idle && GameScreenOnTop()) {
+    HelpDraw();
+    BoardCursorDraw();
+  }
   if (GameGet().idle && GameScreenOnTop()) DrawLogo(frameMs);
 }

@@ -71,8 +71,10 @@ float HudTargetProgress(int32_t score, int32_t target) {
   return static_cast<float>(static_cast<double>(score) / static_cast<double>(target));
 }
 
-void HudShowGameButtons(bool playing, bool target) {
+void HudShowGameButtons(bool playing, bool target, bool undo) {
   bool changed = SetShown(kHudPauseButton, playing);
+  changed = SetShown(kHudHintButton, playing) || changed;
+  changed = SetShown(kHudUndoButton, playing && undo) || changed;
   changed = SetShown(kHudTargetProgress, playing && target) || changed;
   if (changed) ButtonsRedrawAll();
 }

@@ -15,6 +15,8 @@ void HudSetImage(int buttonId, const char* imageName);
 void HudRedrawAll();
 
 // Ids of the HUD's helpers in the game screen's layout.
+constexpr int kHudHintButton = 42;
+constexpr int kHudUndoButton = 43;
 constexpr int kHudPauseButton = 41;
 constexpr int kHudTargetProgress = 45;
 
@@ -23,5 +25,6 @@ constexpr int kHudTargetProgress = 45;
 void HudSetup();
 // score / target held to 0 to 1; 0 while the target is not yet computed.
 float HudTargetProgress(int32_t score, int32_t target);
-// Pause shown in every game, the target bar in target games; both hidden on the idle board.
-void HudShowGameButtons(bool playing, bool target);
+// Pause and Hint shown in every game, Undo in untimed ones, the target bar in target games; all
+// hidden on the idle board.
+void HudShowGameButtons(bool playing, bool target, bool undo);

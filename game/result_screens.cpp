@@ -11,6 +11,7 @@
 #include "game/board.h"
 #include "game/game_screen.h"
 #include "game/hud.h"
+#include "game/player_help.h"
 #include "game/player_stats.h"
 #include "game/progress.h"
 #include "game/rules.h"
@@ -69,6 +70,7 @@ bool KeepHighScore(int32_t total) {
 }
 const int kTypeRankCaption = 1;
 const int kLevelRankCaption = 2;
+const int kHintsCaption = 3, kUndoCaption = 4, kHintsAndUndoCaption = 5;
 
 void ShowNumber(int buttonId, int32_t value) {
   char text[32];
@@ -91,35 +93,45 @@ CButton* RankCaption(int id) {
   return nullptr;
 }
 
-// The result's score into the game type's table and, for a completed prepared level, the
-// level's; the page tells the rank at the foot of its panel (y: the middle of the free room
-// under its buttons).
-void EnterScoreTables(int32_t score, bool levelTable, int captionY) {
+// One caption of the page's extra lines: shown at y with its number, or hidden.
+void PlaceCaption(int id, bool shown, int y, int number) {
+  CButton* caption = RankCaption(id);
+  if (caption == nullptr) return;
+  caption->SetVisible(shown);
+  if (!shown || !caption->hasSourceText) return;
+  caption->SetText(I18nTextWithNumber(caption->sourceText.c_str(), number).c_str());
+  int x = 0, oldY = 0;
+  caption->GetPosition(&x, &oldY);
+  caption->SetPosition(x, y);
+}
+
+// The result's score into the game type's table when scores (a random game's, or a completed
+// level's, which also enters the level's table); the page tells the rank at the foot of its panel
+// (rankY: the middle of the free room under its buttons) and the help the game had above its
+// buttons (helpY).
+void ResultFooter(int32_t score, bool scores, bool levelTable, int rankY, int helpY) {
   const GameState& game = GameGet();
+  const HelpUsage help = HelpUsed();
   ScoreEntry entry;
   entry.score = score;
   entry.date = ScoresToday();
-  const int typeRank = ScoresEnter(ScoresTypeTable(game.type), entry);
-  int levelRank = 0;
-  if (levelTable && game.level >= 0 && game.level < 36) {
-    levelRank = ScoresEnter(ScoresLevelTable(GameCombination(), game.level), entry);
+  entry.hints = help.hints > 0;
+  entry.undo = help.undo;
+  int typeRank = 0, levelRank = 0;
+  if (scores) {
+    typeRank = ScoresEnter(ScoresTypeTable(game.type), entry);
+    if (levelTable && game.level >= 0 && game.level < 36) {
+      levelRank = ScoresEnter(ScoresLevelTable(GameCombination(), game.level), entry);
+    }
+    if (typeRank != 0 || levelRank != 0) ScoresSave();
   }
-  if (typeRank == 0 && levelRank == 0) return;
-  ScoresSave();
+  if (typeRank == 0 && levelRank == 0 && help.hints == 0 && !help.undo) return;
   ServicesLayoutLoad(kScoreRank);
-  const int shown = levelRank != 0 ? kLevelRankCaption : kTypeRankCaption;
-  for (int id : {kTypeRankCaption, kLevelRankCaption}) {
-    CButton* caption = RankCaption(id);
-    if (caption == nullptr) continue;
-    caption->SetVisible(id == shown);
-    if (id != shown || !caption->hasSourceText) continue;
-    caption->SetText(I18nTextWithNumber(caption->sourceText.c_str(),
-                                        levelRank != 0 ? levelRank : typeRank)
-                         .c_str());
-    int x = 0, y = 0;
-    caption->GetPosition(&x, &y);
-    caption->SetPosition(x, captionY);
-  }
+  PlaceCaption(kTypeRankCaption, typeRank != 0 && levelRank == 0, rankY, typeRank);
+  PlaceCaption(kLevelRankCaption, levelRank != 0, rankY, levelRank);
+  PlaceCaption(kHintsCaption, help.hints > 0 && !help.undo, helpY, help.hints);
+  PlaceCaption(kUndoCaption, help.hints == 0 && help.undo, helpY, 0);
+  PlaceCaption(kHintsAndUndoCaption, help.hints > 0 && help.undo, helpY, help.hints);
 }
 
 void CompletedButtons(CButton* button, int event) {
@@ -237,7 +249,8 @@ CCompletedScreen::CCompletedScreen() {
   StatsRecordResult(game.type, !ended, total, target ? game.level : -1,
                     !ended && StatsAllClearShown());
   StatsSave();
-  EnterScoreTables(total, target, ended ? 358 : timed ? 428 : 384);
+  ResultFooter(total, true, target, ended ? 358 : timed ? 428 : 384,
+               ended ? 277 : timed ? 330 : 308);
   ButtonHandlerSet(CompletedButtons);
   // The level's all-clear flag and a new high score are kept at once, not only at exit.
   GameSaveProgress();
@@ -278,12 +291,10 @@ CFailScreen::CFailScreen() {
   StatsRecordResult(game.type, false, game.score, GameHasTarget() ? game.level : -1, false);
   StatsSave();
   // A random game ends here when its clock runs out: its score counts, in the tables and as the
-  // game type's high score. A failed level's does not.
-  if (!GameHasTarget()) {
-    KeepHighScore(game.score);
-    EnterScoreTables(game.score, false, 376);
-    GameSaveProgress();
-  }
+  // game type's high score. A failed level's does not (the page still tells the help it had).
+  if (!GameHasTarget()) KeepHighScore(game.score);
+  ResultFooter(game.score, !GameHasTarget(), false, 376, 292);
+  if (!GameHasTarget()) GameSaveProgress();
   ButtonHandlerSet(FailButtons);
 }
 

@@ -8,10 +8,11 @@
 namespace {
 InputState g_input = {0, 0, 0, {0}, true, {0}, false, false};
 
-const char* const kPadNames[PAD_BUTTON_COUNT] = {"a", "b", "start", "up", "down", "left", "right"};
-const uint8_t kPadKeys[PAD_BUTTON_COUNT] = {VK_CODE_PAD_A,    VK_CODE_PAD_B,    VK_CODE_PAD_START,
-                                            VK_CODE_PAD_UP,   VK_CODE_PAD_DOWN, VK_CODE_PAD_LEFT,
-                                            VK_CODE_PAD_RIGHT};
+const char* const kPadNames[PAD_BUTTON_COUNT] = {"a",    "b",     "start", "up", "down",
+                                                 "left", "right", "x",     "y"};
+const uint8_t kPadKeys[PAD_BUTTON_COUNT] = {VK_CODE_PAD_A,     VK_CODE_PAD_B,    VK_CODE_PAD_START,
+                                            VK_CODE_PAD_UP,    VK_CODE_PAD_DOWN, VK_CODE_PAD_LEFT,
+                                            VK_CODE_PAD_RIGHT, VK_CODE_PAD_X,    VK_CODE_PAD_Y};
 }  // namespace
 
 uint8_t PadVirtualKey(int padButton) {

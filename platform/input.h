@@ -11,6 +11,7 @@ enum VirtualKey : uint8_t {
   VK_CODE_TAB = 0x09,
   VK_CODE_RETURN = 0x0D,
   VK_CODE_SHIFT = 0x10,
+  VK_CODE_CONTROL = 0x11,
   VK_CODE_ESCAPE = 27,
   VK_CODE_SPACE = 0x20,
   VK_CODE_LEFT = 0x25,
@@ -22,6 +23,8 @@ enum VirtualKey : uint8_t {
   // reads the pad the same way.
   VK_CODE_PAD_A = 0xC3,
   VK_CODE_PAD_B = 0xC4,
+  VK_CODE_PAD_X = 0xC5,
+  VK_CODE_PAD_Y = 0xC6,
   VK_CODE_PAD_UP = 0xCB,
   VK_CODE_PAD_DOWN = 0xCC,
   VK_CODE_PAD_LEFT = 0xCD,
@@ -30,7 +33,9 @@ enum VirtualKey : uint8_t {
 };
 
 // The gamepad buttons the game knows (SDL's game controller layout: A is the bottom face button).
-enum PadButton { PAD_A = 0, PAD_B, PAD_START, PAD_UP, PAD_DOWN, PAD_LEFT, PAD_RIGHT, PAD_BUTTON_COUNT };
+enum PadButton {
+  PAD_A = 0, PAD_B, PAD_START, PAD_UP, PAD_DOWN, PAD_LEFT, PAD_RIGHT, PAD_X, PAD_Y, PAD_BUTTON_COUNT
+};
 uint8_t PadVirtualKey(int padButton);         // 0 for none
 const char* PadButtonName(int padButton);     // "a", "b", "start", "up", ...; "" for none
 int PadButtonFromName(const char* name);      // -1 when unknown (letter case ignored)

@@ -162,7 +162,7 @@ TEST(HarnessScript, BadLinesNameTheirLine) {
       {"move a b\n", "script:1: bad coordinates"},
       {"\n\nwait -5\n", "script:3: bad number '-5'"},
       {"key F13X\n", "script:1: unknown key 'F13X'"},
-      {"pad x\n", "script:1: unknown pad button 'x'"},
+      {"pad z\n", "script:1: unknown pad button 'z'"},
       {"wait 1\npaddown\n", "script:2: 'paddown' takes a pad button (a, b, start, up, down, left, right)"},
       {"focus maybe\n", "script:1: 'focus' takes on or off"},
       {"shot\n", "script:1: 'shot' takes a file name"},

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "game/match.h"
+#include "game/player_help.h"
+#include "game/rules.h"
 #include "game/player_stats.h"
 #include "game/score_tables.h"
 
@@ -117,6 +119,30 @@ TEST(PlayerStats, ResultsCountPerTypeAndLevelsPerBoardAndGroup) {
   EXPECT_EQ(0, StatsLevelsCompleted(0, 1));
   EXPECT_EQ(0, StatsLevelsCompleted(4, 0));
   EXPECT_EQ(5, StatsGamesPlayed());
+}
+
+TEST(PlayerHelp, HintsAreFreeInRandomGamesAndEasyLevelsAndUndoIsForUntimedGames) {
+  struct Case {
+    uint32_t type;
+    int32_t level;
+    int32_t cost;
+    bool undo;
+  };
+  const Case cases[] = {
+      {0, 0, 0, true},     {2, 30, 0, false},  {3, 0, 0, false},   {4, 11, 0, true},
+      {4, 12, 500, true},  {5, 23, 500, true}, {6, 24, 1000, false}, {7, 35, 1000, false},
+  };
+  GameState saved = GameGet();
+  for (const Case& c : cases) {
+    GameGet().type = c.type;
+    GameGet().level = c.level;
+    GameGet().idle = false;
+    EXPECT_EQ(c.cost, HelpHintCost()) << c.type << " " << c.level;
+    EXPECT_EQ(c.undo, HelpUndoAllowed()) << c.type;
+  }
+  GameGet().idle = true;
+  EXPECT_FALSE(HelpUndoAllowed());  // the idle board is no game
+  GameGet() = saved;
 }
 
 }  // namespace

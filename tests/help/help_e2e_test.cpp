@@ -1,7 +1,7 @@
 // End-to-end: the helpers a player gets beside the rules, played through the real executable
 // headless: tooltips after a rest of the pointer, in the player's language; the HUD's pause
 // button, the hidden board of a timed game's pause, the target progress bar; the statistics and
-// the score tables across restarts and damaged files.
+// the score tables across restarts and damaged files; the hint and undo.
 #include <gtest/gtest.h>
 #include <png.h>
 #include <unistd.h>  // getpid
@@ -76,6 +76,35 @@ Picture ReadPicture(const fs::path& path) {
   picture.width = int(image.width);
   picture.height = int(image.height);
   return picture;
+}
+
+// The drag that plays a one-cell move of the normal board (12 x 9 cells of 48 pixels at (112, 45)).
+std::string DragOf(const std::string& line, const std::string& direction) {
+  const bool row = line.rfind("row ", 0) == 0;
+  const int index = std::stoi(line.substr(row ? 4 : 7));
+  const int centre = (row ? 45 : 112) + index * 48 + 24;
+  const int sign = direction == "right" || direction == "down" ? 1 : -1;
+  const int from = row ? 400 : 261, to = from + sign * 50;
+  const std::string a = row ? std::to_string(from) + " " + std::to_string(centre)
+                            : std::to_string(centre) + " " + std::to_string(from);
+  const std::string b = row ? std::to_string(to) + " " + std::to_string(centre)
+                            : std::to_string(centre) + " " + std::to_string(to);
+  return "move " + a + "\nframes 2\ndrag " + a + " " + b + " 300\nwait 3000\n";
+}
+
+// The board's kinds of a dump, all its rows.
+std::string Board(const std::string& dump) {
+  const size_t at = dump.find("\"board\": {");
+  if (at == std::string::npos) return "(none)";
+  return dump.substr(at, dump.find("]]}", at) + 3 - at);
+}
+
+// A string field of a dump object ("line": "row 3").
+std::string StringField(const std::string& object, const std::string& key) {
+  const size_t at = object.find("\"" + key + "\": \"");
+  if (at == std::string::npos) return "(none)";
+  const size_t start = at + key.size() + 5;
+  return object.substr(start, object.find('"', start) - start);
 }
 
 // The dump line of a button of the game screen's layout ("" when there is none).
@@ -302,6 +331,80 @@ TEST_F(Help, DamagedStatisticsAndScoresStartFromZeroAndKeepWhatTheyCannotRead) {
     EXPECT_EQ(0u, stats.find(c.kept)) << stats;
     EXPECT_EQ(c.scores, ReadText(m_root / "game/resources/scores.ini"));
   }
+}
+
+TEST_F(Help, AHintShowsAMoveThatScoresAndUndoGivesBackTheBoardAndScore) {
+  FirstRun();
+  const std::string start = "wait 3300\n" + kNewGame + kRelaxed + "wait 3000\n";
+  ASSERT_EQ(Run(start + "dump before_hint.json\nkey H\nframes 5\ndump hint.json\n"), 0) << m_errors;
+  const std::string hint = Object(Dump("hint.json"), "hint");
+  ASSERT_NE(std::string::npos, hint.find("\"shown\": true")) << hint;
+  // Hints are free in random games.
+  EXPECT_EQ(DumpField(Dump("before_hint.json"), "score"), DumpField(Dump("hint.json"), "score"));
+  const std::string move = DragOf(StringField(hint, "line"), StringField(hint, "direction"));
+  // The same start again (the same board), the hinted move, then the pad's X and U.
+  ASSERT_EQ(Run(start + "key H\nframes 5\nmove 300 300\nframes 2\ndump before.json\n" + move +
+                "dump after.json\npad x\nframes 5\ndump undone.json\nkey U\nframes 5\n" +
+                "dump again.json\n"),
+            0)
+      << m_errors;
+  const std::string before = Dump("before.json"), after = Dump("after.json");
+  const std::string undone = Dump("undone.json");
+  EXPECT_GT(std::stoi(DumpField(after, "score")), std::stoi(DumpField(before, "score")));
+  EXPECT_EQ(std::string::npos, Object(after, "hint").find("\"shown\": true"));  // gone with the move
+  EXPECT_NE(Board(before), Board(after));
+  EXPECT_EQ(Board(before), Board(undone));
+  for (const char* field : {"score", "displayed_score", "gravity", "fill_count"}) {
+    EXPECT_EQ(DumpField(before, field), DumpField(undone, field)) << field;
+  }
+  EXPECT_EQ(Board(undone), Board(Dump("again.json")));  // nothing more to take back
+}
+
+TEST_F(Help, UndoTakesBackTenMovesAtMostAndTimedGamesHaveNone) {
+  FirstRun();
+  // Twelve turns of the bottom row; each turns the line whether or not it clears.
+  std::string script = "wait 3300\n" + kNewGame + kRelaxed + "wait 3000\n";
+  for (int move = 1; move <= 12; ++move) {
+    script += "move 200 453\nframes 2\ndrag 200 453 250 453 300\nwait 3000\n";
+    script += "dump move" + std::to_string(move) + ".json\n";
+  }
+  for (int undo = 1; undo <= 11; ++undo) script += "keydown CTRL\nkey Z\nkeyup CTRL\nframes 3\n";
+  script += "frames 10\ndump undone.json\n";
+  ASSERT_EQ(Run(script), 0) << m_errors;
+  const std::string undone = Dump("undone.json");
+  EXPECT_EQ(Board(Dump("move2.json")), Board(undone));
+  EXPECT_NE(Board(Dump("move1.json")), Board(Dump("move2.json")));
+  EXPECT_EQ(DumpField(Dump("move2.json"), "score"), DumpField(undone, "score"));
+  EXPECT_TRUE(Shown(HudButton(undone, 43)));
+
+  ASSERT_EQ(Run("wait 3300\n" + kNewGame + kTimedLevels + kEasy + kStart + "wait 2000\n" +
+                kSomeMove + "dump timed.json\nkey U\nframes 5\ndump still.json\n"),
+            0)
+      << m_errors;
+  const std::string timed = Dump("timed.json");
+  EXPECT_FALSE(Shown(HudButton(timed, 43)));
+  EXPECT_TRUE(Shown(HudButton(timed, 42)));
+  EXPECT_EQ(Board(timed), Board(Dump("still.json")));
+}
+
+TEST_F(Help, TheResultPageAndTheScoreTableSayAHintHelped) {
+  FirstRun();
+  ASSERT_TRUE(CraftedLevelWrite(m_root / "game" / LevelFileName(0, false)));
+  ASSERT_EQ(Run("wait 3300\n" + kNewGame + kTargetLevels + kEasy + kStart + "key H\nframes 5\n" +
+                "dump hint.json\n" + kWinningMove + "dump done.json\n"),
+            0)
+      << m_errors;
+  EXPECT_EQ("{\"line\": \"column 2\", \"direction\": \"up\", \"shown\": true}",
+            Object(Dump("hint.json"), "hint"));
+  const std::string done = Dump("done.json");
+  ASSERT_EQ("[1, 9]", DumpField(done, "screens"));
+  EXPECT_EQ("Hints used: 1", Text(TopButton(done, 3, "SCORERANK.BUT")));
+  EXPECT_TRUE(Shown(TopButton(done, 3, "SCORERANK.BUT")));
+  EXPECT_FALSE(Shown(TopButton(done, 4, "SCORERANK.BUT")));
+  const std::string scores = ReadText(m_root / "game/resources/scores.ini");
+  EXPECT_NE(std::string::npos, scores.find("level.0.0.1=" + DumpField(done, "score") +
+                                           " 2000-01-01 h\n"))
+      << scores;
 }
 
 }  // namespace

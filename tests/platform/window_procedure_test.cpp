@@ -125,7 +125,8 @@ TEST_F(WindowProcedureTest, PadButtonsAreKeysOfTheirOwn) {
   } cases[] = {{PAD_A, VK_CODE_PAD_A, "a"},          {PAD_B, VK_CODE_PAD_B, "b"},
                {PAD_START, VK_CODE_PAD_START, "start"}, {PAD_UP, VK_CODE_PAD_UP, "up"},
                {PAD_DOWN, VK_CODE_PAD_DOWN, "down"},  {PAD_LEFT, VK_CODE_PAD_LEFT, "left"},
-               {PAD_RIGHT, VK_CODE_PAD_RIGHT, "right"}};
+               {PAD_RIGHT, VK_CODE_PAD_RIGHT, "right"}, {PAD_X, VK_CODE_PAD_X, "x"},
+               {PAD_Y, VK_CODE_PAD_Y, "y"}};
   for (const Case& c : cases) {
     Send(MSG_PAD_DOWN, 0, 0, static_cast<uint32_t>(c.button));
     EXPECT_TRUE(IsKeyDown(c.key)) << c.name;
@@ -135,7 +136,7 @@ TEST_F(WindowProcedureTest, PadButtonsAreKeysOfTheirOwn) {
     EXPECT_EQ(PadButtonFromName(c.name), c.button);
   }
   EXPECT_EQ(PadButtonFromName("START"), PAD_START);
-  EXPECT_EQ(PadButtonFromName("x"), -1);
+  EXPECT_EQ(PadButtonFromName("z"), -1);
   EXPECT_EQ(PadVirtualKey(PAD_BUTTON_COUNT), 0);
   Send(MSG_PAD_DOWN, 0, 0, 99);  // no such button: nothing
   for (int key = 0; key < 256; ++key) EXPECT_FALSE(IsKeyDown(static_cast<uint8_t>(key))) << key;

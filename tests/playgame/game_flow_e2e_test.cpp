@@ -237,8 +237,8 @@ TEST_F(GameFlow, DISABLED_ShotsOfEveryScreen) {
             shot("credits"),
         "wait 3300\nmove 54 92\nwait 800\n" + shot("tooltip") + Click(54, 180) + shot("exit"),
         "wait 3300\n" + kNewGame + kRelaxed + "wait 3000\n" + Drag(200, 453, 250, 453) +
-            "frames 5\n" + shot("game_relaxed") + "key ESC\nframes 10\n" + shot("paused_relaxed") +
-            Click(400, 366) + shot("ended"),
+            "frames 5\n" + shot("game_relaxed") + "wait 3000\nkey H\nframes 5\n" + shot("hint") +
+            "key ESC\nframes 10\n" + shot("paused_relaxed") + Click(400, 366) + shot("ended"),
         "wait 3300\n" + kNewGame + shot("new_game") + kTargetLevels + shot("difficulty") + kEasy +
             shot("level_start") + kStart + shot("game_target") + "key ESC\nframes 10\n" +
             shot("paused") + kPauseResume + kWinningMove + "wait 2000\n" + shot("completed"),
