@@ -18,12 +18,14 @@ class CStatisticsScreen : public CScreen {
  public:
   CStatisticsScreen();
   ~CStatisticsScreen() override;
+  bool Still() const override { return true; }  // a page of buttons: nothing moves by itself
 };
 
 class CScoreTablesScreen : public CScreen {
  public:
   CScoreTablesScreen();
   ~CScoreTablesScreen() override;
+  bool Still() const override { return true; }  // a page of buttons: nothing moves by itself
 };
 
 const char* StatisticsGameTypeName(uint32_t type);
