@@ -134,8 +134,31 @@ float AppSmoothedFrameMs() { return g_app.smoothedMs; }
 uint32_t AppFrameCount() { return g_app.frameCount; }
 void AppResetFrameClock() { g_app.frameClockMs = ClockNowMs(); }
 
+// F11, and Enter with Alt held, switch between the window and full screen wherever the player is
+// (full screen has no title bar to come back by). The Enter is used up, so no button takes it.
+void DisplayModeKeys() {
+  const bool f11 = KeyTapped(VK_CODE_F11);
+  const bool altEnter = IsKeyDown(VK_CODE_ALT) && KeyTapped(VK_CODE_RETURN);
+  if (!f11 && !altEnter) return;
+  SetDisplayMode(WindowIsWindowed());
+  AppSettingsGet().windowed = WindowIsWindowed();
+}
+
+// NOTE: the window keeps the last picture while the loop blocks (inactive, minimised), and the
+// game's own pointer would stay painted in it beside the system's, which is back over the window:
+// the picture is drawn once more without it.
+void FrameDrawWithoutGamePointer() {
+  if (!ServicesGameCursorDrawn() || !ServicesCanDraw()) return;
+  ServicesBeginScene();
+  ScreenDrawAll(0);
+  ServicesDrawButtonsAndConsole();
+  ServicesDrawNoCursor();
+  ServicesEndSceneAndPresent();
+}
+
 void FrameUpdate() {
   ServicesMusicUpdate();
+  DisplayModeKeys();
   uint32_t frameMs = FrameMsFromSmoothed(g_app.smoothedMs);
   g_app.frameMs = frameMs;
   ServicesTimersUpdate(frameMs);
@@ -208,6 +231,7 @@ int AppMainLoop() {
       // NOTE: nothing refills the music meanwhile: the sound is muted until frames run again, or
       // the device would play its stale ring over and over.
       ServicesAudioSetMuted(true);
+      FrameDrawWithoutGamePointer();
       uint32_t blockedFrom = ClockNowMs();
       MessageWait();
       HarnessOnIdle(ClockNowMs() - blockedFrom);

@@ -250,7 +250,11 @@ int HarnessKeyCode(const std::string& name) {
   if (upper == "SHIFT") return 0x10;
   if (upper == "CTRL" || upper == "CONTROL") return 0x11;
   if (upper == "ALT") return 0x12;
-  if (upper == "F11") return 0x7A;
+  if (upper.size() >= 2 && upper.size() <= 3 && upper[0] == 'F' && upper[1] >= '1' &&
+      upper[1] <= '9') {
+    long function;
+    if (ParseNumber(upper.substr(1), 1, 12, &function)) return 0x6F + static_cast<int>(function);
+  }
   if (upper.size() == 3 && upper.compare(0, 2, "KP") == 0 && upper[2] >= '0' && upper[2] <= '9') {
     return 0x60 + (upper[2] - '0');
   }

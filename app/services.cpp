@@ -192,6 +192,11 @@ void ServicesDrawCursor(int pointerX, int pointerY) {
   GfxDrawImage(pointerX - kCursorHotSpot, pointerY - kCursorHotSpot, g_services.cursor->image,
                nullptr, kGfxTintNone);
 }
+void ServicesDrawNoCursor() {
+  g_services.gameCursorDrawn = false;
+  WindowWantSystemPointer(true);
+}
+bool ServicesGameCursorDrawn() { return g_services.gameCursorDrawn; }
 void ServicesEndSceneAndPresent() {
   GfxEndScene();
   GfxPresent();

@@ -51,6 +51,9 @@ void ServicesBeginScene();             // also marks every button for redraw
 void ServicesFinishScreens();          // the background picture, after every screen has drawn
 void ServicesDrawButtonsAndConsole();
 void ServicesDrawCursor(int pointerX, int pointerY);
+// The frame's pointer step without the game's pointer image: the system pointer is shown.
+void ServicesDrawNoCursor();
+bool ServicesGameCursorDrawn();  // the last frame drew the game's pointer image
 void ServicesEndSceneAndPresent();
 void ServicesMarkDirty();              // full repaint after a display-mode change
 void ServicesUpdateWindowRect();       // the window moved or changed size

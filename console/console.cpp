@@ -210,7 +210,7 @@ void ConsolePollKeys() {
 
 namespace {
 void PollKeys() {
-  if (WasKeyPressed(kKeyToggle)) consoleState.shown = !consoleState.shown;
+  if (KeyTapped(kKeyToggle)) consoleState.shown = !consoleState.shown;
   if (!consoleState.shown) return;
   if (consoleState.selected != nullptr && !VariableInList(consoleState.selected)) {
     consoleState.selected = nullptr;
@@ -226,7 +226,7 @@ void PollKeys() {
     }
     if (consoleState.selected == nullptr) return;
   }
-  if (WasKeyPressed(kKeyUp)) {
+  if (KeyTapped(kKeyUp)) {
     for (ConsoleVariable* v = consoleState.selected->previous; v != nullptr; v = v->previous) {
       if (VariableSelectable(v)) {
         consoleState.selected = v;
@@ -234,7 +234,7 @@ void PollKeys() {
       }
     }
   }
-  if (WasKeyPressed(kKeyDown)) {
+  if (KeyTapped(kKeyDown)) {
     for (ConsoleVariable* v = consoleState.selected->next; v != nullptr; v = v->next) {
       if (VariableSelectable(v)) {
         consoleState.selected = v;
@@ -243,7 +243,7 @@ void PollKeys() {
     }
   }
   ConsoleVariable* selected = consoleState.selected;
-  if (WasKeyPressed(kKeyLess)) {
+  if (KeyTapped(kKeyLess)) {
     float value = VariableValue(selected);
     if (selected->minimum < value) {
       value -= selected->step;
@@ -251,7 +251,7 @@ void PollKeys() {
     }
     VariableStore(selected, value);
   }
-  if (WasKeyPressed(kKeyMore)) {
+  if (KeyTapped(kKeyMore)) {
     float value = VariableValue(selected);
     if (value < selected->maximum) {
       value += selected->step;

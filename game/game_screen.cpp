@@ -197,8 +197,9 @@ void CGameScreen::Update(uint32_t frameMs) {
   // left alone for the dialog.
   bool pause = false;
   if (GameScreenOnTop()) {
-    const bool escape = WasKeyPressed(VK_CODE_ESCAPE);
-    const bool start = WasKeyPressed(VK_CODE_PAD_START);
+    // NOTE: read as taps: a key pressed and let go between two frames still pauses.
+    const bool escape = KeyTapped(VK_CODE_ESCAPE);
+    const bool start = KeyTapped(VK_CODE_PAD_START);
     pause = escape || start;
   }
   if (pause) ShowPause(true);

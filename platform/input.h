@@ -12,6 +12,7 @@ enum VirtualKey : uint8_t {
   VK_CODE_RETURN = 0x0D,
   VK_CODE_SHIFT = 0x10,
   VK_CODE_CONTROL = 0x11,
+  VK_CODE_ALT = 0x12,
   VK_CODE_ESCAPE = 27,
   VK_CODE_SPACE = 0x20,
   VK_CODE_LEFT = 0x25,
@@ -19,6 +20,8 @@ enum VirtualKey : uint8_t {
   VK_CODE_RIGHT = 0x27,
   VK_CODE_DOWN = 0x28,
   VK_CODE_NUMPAD0 = 0x60,  // keypad 0..9 are 0x60..0x69
+  VK_CODE_F1 = 0x70,       // F1..F12 are 0x70..0x7B
+  VK_CODE_F11 = 0x7A,
   // The gamepad's buttons have key codes of their own in the same table, so whatever reads keys
   // reads the pad the same way.
   VK_CODE_PAD_A = 0xC3,

@@ -25,9 +25,10 @@ struct DrawnText {
 std::vector<DrawnText> drawn;
 void CaptureText(const char* text, int x, int y) { drawn.push_back({text, x, y}); }
 
-// One poll with the given keys held (Windows virtual-key codes).
+// One poll with the given keys pressed since the last one (Windows virtual-key codes): held, and
+// tapped as a key-down message marks them.
 void Poll(std::initializer_list<uint8_t> keys) {
-  for (uint8_t key : keys) InputGet().keys[key] = 1;
+  for (uint8_t key : keys) InputGet().keys[key] = InputGet().taps[key] = 1;
   ConsolePollKeys();
 }
 
@@ -246,7 +247,7 @@ TEST_F(ConsoleTest, DrawLayout) {
 TEST_F(ConsoleTest, PollRunsOnTheQuarterSecondTimerAndTheDumpShowsIt) {
   EXPECT_NE(DumpWriteAll().find("\"console\": {\"shown\": false}"), std::string::npos)
       << DumpWriteAll();
-  InputGet().keys[C] = 1;
+  InputGet().keys[C] = InputGet().taps[C] = 1;
   for (int frame = 0; frame < 21; ++frame) TimersUpdate(12);
   EXPECT_FALSE(ConsoleIsShown());
   TimersUpdate(12);  // frame 22

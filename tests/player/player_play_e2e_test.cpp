@@ -200,4 +200,40 @@ TEST_F(PlayerPlay, RandomGameScoresAreKeptWhenTheClockRunsOutOrThePlayerEndsTheG
   // The timed game's high score is still there.
   EXPECT_EQ(Word(m_root / "game/resources/hiscoreuser.dat", 145), std::stoll(timedScore));
 }
+
+// Keys pressed and let go between two frames still count: Escape pauses a game, C opens the
+// console. F11 and Alt+Enter switch between the window and full screen, and the Enter does not
+// also press the focused button.
+TEST_F(PlayerPlay, KeyTapsCountAndF11OrAltEnterSwitchTheDisplayMode) {
+  FirstRun();
+  ASSERT_EQ(Run(kRelaxed + "keydown ESC\nkeyup ESC\nwait 300\ndump paused.json\n" +
+                    Click("paused", 1) + "keydown C\nkeyup C\nwait 600\ndump console.json\n" +
+                    "key C\nwait 600\nkey F11\nframes 2\ndump full.json\nkeydown ALT\n" +
+                    "key ENTER\nkeyup ALT\nframes 2\ndump window.json\n",
+                "--windowed"),
+            0)
+      << m_errors;
+  EXPECT_NE(TopButton(Dump("paused"), 1, "PAUSED"), "");
+  EXPECT_NE(Dump("console").find("\"console\": {\"shown\": true"), std::string::npos);
+  EXPECT_EQ(DumpField(Dump("full"), "windowed"), "false");
+  const std::string window = Dump("window");
+  EXPECT_EQ(DumpField(window, "windowed"), "true");
+  EXPECT_EQ(DumpField(window, "screens"), "[1]");
+}
+
+// The game's own pointer goes from the picture when the focus leaves the window (the system's is
+// back over it), and comes back with the focus.
+TEST_F(PlayerPlay, TheGamePointerIsNotLeftPaintedWhenTheFocusLeaves) {
+  FirstRun();
+  ASSERT_EQ(Run("wait 3300\nmove 400 300\nframes 3\ndump on.json\nshot on.png\n"
+                "focus off\nframes 1\ndump off.json\nshot off.png\nfocus on\nframes 3\ndump back.json\n",
+                "--renderer d3d"),
+            0)
+      << m_errors;
+  EXPECT_EQ(DumpField(Dump("on"), "cursor"), "{\"system\": false");
+  EXPECT_NE(Dump("off").find("\"cursor\": {\"system\": true, \"game\": false}"), std::string::npos)
+      << Dump("off");
+  EXPECT_TRUE(ReadText(m_root / "on.png") != ReadText(m_root / "off.png"));
+  EXPECT_NE(Dump("back").find("\"game\": true}"), std::string::npos);
+}
 }  // namespace

@@ -241,9 +241,9 @@ TEST_F(PlayerView, TheSystemPointerIsHiddenOnlyWhileTheGameDrawsItsOwn) {
     const char* renderer;
     bool custom;
     const char* active;    // the dump's "cursor" while active
-    const char* inactive;  // after focus off
+    const char* inactive;  // after focus off: the game's own is taken from the picture
   } cases[] = {
-      {"d3d", true, "{\"system\": false, \"game\": true}", "{\"system\": true, \"game\": true}"},
+      {"d3d", true, "{\"system\": false, \"game\": true}", "{\"system\": true, \"game\": false}"},
       {"d3d", false, "{\"system\": true, \"game\": false}", "{\"system\": true, \"game\": false}"},
       {"ddraw", true, "{\"system\": true, \"game\": false}", "{\"system\": true, \"game\": false}"},
   };

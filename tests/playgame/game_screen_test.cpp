@@ -123,10 +123,10 @@ TEST_P(GameScreen, MenuButtonsOpenTheirScreens) {
 
 TEST_P(GameScreen, EscapePausesOnlyFromTheTopAndAClickResumes) {
   StartGame(0, false);
-  InputGet().keys[VK_CODE_ESCAPE] = 1;
+  InputGet().keys[VK_CODE_ESCAPE] = InputGet().taps[VK_CODE_ESCAPE] = 1;
   Frame();
   ASSERT_EQ(Stack(), (std::vector<int>{1, 11}));
-  InputGet().keys[VK_CODE_ESCAPE] = 1;  // again while the pause page is up
+  InputGet().keys[VK_CODE_ESCAPE] = InputGet().taps[VK_CODE_ESCAPE] = 1;  // again while the pause page is up
   Frame();
   Frame();
   EXPECT_EQ(Stack(), (std::vector<int>{1, 11}));
