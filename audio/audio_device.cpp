@@ -304,13 +304,8 @@ void SilenceAlsa() {
   // The library stays loaded for the rest of the run, so the handler stays in place.
 }
 
-bool OpenSdl(int rate) {
-  SilenceAlsa();
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    DebugLog("no sound device: the game plays silent");
-    return false;
-  }
-  g_device.sdlSubsystem = true;
+// Opens SDL's output device (its subsystem started already); false when there is none.
+bool OpenSdlDevice(int rate) {
   int samples = kDefaultBufferSamples;
   if (const char* text = std::getenv("VEXEL_AUDIO_SAMPLES")) {
     int asked = std::atoi(text);
@@ -326,13 +321,45 @@ bool OpenSdl(int rate) {
   SDL_AudioSpec have;
   // NOTE: no changes allowed: SDL converts our 16-bit stereo to whatever the hardware takes.
   g_device.sdlDevice = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-  if (g_device.sdlDevice == 0) {
+  return g_device.sdlDevice != 0;
+}
+
+bool OpenSdl(int rate) {
+  SilenceAlsa();
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    DebugLog("no sound device: the game plays silent");
+    return false;
+  }
+  g_device.sdlSubsystem = true;
+  if (!OpenSdlDevice(rate)) {
     DebugLog("no sound device: the game plays silent");
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     g_device.sdlSubsystem = false;
     return false;
   }
   return true;
+}
+
+// NOTE: SDL's device thread wakes for every buffer even when all it plays is silence: in the
+// background (muted) and while every volume is at nought the device is closed, the buffers
+// waiting where they are, and it is opened again as soon as something can be heard. A device
+// that cannot be opened again leaves the game silent, as one that never opened does.
+void FollowAudible() {
+  if (!g_device.open || g_device.isNull || !g_device.sdlSubsystem) return;
+  bool audible = !g_device.muted;
+  if (audible) {
+    audible = false;
+    for (int32_t gain : g_device.groupGain) audible = audible || gain > 0;
+  }
+  if (audible == (g_device.sdlDevice != 0)) return;
+  if (!audible) {
+    SDL_CloseAudioDevice(g_device.sdlDevice);  // waits for the callback to finish
+    g_device.sdlDevice = 0;
+  } else if (OpenSdlDevice(g_device.rate)) {
+    SDL_PauseAudioDevice(g_device.sdlDevice, 0);
+  } else {
+    DebugLog("the sound device could not be opened again: the game plays silent");
+  }
 }
 
 }  // namespace
@@ -358,6 +385,7 @@ bool AudioDeviceOpen(int bitsPerSample, int rate) {
   g_device.pumpedFrames = 0;
   CaptureOpen();
   if (g_device.sdlDevice != 0) SDL_PauseAudioDevice(g_device.sdlDevice, 0);
+  FollowAudible();
   return true;
 }
 
@@ -383,6 +411,7 @@ void AudioDeviceClose() {
 
 bool AudioDeviceIsOpen() { return g_device.open; }
 bool AudioDeviceIsNull() { return g_device.open && g_device.isNull; }
+bool AudioDeviceOutputRunning() { return g_device.sdlDevice != 0; }
 int AudioDeviceRate() { return g_device.rate; }
 
 void AudioDeviceMix(int16_t* out, int frames) {
@@ -446,8 +475,11 @@ void AudioDeviceSetMuted(bool muted) {
   // The null device first mixes the time up to now as it was: heard before the program went to
   // the background, silent (and the buffers waiting) while it was there.
   AudioDevicePump();
-  DeviceLock lock;
-  g_device.muted = muted;
+  {
+    DeviceLock lock;
+    g_device.muted = muted;
+  }
+  FollowAudible();
 }
 
 void AudioDeviceSetGroupVolume(int group, int percent) {
@@ -456,8 +488,11 @@ void AudioDeviceSetGroupVolume(int group, int percent) {
   // NOTE: the square of the fraction: equal steps of the control sound like roughly equal steps
   // of loudness; 0 is silence, 100 the buffer's own volume.
   const int32_t gain = static_cast<int32_t>(percent * percent * 65536 / 10000);
-  DeviceLock lock;
-  g_device.groupGain[group] = gain;
+  {
+    DeviceLock lock;
+    g_device.groupGain[group] = gain;
+  }
+  FollowAudible();
 }
 
 int32_t AudioDeviceGroupGain(int group) {

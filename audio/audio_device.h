@@ -49,6 +49,9 @@ bool AudioDeviceOpen(int bitsPerSample, int rate);
 void AudioDeviceClose();  // releases every buffer left, finishes the capture file
 bool AudioDeviceIsOpen();
 bool AudioDeviceIsNull();
+// The SDL output is open and its thread mixes: not in the background (muted) nor while every
+// group's volume is at nought, when it is closed and nothing wakes for it.
+bool AudioDeviceOutputRunning();
 int AudioDeviceRate();     // 0 while closed
 
 AudioBuffer* AudioBufferCreate(const AudioFormat& format, uint32_t bytes, uint32_t flags);

@@ -10,6 +10,7 @@ class CLevelStartScreen : public CScreen {
   CLevelStartScreen();
   ~CLevelStartScreen() override;
   void Update(uint32_t frameMs) override;
+  bool Still() const override { return m_shown; }  // once shown, the card waits for a click
 
  private:
   bool m_shown;  // the layout has been loaded

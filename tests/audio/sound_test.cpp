@@ -44,6 +44,34 @@ TEST_F(SoundRegistry, SdlOutputPlaysVoicesOut) {
   EXPECT_EQ(0u, AudioBufferPosition(voice));
 }
 
+// Nothing that cannot be heard keeps the output's thread waking: in the background and with
+// every volume at nought the output closes, the voices wait where they are, and it opens again.
+TEST_F(SoundRegistry, SdlOutputClosesWhileNothingCanBeHeard) {
+  if (ClockIsVirtual()) GTEST_SKIP() << "the SDL output is only chosen under the system clock";
+  AudioSelectBackend(AudioBackend::kAuto);
+  Put("sound/autosounds/hum.wav", WaveConstant(1000, 22050 * 4, 2, 22050));  // 4 s
+  ASSERT_EQ(1, SoundInit(nullptr, 16, 22050));
+  if (AudioDeviceIsNull()) GTEST_SKIP() << "no SDL audio output here";
+  EXPECT_TRUE(AudioDeviceOutputRunning());
+  AudioBuffer* voice = SoundPlay("hum", nullptr, 0);
+  ASSERT_NE(nullptr, voice);
+  AudioDeviceSetMuted(true);
+  EXPECT_FALSE(AudioDeviceOutputRunning());
+  const uint32_t waiting = AudioBufferPosition(voice);
+  ClockSleepMs(100);
+  EXPECT_EQ(waiting, AudioBufferPosition(voice));
+  AudioDeviceSetMuted(false);
+  EXPECT_TRUE(AudioDeviceOutputRunning());
+  for (int wait = 0; wait < 200 && AudioBufferPosition(voice) == waiting; ++wait) ClockSleepMs(10);
+  EXPECT_NE(waiting, AudioBufferPosition(voice));  // played on from there
+  AudioDeviceSetGroupVolume(0, 0);
+  AudioDeviceSetGroupVolume(1, 0);
+  EXPECT_FALSE(AudioDeviceOutputRunning());
+  AudioDeviceSetGroupVolume(1, 100);
+  EXPECT_TRUE(AudioDeviceOutputRunning());
+  AudioDeviceSetGroupVolume(0, 100);
+}
+
 TEST_F(SoundRegistry, ScanRegistersUsableWavesAndFindsThemByKey) {
   Put("sound/autosounds/click.wav", ShortTone(100));
   Put("sound/autosounds/ui/over.wav", ShortTone(200));
