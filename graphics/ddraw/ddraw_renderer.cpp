@@ -179,16 +179,20 @@ uint32_t PresentBackBuffer() {
   if (first) g_ddraw.presented.assign(pixelCount, 0xFF000000u);
   const int bpp = back->bytesPerPixel;
   PresentChanges changes;
-  // Rows of the back buffer nothing wrote since the last present still equal the visible ones.
+  // Pixels of the back buffer nothing wrote since the last present still equal the visible ones:
+  // only the written columns of the written rows are compared.
   const int top = first ? 0 : back->touchedTop;
   const int bottom = first ? kGfxScreenHeight : std::min(back->touchedBottom, kGfxScreenHeight);
   for (int y = top; y < bottom; ++y) {
     const uint8_t* from = back->pixels.data() + static_cast<size_t>(y) * back->pitch;
     uint8_t* to = visible->pixels.data() + static_cast<size_t>(y) * visible->pitch;
-    const size_t rowBytes = static_cast<size_t>(kGfxScreenWidth) * bpp;
-    if (!first && memcmp(from, to, rowBytes) == 0) continue;
     int left = 0, right = kGfxScreenWidth;
     if (!first) {
+      left = back->touchedLeft[static_cast<size_t>(y)];
+      right = std::min(back->touchedRight[static_cast<size_t>(y)], kGfxScreenWidth);
+      if (left >= right) continue;
+      const size_t spanBytes = static_cast<size_t>(right - left) * bpp;
+      if (memcmp(from + left * bpp, to + left * bpp, spanBytes) == 0) continue;
       if (bpp == 4) {
         const uint32_t* a = reinterpret_cast<const uint32_t*>(from);
         const uint32_t* b = reinterpret_cast<const uint32_t*>(to);
@@ -653,14 +657,15 @@ void DrawTextGdi(FontRecord* record, const char* text, int x, int y, int boxWidt
   } else if (cached->bounds.left < cached->bounds.right && !cached->after.empty() &&
              SameBounds(surface, cached->bounds, cached->before)) {
     cached->used = ++g_textUses;
-    DdTouchRows(surface, cached->bounds.top, cached->bounds.bottom);
+    DdTouch(surface, cached->bounds.left, cached->bounds.top, cached->bounds.right,
+            cached->bounds.bottom);
     CopyBounds(surface, cached->bounds, &cached->after, true);
     return;
   }
   cached->used = ++g_textUses;
   const GfxRect& bounds = cached->bounds;
   if (bounds.left >= bounds.right) return;  // nothing to paint
-  DdTouchRows(surface, bounds.top, bounds.bottom);
+  DdTouch(surface, bounds.left, bounds.top, bounds.right, bounds.bottom);
   CopyBounds(surface, bounds, &cached->before, false);
   PaintText(record, font, text, x, y, boxWidth, boxHeight, surfaceWidth, surfaceHeight, BlendText,
             &target);

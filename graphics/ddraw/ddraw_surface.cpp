@@ -23,26 +23,45 @@ DdSurface* DdCreateSurface(int width, int height, int bytesPerPixel) {
   surface->bytesPerPixel = bytesPerPixel;
   surface->pitch = width * bytesPerPixel;
   surface->pixels.assign(static_cast<size_t>(surface->pitch) * height, 0);
-  surface->touchedBottom = height;
+  surface->touchedLeft.assign(static_cast<size_t>(height), width);
+  surface->touchedRight.assign(static_cast<size_t>(height), 0);
+  DdTouchRows(surface, 0, height);
   return surface;
 }
 
-void DdTouchRows(DdSurface* surface, int top, int bottom) {
+void DdTouch(DdSurface* surface, int left, int top, int right, int bottom) {
   if (!surface) return;
   if (top < 0) top = 0;
   if (bottom > surface->height) bottom = surface->height;
-  if (top >= bottom) return;
+  if (left < 0) left = 0;
+  if (right > surface->width) right = surface->width;
+  if (top >= bottom || left >= right) return;
   if (surface->touchedTop >= surface->touchedBottom) {
     surface->touchedTop = top;
     surface->touchedBottom = bottom;
-    return;
+  } else {
+    if (top < surface->touchedTop) surface->touchedTop = top;
+    if (bottom > surface->touchedBottom) surface->touchedBottom = bottom;
   }
-  if (top < surface->touchedTop) surface->touchedTop = top;
-  if (bottom > surface->touchedBottom) surface->touchedBottom = bottom;
+  for (int y = top; y < bottom; ++y) {
+    int& rowLeft = surface->touchedLeft[static_cast<size_t>(y)];
+    int& rowRight = surface->touchedRight[static_cast<size_t>(y)];
+    if (left < rowLeft) rowLeft = left;
+    if (right > rowRight) rowRight = right;
+  }
+}
+
+void DdTouchRows(DdSurface* surface, int top, int bottom) {
+  if (surface) DdTouch(surface, 0, top, surface->width, bottom);
 }
 
 void DdUntouch(DdSurface* surface) {
-  if (surface) surface->touchedTop = surface->touchedBottom = 0;
+  if (!surface) return;
+  for (int y = surface->touchedTop; y < surface->touchedBottom; ++y) {
+    surface->touchedLeft[static_cast<size_t>(y)] = surface->width;
+    surface->touchedRight[static_cast<size_t>(y)] = 0;
+  }
+  surface->touchedTop = surface->touchedBottom = 0;
 }
 
 void DdReleaseSurface(DdSurface* surface) { delete surface; }
@@ -74,7 +93,7 @@ void DdPutPixel(DdSurface* surface, int x, int y, uint32_t value) {
   if (!surface || x < 0 || y < 0 || x >= surface->width || y >= surface->height) return;
   uint8_t* p = surface->pixels.data() + static_cast<size_t>(y) * surface->pitch +
                static_cast<size_t>(x) * surface->bytesPerPixel;
-  DdTouchRows(surface, y, y + 1);
+  DdTouch(surface, x, y, x + 1, y + 1);
   p[0] = static_cast<uint8_t>(value);
   p[1] = static_cast<uint8_t>(value >> 8);
   if (surface->bytesPerPixel == 4) {
@@ -104,7 +123,7 @@ uint32_t DdBlit(DdSurface* destination, int dx, int dy, const DdSurface* source,
     return DDRESULT_INVALIDARG;
   const int bpp = source->bytesPerPixel;
   const size_t rowBytes = static_cast<size_t>(width) * bpp;
-  DdTouchRows(destination, dy, dy + height);
+  DdTouch(destination, dx, dy, dx + width, dy + height);
   for (int row = 0; row < height; ++row) {
     const uint8_t* from = source->pixels.data() + static_cast<size_t>(sy + row) * source->pitch +
                           static_cast<size_t>(sx) * bpp;

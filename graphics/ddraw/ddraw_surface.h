@@ -15,13 +15,17 @@ struct DdSurface {
   bool lost = false;
   bool keyed = false;     // source colour key set
   uint32_t key = 0;       // raw pixel value that is not copied when keyed
-  // The rows that may have been written since DdUntouch (top inclusive, bottom exclusive):
-  // the functions below widen them; whoever writes the pixels directly calls DdTouchRows.
+  // The rows that may have been written since DdUntouch (top inclusive, bottom exclusive), and
+  // in each row the columns (left inclusive, right exclusive; none when left >= right): the
+  // functions below widen them; whoever writes the pixels directly calls DdTouch or DdTouchRows.
   int touchedTop = 0;
   int touchedBottom = 0;
+  std::vector<int> touchedLeft, touchedRight;  // one entry per row
 };
 
-// Rows top to bottom - 1 may have been written.
+// Columns left to right - 1 of rows top to bottom - 1 may have been written.
+void DdTouch(DdSurface* surface, int left, int top, int right, int bottom);
+// Rows top to bottom - 1 may have been written, whole.
 void DdTouchRows(DdSurface* surface, int top, int bottom);
 // From now on no row counts as written.
 void DdUntouch(DdSurface* surface);

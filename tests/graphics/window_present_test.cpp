@@ -77,6 +77,18 @@ TEST(WindowPresent, TheWindowShowsWhatChangedAndNothingElse) {
     EXPECT_EQ(Mismatches(window, 1), 0);
     EXPECT_GT(SdlPresentPixelsShown(), shown);
     EXPECT_LE(SdlPresentPixelsShown() - shown, uint64_t(44 * 30)) << "more than the change";
+    // Two changes far apart in the same rows, one of them a part of a row written before.
+    for (int step : {0, 3}) {
+      GfxBeginScene();
+      GfxBegin2D();
+      GfxMarkDirty();
+      GfxFinishScreens();
+      GfxDrawImage(20 + step, 300, image, nullptr, kGfxTintNone);
+      GfxDrawImage(700 - step, 310, image, nullptr, kGfxTintNone);
+      GfxEndScene();
+      GfxPresent();
+      EXPECT_EQ(Mismatches(window, 1), 0);
+    }
     // Twice the size: the picture fills the window, every pixel doubled.
     SDL_SetWindowSize(window, 1600, 1200);
     WindowPumpEvents(false);
