@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <random>
@@ -18,9 +19,12 @@
 #include "game/board.h"
 #include "game/match.h"
 #include "game/rules.h"
+#include "game/rules_engine.h"
 #include "level_play.h"
 #include "level_search.h"
 #include "level_text.h"
+
+const char* const kMeterTierNames[kMeterTiers] = {"random", "greedy", "planner"};
 
 namespace {
 // What one simulated player did; written by the workers through a pipe as it stands.
@@ -32,6 +36,80 @@ struct PlayerOutcome {
   int32_t score;      // the score when the player stopped
 };
 
+// What a move leads to, for the players who weigh moves by playing them: the points it scores,
+// and whether it ends the level (completed or not).
+struct Tried {
+  int32_t gain;
+  bool ended;
+};
+
+Tried TryMove(const PlaySnapshot& from, const LevelMove& move) {
+  PlayRestore(from);
+  const int32_t before = PlayGetStatus().score;
+  PlayMove(move);
+  const PlayStatus& status = PlayGetStatus();
+  return Tried{status.score - before, status.ended};
+}
+
+// The worth of a tried move: reaching the target (or winning the level) is worth most, a level
+// lost least, otherwise the points.
+constexpr double kReached = 1e12;
+double Worth(const Tried& tried, int32_t scoreBefore, int32_t target) {
+  const bool reached = scoreBefore + tried.gain >= target;
+  if (tried.ended && !reached) return -kReached + tried.gain;
+  return reached ? kReached + tried.gain : tried.gain;
+}
+
+// The best of the moves by worth, ties broken by the player's generator.
+size_t PickBest(const std::vector<double>& worth, std::mt19937& random) {
+  double best = worth[0];
+  for (double w : worth) best = std::max(best, w);
+  std::vector<size_t> ties;
+  for (size_t m = 0; m < worth.size(); ++m)
+    if (worth[m] == best) ties.push_back(m);
+  return ties[random() % ties.size()];
+}
+
+// The random player's move: every move either way at random, a move that clears at once
+// weighted up.
+size_t RandomMove(const std::vector<LevelMove>& all, const MeterOptions& options,
+                  std::mt19937& random, std::vector<int>& weights) {
+  uint32_t total = 0;
+  for (size_t m = 0; m < all.size(); ++m) {
+    weights[m] = RulesMoveWouldMatch(PlayMoveOf(all[m])) ? options.scoringWeight : 1;
+    total += static_cast<uint32_t>(weights[m]);
+  }
+  uint32_t pick = random() % total;
+  size_t chosen = 0;
+  while (pick >= static_cast<uint32_t>(weights[chosen])) pick -= weights[chosen++];
+  return chosen;
+}
+
+// The greedy player's move: the one that scores most at once. The planner's: the one that
+// scores most with the best move after it (a move that ends the level is worth its end).
+size_t WeighedMove(const std::vector<LevelMove>& all, int tier, int32_t target,
+                   std::mt19937& random) {
+  PlaySnapshotPtr here = PlaySave();
+  const int32_t before = PlayGetStatus().score;
+  std::vector<double> worth(all.size());
+  for (size_t m = 0; m < all.size(); ++m) {
+    const Tried first = TryMove(*here, all[m]);
+    worth[m] = Worth(first, before, target);
+    if (tier < METER_PLANNER || first.ended || worth[m] >= kReached) continue;
+    // Two moves: the target reached with the second is worth less than with the first, more
+    // than any points.
+    PlaySnapshotPtr next = PlaySave();
+    double bestNext = 0.0;
+    for (const LevelMove& second : all) {
+      const double w = Worth(TryMove(*next, second), before + first.gain, target);
+      bestNext = std::max(bestNext, w >= kReached ? w / 2.0 : w);
+    }
+    worth[m] += bestNext;
+  }
+  PlayRestore(*here);
+  return PickBest(worth, random);
+}
+
 // A player stops at the target, or with everyLevel plays on until its budget is spent or the level
 // ends (the target of the game is then out of reach, see MeterLevel; the level's own target is
 // target).
@@ -39,21 +117,19 @@ PlayerOutcome PlayOne(const PlaySnapshot& start, const std::vector<LevelMove>& a
                       const MeterOptions& options, int32_t target, int player) {
   // NOTE: the raw generator output is taken modulo the total weight (no library distribution),
   // so the players are the same on every standard library.
-  std::mt19937 random(options.seed * 7919u + static_cast<uint32_t>(player));
+  std::mt19937 random(options.seed * 7919u + static_cast<uint32_t>(player) +
+                      static_cast<uint32_t>(options.tier) * 1000003u);
   PlayRestore(start);
   PlayerOutcome outcome{player, PlayGetStatus().score >= target ? 1 : 0, -1, 0, 0};
   std::vector<int> weights(all.size());
+  // Players who weigh their moves against the target the game has (out of reach when they play
+  // on) aim at the level's own target until they reach it.
   for (int step = 0; step < options.budget; ++step) {
     const PlayStatus& status = PlayGetStatus();
     if (status.ended || (status.score >= target && !options.everyLevel)) break;
-    uint32_t total = 0;
-    for (size_t m = 0; m < all.size(); ++m) {
-      weights[m] = RulesMoveWouldMatch(PlayMoveOf(all[m])) ? options.scoringWeight : 1;
-      total += static_cast<uint32_t>(weights[m]);
-    }
-    uint32_t pick = random() % total;
-    size_t chosen = 0;
-    while (pick >= static_cast<uint32_t>(weights[chosen])) pick -= weights[chosen++];
+    const int32_t aim = status.score >= target ? INT32_MAX : target;
+    size_t chosen = options.tier == METER_RANDOM ? RandomMove(all, options, random, weights)
+                                                 : WeighedMove(all, options.tier, aim, random);
     if (outcome.firstMove < 0) outcome.firstMove = static_cast<int32_t>(chosen);
     PlayMove(all[chosen]);
     if (!outcome.won) ++outcome.moves;
@@ -207,21 +283,34 @@ bool MeterLevel(const char* gameFolder, int level, bool small, const MeterOption
   return true;
 }
 
-std::string MeterCurveText(const std::vector<MeterResult>& results, const std::string& comment) {
+MeterCurve::MeterCurve() {
+  for (auto& tier : share)
+    for (auto& board : tier)
+      for (double& value : board) value = -1.0;
+}
+
+std::string MeterCurveText(const MeterCurve& curve, const std::string& comment) {
   std::string text;
   std::istringstream lines(comment);
   for (std::string line; std::getline(lines, line);) text += "# " + line + "\n";
-  for (const MeterResult& r : results) {
-    char row[64];
-    std::snprintf(row, sizeof row, "%s %.3f\n", LevelStem(r.level, r.small).c_str(), r.Share());
-    text += row;
-  }
+  for (int b = 0; b < 2; ++b)
+    for (int n = 0; n < kLevelsPerBoard; ++n) {
+      bool any = false;
+      std::string row = LevelStem(n, b == 1);
+      for (int t = 0; t < kMeterTiers; ++t) {
+        const double value = curve.share[t][b][n];
+        char cell[16];
+        std::snprintf(cell, sizeof cell, value >= 0.0 ? " %.3f" : " -", value);
+        row += cell;
+        any = any || value >= 0.0;
+      }
+      if (any) text += row + "\n";
+    }
   return text;
 }
 
-bool MeterCurveRead(const std::string& path, double shares[2][36], std::string& error) {
-  for (int b = 0; b < 2; ++b)
-    for (int n = 0; n < 36; ++n) shares[b][n] = -1.0;
+bool MeterCurveRead(const std::string& path, MeterCurve& curve, std::string& error) {
+  curve = MeterCurve();
   std::ifstream in(path);
   if (!in) {
     error = path + ": cannot be read";
@@ -232,15 +321,30 @@ bool MeterCurveRead(const std::string& path, double shares[2][36], std::string& 
     ++lineNumber;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty() || line[0] == '#') continue;
+    std::istringstream words(line);
+    std::string stem;
+    words >> stem;
     int number = 0, board = 0;
-    double share = 0.0;
     char tail = 0;
-    if (std::sscanf(line.c_str(), "%d_%d %lf %c", &number, &board, &share, &tail) != 3 ||
-        number < 1 || number > 36 || board < 0 || board > 1 || !(share >= 0.0 && share <= 1.0)) {
-      error = path + ":" + std::to_string(lineNumber) + ": not a row \"NN_B share\"";
+    bool ok = std::sscanf(stem.c_str(), "%d_%d%c", &number, &board, &tail) == 2 && number >= 1 &&
+              number <= 36 && board >= 0 && board <= 1;
+    double values[kMeterTiers];
+    int count = 0;
+    for (std::string word; ok && words >> word;) {
+      double value = -1.0;
+      char* end = nullptr;
+      if (word != "-") {
+        value = std::strtod(word.c_str(), &end);
+        ok = end != nullptr && *end == '\0' && value >= 0.0 && value <= 1.0;
+      }
+      if (count == kMeterTiers) ok = false;
+      if (ok) values[count++] = value;
+    }
+    if (!ok || count == 0) {
+      error = path + ":" + std::to_string(lineNumber) + ": not a row \"NN_B random greedy planner\"";
       return false;
     }
-    shares[board][number - 1] = share;
+    for (int t = 0; t < count; ++t) curve.share[t][board][number - 1] = values[t];
   }
   return true;
 }
@@ -252,40 +356,64 @@ double MeterMedian(std::vector<double> values) {
   return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
 }
 
-std::vector<std::string> MeterCurveCheck(const double shares[2][36], const MeterCurveRules& rules) {
+std::vector<std::string> MeterCurveCheck(const MeterCurve& curve, const MeterCurveRules& rules) {
   std::vector<std::string> broken;
-  char text[160];
+  char text[200];
+  const int strongest = kMeterTiers - 1, middle = kMeterTiers / 2;
+  auto off = [](double margin) { return margin >= 1.0; };
   for (int b = 0; b < 2; ++b) {
-    const char* board = b ? "small" : "normal";
+    const double* random = curve.share[METER_RANDOM][b];
+    const double* middles = curve.share[middle][b];
     double medians[3];
-    for (int g = 0; g < 3; ++g) {
-      std::vector<double> group;
-      for (int n = 12 * g; n < 12 * g + 12; ++n) {
-        if (shares[b][n] < 0.0) {
-          std::snprintf(text, sizeof text, "%s: no share", LevelStem(n, b == 1).c_str());
-          broken.push_back(text);
-          continue;
-        }
-        group.push_back(shares[b][n]);
-        if (n > 0 && shares[b][n - 1] >= 0.0 &&
-            shares[b][n] > shares[b][n - 1] + rules.riseMargin + 1e-9) {
-          std::snprintf(text, sizeof text, "%s: share %.3f rises from %.3f of the level before",
-                        LevelStem(n, b == 1).c_str(), shares[b][n], shares[b][n - 1]);
-          broken.push_back(text);
-        }
+    for (int n = 0; n < kLevelsPerBoard; ++n) {
+      const std::string stem = LevelStem(n, b == 1);
+      bool complete = true;
+      for (int t = 0; t < kMeterTiers; ++t) {
+        if (curve.share[t][b][n] >= 0.0) continue;
+        std::snprintf(text, sizeof text, "%s: no share of the %s players", stem.c_str(),
+                      kMeterTierNames[t]);
+        broken.push_back(text);
+        complete = false;
       }
-      medians[g] = MeterMedian(group);
-      if (g > 0 && medians[g] > medians[g - 1] - rules.groupDrop + 1e-9) {
-        std::snprintf(text, sizeof text,
-                      "%s board: group %d's median %.3f is not clearly below %.3f of group %d",
-                      board, g + 1, medians[g], medians[g - 1], g);
+      if (!complete) continue;
+      const double best = curve.share[strongest][b][n];
+      if (best < rules.strongestShare - 1e-9) {
+        std::snprintf(text, sizeof text, "%s: the %s players win %.3f, less than %.3f",
+                      stem.c_str(), kMeterTierNames[strongest], best, rules.strongestShare);
+        broken.push_back(text);
+      }
+      if (n < rules.gentleLevels && random[n] <= rules.gentleShare) {
+        std::snprintf(text, sizeof text, "%s: the random players win %.3f, not above %.2f",
+                      stem.c_str(), random[n], rules.gentleShare);
+        broken.push_back(text);
+      }
+      if (n == 0 || middles[n - 1] < 0.0 || random[n - 1] < 0.0) continue;
+      if (!off(rules.middleRise) && n % 12 != 0 && middles[n] > middles[n - 1] + rules.middleRise + 1e-9) {
+        std::snprintf(text, sizeof text, "%s: the %s players' share %.3f rises from %.3f",
+                      stem.c_str(), kMeterTierNames[middle], middles[n], middles[n - 1]);
+        broken.push_back(text);
+      }
+      if (!off(rules.largestFall) && middles[n] < middles[n - 1] - rules.largestFall - 1e-9) {
+        std::snprintf(text, sizeof text, "%s: the %s players' share %.3f falls from %.3f",
+                      stem.c_str(), kMeterTierNames[middle], middles[n], middles[n - 1]);
+        broken.push_back(text);
+      }
+      if (!off(rules.riseMargin) && random[n] > random[n - 1] + rules.riseMargin + 1e-9) {
+        std::snprintf(text, sizeof text, "%s: the random players' share %.3f rises from %.3f",
+                      stem.c_str(), random[n], random[n - 1]);
         broken.push_back(text);
       }
     }
-    for (int n = 0; n < rules.gentleLevels && n < 12; ++n) {
-      if (shares[b][n] >= 0.0 && shares[b][n] <= rules.gentleShare) {
-        std::snprintf(text, sizeof text, "%s: share %.3f is not gentle (above %.2f)",
-                      LevelStem(n, b == 1).c_str(), shares[b][n], rules.gentleShare);
+    for (int g = 0; g < 3; ++g) {
+      std::vector<double> group;
+      for (int n = 12 * g; n < 12 * g + 12; ++n)
+        if (random[n] >= 0.0) group.push_back(random[n]);
+      medians[g] = MeterMedian(group);
+      if (!off(rules.groupDrop) && g > 0 && medians[g] > medians[g - 1] - rules.groupDrop + 1e-9) {
+        std::snprintf(text, sizeof text,
+                      "%s board: the random players' median %.3f of group %d is not clearly below "
+                      "%.3f of group %d",
+                      b ? "small" : "normal", medians[g], g + 1, medians[g - 1], g);
         broken.push_back(text);
       }
     }

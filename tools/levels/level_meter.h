@@ -1,15 +1,18 @@
-// The difficulty meter of the prepared levels: simulated players play a level through the real
-// rules (the level player, as the solver does) and the share of them who reach the target is the
-// level's ease. A simulated player turns one line by one cell per move, picking at random among
-// every line of the board either way, with the moves that clear tiles at once (the turned board
-// holds a run, as the drag preview shows it) weighted up; it plays until the target is reached,
-// the level ends or its budget of moves is spent. Every player has its own generator seeded from
-// the meter's seed and the player's number, so a measure is the same however it is split up.
+// The difficulty meter of the prepared levels: simulated players play a level through the rules
+// engine (the level player, as the solver does) and the share of them who reach the target is the
+// level's ease. A simulated player turns one line by one cell per move; it plays until the target
+// is reached, the level ends or its budget of moves is spent. The players form a ladder of tiers:
+// the random player picks at random among every line of the board either way, with the moves that
+// clear tiles at once (the turned board holds a run, as the drag preview shows it) weighted up;
+// the greedy player plays every move and takes the one that scores most at once; the planner
+// takes the one that scores most together with the best move after it. Ties go to the player's
+// generator, seeded from the meter's seed, the tier and the player's number, so a measure is the
+// same however it is split up.
 //
 //   MeterLevel        the players' share, their distinct winning first moves, and optionally the
 //                     solver's effort to find a target solution and the share the board would
 //                     have at every level number
-//   MeterCurveRead / MeterCurveWrite   the stored curve (one row per level)
+//   MeterCurveRead / MeterCurveText   the stored curve (one row per level, a share per tier)
 //   MeterCurveCheck   the ordering rules a curve must keep, as messages
 #pragma once
 
@@ -17,7 +20,17 @@
 #include <string>
 #include <vector>
 
+// The ladder of simulated players, weakest first.
+enum MeterTier {
+  METER_RANDOM = 0,   // a line at random, a move that clears at once weighted up
+  METER_GREEDY = 1,   // the move that scores most at once (ties at random)
+  METER_PLANNER = 2,  // the move that scores most with the best move after it (ties at random)
+};
+constexpr int kMeterTiers = 3;
+extern const char* const kMeterTierNames[kMeterTiers];  // "random", "greedy", "planner"
+
 struct MeterOptions {
+  int tier = METER_RANDOM;
   int players = 2000;
   int budget = 40;         // moves per player
   uint32_t seed = 1;
@@ -51,21 +64,34 @@ struct MeterResult {
 bool MeterLevel(const char* gameFolder, int level, bool small, const MeterOptions& options,
                 MeterResult& result, std::string& error);
 
-// The curve file: comment lines (#), then "NN_B share" per level, share a fraction 0..1 with
-// three decimals. Read gives the shares indexed [small][level], -1 where a level has no row.
-std::string MeterCurveText(const std::vector<MeterResult>& results, const std::string& comment);
-bool MeterCurveRead(const std::string& path, double shares[2][36], std::string& error);
+// The stored curve: the share of each tier's players at every level, -1 where it has none.
+struct MeterCurve {
+  double share[kMeterTiers][2][36];  // [tier][small][level]
+  MeterCurve();
+};
 
-// The rules of a rising curve on each board size: every group's median share clearly below the
-// one before (by groupDrop), no level's share more than riseMargin above the level before it (the
-// first level of a group too, against the last of the group before), and the first levels of the
-// easy group won by most players. Returns one message per broken rule (empty: the curve keeps
-// them).
+// The curve file: comment lines (#), then "NN_B random greedy planner" per level, each share a
+// fraction 0..1 with three decimals, or "-" for a tier not measured (a row of one share is the
+// random tier's).
+std::string MeterCurveText(const MeterCurve& curve, const std::string& comment);
+bool MeterCurveRead(const std::string& path, MeterCurve& curve, std::string& error);
+
+// The rules of the curve on each board size. Between the tiers of the ladder: every level won by
+// at least strongestShare of the strongest tier; within each group the middle tier's share falls
+// from level to level, rising by middleRise at most; between two neighbouring levels (the last of
+// a group and the first of the next too) the middle tier's share falls by largestFall at most.
+// Of the random players: every group's median share clearly below the one before (by groupDrop),
+// no level's share more than riseMargin above the level before it (the first level of a group
+// too), and the first levels won by more than gentleShare. A margin of 1 or more turns its rule
+// off. Returns one message per broken rule (empty: the curve keeps them).
 struct MeterCurveRules {
+  double strongestShare = 0.02;
+  double middleRise = 0.03;
+  double largestFall = 0.10;
   double groupDrop = 0.10;
   double riseMargin = 0.05;
   int gentleLevels = 3;       // the first levels of the easy group ...
-  double gentleShare = 0.5;   // ... each won by more than this share
+  double gentleShare = 0.5;   // ... each won by more than this share of the random players
 };
-std::vector<std::string> MeterCurveCheck(const double shares[2][36], const MeterCurveRules& rules);
+std::vector<std::string> MeterCurveCheck(const MeterCurve& curve, const MeterCurveRules& rules);
 double MeterMedian(std::vector<double> values);
