@@ -21,6 +21,10 @@ const BackButton kBackButtons[] = {
     {"RESOURCES/LEVELSELECT.BUT", 20},   // Back (to the difficulty)
     {"RESOURCES/STATISTICS.BUT", 2},     // Back (to the game)
     {"RESOURCES/SCORETABLES.BUT", 2},    // Back (to the statistics)
+    {"RESOURCES/INTRO.BUT", 3},          // Close (How to Play, every page)
+    {"RESOURCES/INTRO1.BUT", 3},
+    {"RESOURCES/INTRO2.BUT", 3},
+    {"RESOURCES/INTRO3.BUT", 3},
 };
 }  // namespace
 

@@ -17,16 +17,29 @@ struct IntroState {
 };
 IntroState g_intro;
 
-void IntroButtons(CButton* button, int event) {
-  if (event != BUTTON_CLICK || button == nullptr || button->GetId() != 1) return;
-  if (kPages[g_intro.pageIndex + 1] == nullptr) {
-    ScreenPop();  // the last page closes the introduction
-    return;
-  }
+// Buttons: 1 the next page (on the last page it closes the introduction), 2 the page before,
+// 3 closes the introduction from any page (Escape presses it).
+const int kNext = 1;
+const int kBack = 2;
+const int kClose = 3;
+
+void ShowPage(int index) {
   ServicesLayoutUnload(kPages[g_intro.pageIndex]);
-  g_intro.pageIndex += 1;
+  g_intro.pageIndex = index;
   ServicesLayoutLoad(kPages[g_intro.pageIndex]);
   if (ServicesDirect3DActive()) SlideOffsetSet(kSlideStart);
+}
+
+void IntroButtons(CButton* button, int event) {
+  if (event != BUTTON_CLICK || button == nullptr) return;
+  const int id = button->GetId();
+  if (id == kClose || (id == kNext && kPages[g_intro.pageIndex + 1] == nullptr)) {
+    ScreenPop();
+  } else if (id == kNext) {
+    ShowPage(g_intro.pageIndex + 1);
+  } else if (id == kBack && g_intro.pageIndex > 0) {
+    ShowPage(g_intro.pageIndex - 1);
+  }
 }
 }  // namespace
 

@@ -1,5 +1,6 @@
-// The introduction pages (screen 4): four layouts shown one after the other; button 1 moves on,
-// and on the last page closes the introduction.
+// The introduction pages (screen 4, How to Play): four layouts shown one after the other; button 1
+// moves on (on the last page it closes the introduction), 2 goes back a page, 3 (and Escape)
+// closes it from any page.
 #pragma once
 
 #include "app/screen.h"

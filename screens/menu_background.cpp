@@ -4,6 +4,7 @@
 #include "screens/menu_background.h"
 
 #include <cstdlib>  // strtol
+#include <cstring>  // strncmp
 
 #include "gui/behaviour.h"
 #include "gui/button.h"
@@ -59,6 +60,13 @@ bool PanelBelow(const CButton* panel) {
   return false;
 }
 
+// The pages of How to Play are read, not glanced at: their panel is opaque wherever they show
+// (over the options, and on the first run over the game screen).
+bool PanelToRead(const CButton* panel) {
+  const char* tag = panel->GetLayoutTag();
+  return tag != nullptr && std::strncmp(tag, "RESOURCES/INTRO", 15) == 0;
+}
+
 int ParseSize(const char* text) {
   if (text == nullptr) return 0;
   return static_cast<int>(std::strtol(text, nullptr, 10));
@@ -90,7 +98,8 @@ void MenuBackgroundDraw(CButton* button, int x, int y) {
   const int* h = g_menu.heights;
   // The panel slides in with its buttons: captions and buttons never float off their panel.
   if (button->GetLayer() == 0) y = static_cast<int>(static_cast<float>(y) + SlideOffsetGet());
-  const uint32_t tint = PanelBelow(button) ? kCoveringPanelTint : kPanelTint;
+  const uint32_t tint =
+      PanelBelow(button) || PanelToRead(button) ? kCoveringPanelTint : kPanelTint;
   const int right = x + ParseSize(button->GetParam1());
   const int bottom = y + ParseSize(button->GetParam2());
   // Pieces are never cut: the right column and the bottom row start at the first tile position

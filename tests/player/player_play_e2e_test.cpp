@@ -236,4 +236,22 @@ TEST_F(PlayerPlay, TheGamePointerIsNotLeftPaintedWhenTheFocusLeaves) {
   EXPECT_TRUE(ReadText(m_root / "on.png") != ReadText(m_root / "off.png"));
   EXPECT_NE(Dump("back").find("\"game\": true}"), std::string::npos);
 }
+
+// How to Play has ways back and out on every page: Back, Close and Escape, on the first run as
+// from the options.
+TEST_F(PlayerPlay, HowToPlayGoesBackAndClosesFromAnyPage) {
+  ASSERT_EQ(Run("wait 3300\n" + Click("intro", 1) + "dump second.json\n" + Click("intro1", 2) +
+                "dump first.json\n" + Click("intro", 1) + "key ESC\nwait 300\n" +
+                "dump closed.json\n" + Click("main_buttons", 2) + Click("options", 6) +
+                Click("intro", 1) + "dump from_options.json\n" + Click("intro1", 3) +
+                "dump options.json\n"),
+            0)
+      << m_errors;
+  EXPECT_TRUE(Shown(TopButton(Dump("second"), 2, "INTRO1")));
+  EXPECT_TRUE(Shown(TopButton(Dump("first"), 1, "INTRO")));
+  EXPECT_EQ(TopButton(Dump("first"), 2, "INTRO"), "");  // no page before the first
+  EXPECT_EQ(DumpField(Dump("closed"), "screens"), "[1]");
+  EXPECT_EQ(DumpField(Dump("from_options"), "screens"), "[1, 2, 4]");
+  EXPECT_EQ(DumpField(Dump("options"), "screens"), "[1, 2]");
+}
 }  // namespace
