@@ -192,6 +192,7 @@ void CGameScreen::Update(uint32_t frameMs) {
       top == SCREEN_LEVEL_START || top == SCREEN_LEVEL_SELECT || top == SCREEN_COMPLETED ||
       top == SCREEN_FAIL) {
     HelpNewGame();
+    StatsNewGame();
   }
   // NOTE: on top, both keys are read (a press of either is used up now); under a dialog they are
   // left alone for the dialog.

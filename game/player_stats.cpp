@@ -18,6 +18,7 @@ struct StatsState {
   PlayerFile file{"stats.ini", KeyValueText(), true};
   bool movePending = false;  // a move was waiting for its resolution when the frame began
   int64_t cascade = 0;       // resolutions in a row since the last move's own
+  bool afterMove = false;    // a move of this game has resolved: later resolutions are its cascade
   bool changed = false;      // since the load or the last save
 };
 StatsState g_stats;
@@ -59,7 +60,13 @@ void StatsReset() {
   g_stats.file.writable = true;
   g_stats.movePending = false;
   g_stats.cascade = 0;
+  g_stats.afterMove = false;
   g_stats.changed = false;
+}
+
+void StatsNewGame() {
+  g_stats.cascade = 0;
+  g_stats.afterMove = false;
 }
 
 void StatsLoad() {
@@ -103,8 +110,13 @@ void StatsFrameEnd(uint32_t frameMs, bool playing) {
   const int32_t groups = MatchGet().comboCount;
   if (groups <= 0) return;
   // NOTE: the first resolution after a move is the move's own; every later one that no move
-  // made is a link of its cascade.
-  g_stats.cascade = g_stats.movePending ? 0 : g_stats.cascade + 1;
+  // made is a link of its cascade. The fill's own groups before the game's first move are none.
+  if (g_stats.movePending) {
+    g_stats.afterMove = true;
+    g_stats.cascade = 0;
+  } else if (g_stats.afterMove) {
+    ++g_stats.cascade;
+  }
   if (groups > s.longestCombo) s.longestCombo = groups;
   if (g_stats.cascade > s.longestCascade) s.longestCascade = g_stats.cascade;
 }

@@ -28,6 +28,8 @@ const PlayerStats& StatsGet();
 void StatsFrameBegin();
 // playing: a game (not the idle board) with the game screen on top.
 void StatsFrameEnd(uint32_t frameMs, bool playing);
+// A new game is about to start (a start card or a setup page): no cascade runs on.
+void StatsNewGame();
 void StatsRecordResult(uint32_t type, bool won, int32_t score, int32_t level, bool allClear);
 int StatsLevelsCompleted(int combination, int group);
 int64_t StatsGamesPlayed();

@@ -87,6 +87,8 @@ void Frame(bool movePending, int groups) {
 TEST(PlayerStats, TheLongestComboAndCascadeCountResolutionsAfterAMove) {
   StatsReset();
   MatchReset();
+  Frame(false, 1);  // the fill's own groups before any move: no cascade
+  Frame(false, 1);
   Frame(true, 2);   // the move's own resolution, two groups at once: no cascade yet
   Frame(false, 1);  // cascade 1
   Frame(false, 0);
@@ -95,9 +97,14 @@ TEST(PlayerStats, TheLongestComboAndCascadeCountResolutionsAfterAMove) {
   Frame(false, 3);  // cascade 1 of it
   EXPECT_EQ(3, StatsGet().longestCombo);
   EXPECT_EQ(2, StatsGet().longestCascade);
-  EXPECT_EQ(6 * 16, StatsGet().playMs);
+  EXPECT_EQ(8 * 16, StatsGet().playMs);
   StatsFrameEnd(1000, false);  // not playing: no time
-  EXPECT_EQ(6 * 16, StatsGet().playMs);
+  EXPECT_EQ(8 * 16, StatsGet().playMs);
+  StatsNewGame();   // the next game's fill does not go on with the last move's cascade
+  Frame(false, 1);
+  Frame(false, 1);
+  Frame(false, 1);
+  EXPECT_EQ(2, StatsGet().longestCascade);
   MatchReset();
 }
 
