@@ -31,6 +31,9 @@ struct GameEntryPoints {
   // and the catalogs' domain (<program>.mo).
   const char* program = nullptr;
   const char* version = nullptr;  // required: what --version prints
+  // The game's own options (handled by its main() before the engine starts), printed after the
+  // engine's in --help, each line as "  --option ARG           what it does\n".
+  const char* usageMore = nullptr;
   // With nullptr, the engine's own: VEXEL_DEBUG, "Vexel cannot save its files:".
   const char* debugVariable = nullptr;  // set to 1, the developer output on stderr is on
   const char* cannotSave = nullptr;     // the English opening words of the notice that saving failed

@@ -281,6 +281,7 @@ int HarnessParseCommandLine(int argc, char** argv, HarnessOptions* options) {
     long number;
     if (option == "--help") {
       std::printf(kUsage, Program());
+      if (GameRegistered().usageMore != nullptr) std::printf("%s", GameRegistered().usageMore);
       return 0;
     } else if (option == "--version") {
       std::printf("%s %s (Vexel engine)\n", Program(), GameRegistered().version);

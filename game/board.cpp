@@ -148,6 +148,12 @@ void RandomBoardSeedTake() {
   s.boardSeed = s.randomState;
 }
 
+void RandomBoardSeedKeep() {
+  BoardModuleState& s = State();
+  s.boardSeeded = true;
+  s.boardSeed = s.randomState;
+}
+
 bool RandomBoardSeed(uint32_t* seed) {
   if (seed) *seed = State().boardSeed;
   return State().boardSeeded;

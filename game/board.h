@@ -103,6 +103,9 @@ uint32_t SeedTableEntry(int combination, int level);
 // board again), and false before any random board.
 void RandomBoardsSeedFrom(uint32_t first);
 void RandomBoardSeedTake();
+// A random board begins from the generator as it was set by hand (the daily board's seed): the
+// seeds of the other boards go on as they were.
+void RandomBoardSeedKeep();
 bool RandomBoardSeed(uint32_t* seed);
 
 // Folder prefix of the game's data files ("" = the working directory, the game folder). Tests and

@@ -16,6 +16,7 @@
 #include "game/board_input.h"
 #include "game/board_cursor.h"
 #include "game/board_draw.h"
+#include "game/daily.h"
 #include "game/hud.h"
 #include "game/match.h"  // the pop-ups
 #include "game/player_help.h"
@@ -153,6 +154,7 @@ CGameScreen::CGameScreen() {
   GameScreenEnter();
   uint32_t seed = 0;
   if (HarnessRandomSeed(&seed)) RandomBoardsSeedFrom(seed);
+  if (DailyStartsAtEntry()) DailyStart();
   MusicOpen("sound\\music\\crystal.ogg");
   if (AppSettingsGet().music) MusicPlay(1);
   MusicSetVolume(0);

@@ -19,7 +19,9 @@
 #include "game/board.h"
 #include "game/moves.h"
 #include "game/progress.h"
+#include "game/result_screens.h"
 #include "game/rules.h"
+#include "game/score_tables.h"
 #include "game/screen_ids.h"
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -53,14 +55,6 @@ struct ReplayModuleState {
 ReplayModuleState& State() {
   static ReplayModuleState state;
   return state;
-}
-
-std::string Today() {
-  time_t now = time(nullptr);
-  struct tm local;
-  char text[16] = "";
-  if (localtime_r(&now, &local) != nullptr) strftime(text, sizeof text, "%Y-%m-%d", &local);
-  return text;
 }
 
 int DifficultyOfRate(float rate) {
@@ -346,13 +340,20 @@ void ReplayRecordBegin() {
     r.replay.seed = seed;
   }
   r.replay.gravityTiles = ProgressRecord().bonusGravity != 0;
-  r.replay.date = Today();
+  r.replay.date = ScoresToday();
   r.frame = 0;
   r.lastClock = ClockNowMs();
   r.coveredOpen = false;
   r.holdAxis = MOVE_NONE;
   r.holdLine = -1;
   r.recording = true;
+}
+
+void ReplayRecordMarkDaily(const char* date) {
+  RecorderState& r = State().recorder;
+  if (!r.recording) return;
+  r.replay.daily = true;
+  r.replay.date = date;
 }
 
 void ReplayRecordFrame(const BoardInput& input, uint32_t frameMs, bool onTop) {
@@ -439,14 +440,19 @@ void PruneReplays(const std::string& folder) {
   FolderListForgetAll();
 }
 
-std::string ReplayFileName(const Replay& replay) {
+std::string ReplayFileName(const Replay& replay, bool practice = false) {
   time_t now = time(nullptr);
   struct tm local;
   char stamp[32] = "0";
   if (localtime_r(&now, &local) != nullptr) strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-  if (replay.daily) return "daily-" + replay.date + ".txt";
+  if (replay.daily && !practice) return "daily-" + replay.date + ".txt";
   static unsigned serial = 0;
-  char name[96];
+  char name[128];
+  if (replay.daily) {
+    std::snprintf(name, sizeof name, "daily-%s-practice-%s-%ld-%u.txt", replay.date.c_str(), stamp,
+                  static_cast<long>(getpid()), serial++ % 1000);
+    return name;
+  }
   std::snprintf(name, sizeof name, "game-%s-%ld-%u-t%u.txt", stamp, static_cast<long>(getpid()),
                 serial++ % 1000, replay.type);
   return name;
@@ -454,18 +460,23 @@ std::string ReplayFileName(const Replay& replay) {
 }  // namespace
 
 std::string ReplayRecordAfterFrame(bool resultShown) {
+  if (!resultShown) return std::string();
+  return ReplayRecordEnd(GameGet().score);
+}
+
+std::string ReplayRecordEnd(int32_t score) {
   RecorderState& r = State().recorder;
-  if (!r.recording || !resultShown) return std::string();
+  if (!r.recording) return std::string();
   r.recording = false;
   if (r.coveredOpen) r.replay.covered.emplace_back(r.coveredFrom, r.frame);
   r.replay.frames = r.frame;
-  r.replay.score = GameGet().score;
+  r.replay.score = score;
   const std::string folder = ReplayFolder();
   if (folder.empty()) return std::string();
   std::string path = folder + "/" + ReplayFileName(r.replay);
   // NOTE: a daily board's replay is its first, scored try: later tries keep it.
   if (r.replay.daily && FileExists(path.c_str())) {
-    path = folder + "/daily-" + r.replay.date + "-practice.txt";
+    path = folder + "/" + ReplayFileName(r.replay, true);
   }
   const std::string text = ReplayText(r.replay);
   if (!FileWriteAtomic(path.c_str(), text.data(), text.size())) return std::string();
@@ -551,6 +562,11 @@ bool ReplayPlay(const Replay& replay, int32_t* score, std::string* error) {
       }
     }
     *score = GameGet().score;
+    // A timed board played to its end earns the result page's bonus for the time it took.
+    if (ScreenCount() > 0 && ScreenCurrentId() == SCREEN_COMPLETED && GameIsTimed()) {
+      const int64_t total = static_cast<int64_t>(*score) + ResultTimeBonus(GameGet().playTime);
+      *score = total > 2147483647 ? 2147483647 : static_cast<int32_t>(total);
+    }
   }
   GameSetOnTopQuery(nullptr);
   ScreenDestroyAll();

@@ -85,8 +85,13 @@ const char* ReplayGameVersion();
 // ReplayRecordEnable(false) (the default) records nothing: tools and tests never write replays.
 void ReplayRecordEnable(bool on);
 void ReplayRecordBegin();
+// The game being recorded is the daily board of that date.
+void ReplayRecordMarkDaily(const char* date);
 void ReplayRecordFrame(const BoardInput& input, uint32_t frameMs, bool onTop);
-// After the frame's rules: ends the recording when a result page came up; the path written, or "".
+// The game ended with this score (a result page's, its time bonus in): the replay is written;
+// its path, or "" when nothing was recorded or it could not be written.
+std::string ReplayRecordEnd(int32_t score);
+// After the frame's rules: ReplayRecordEnd with the game's score when a result page came up.
 std::string ReplayRecordAfterFrame(bool resultShown);
 // Ends a recording that has not ended (the game was left without a result): nothing is written.
 void ReplayRecordAbandon();

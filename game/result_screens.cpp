@@ -9,11 +9,13 @@
 
 #include "app/services.h"
 #include "game/board.h"
+#include "game/daily.h"
 #include "game/game_screen.h"
 #include "game/hud.h"
 #include "game/player_help.h"
 #include "game/player_stats.h"
 #include "game/progress.h"
+#include "game/replay.h"
 #include "game/rules.h"
 #include "game/score_tables.h"
 #include "game/screen_ids.h"
@@ -33,6 +35,7 @@ const char* const kFailTime = "resources/failtime.but";
 const char* const kFailLevel = "resources/faillevel.but";
 const char* const kWonAward = "resources/wonaward.but";
 const char* const kScoreRank = "resources/scorerank.but";
+const char* const kDailyResult = "resources/dailyresult.but";
 // A random game the player ended from the pause page: 1 back to the menu, 2 score, 6 the line
 // without a new high score, 7 the one with.
 const char* const kEnded = "resources/ended.but";
@@ -132,6 +135,40 @@ void ResultFooter(int32_t score, bool scores, bool levelTable, int rankY, int he
   PlaceCaption(kHintsCaption, help.hints > 0 && !help.undo, helpY, help.hints);
   PlaceCaption(kUndoCaption, help.hints == 0 && help.undo, helpY, 0);
   PlaceCaption(kHintsAndUndoCaption, help.hints > 0 && help.undo, helpY, help.hints);
+}
+
+// The daily board's lines under the result page, moved down by `lower` pixels.
+void ShowDaily(int32_t score, int lower) {
+  const DailyResult day = DailyFinish(score);
+  ServicesLayoutLoad(kDailyResult);
+  std::string replay = ReplayLastWritten();
+  // Shown from its folder on ("replays/daily-2027-01-05.txt"): the whole path rarely fits.
+  const size_t last = replay.rfind('/');
+  if (last != std::string::npos && last > 0) {
+    const size_t folder = replay.rfind('/', last - 1);
+    if (folder != std::string::npos) replay = replay.substr(folder + 1);
+  }
+  for (CButton* button = ButtonsFirst(); button != nullptr; button = button->next) {
+    const char* tag = button->GetLayoutTag();
+    if (tag == nullptr || std::strcmp(tag, "RESOURCES/DAILYRESULT.BUT") != 0) continue;
+    int x = 0, y = 0;
+    button->GetPosition(&x, &y);
+    button->SetPosition(x, y + lower);
+    const int id = button->GetId();
+    if (id == 0 || !button->hasSourceText) continue;
+    if ((id == 1 && day.practice) || (id == 2 && !day.practice) || (id == 4 && replay.empty())) {
+      button->SetVisible(false);
+      continue;
+    }
+    std::string text = I18nText(button->sourceText.c_str());
+    const auto put = [&text](const char* mark, const std::string& value) {
+      const size_t at = text.find(mark);
+      if (at != std::string::npos) text.replace(at, 2, value);
+    };
+    put("%s", id == 4 ? replay : day.date);
+    put("%d", std::to_string(id == 3 ? day.streak : day.dayScore));
+    button->SetText(text.c_str());
+  }
 }
 
 void CompletedButtons(CButton* button, int event) {
@@ -246,6 +283,8 @@ CCompletedScreen::CCompletedScreen() {
     ShowNumber(4, total);
   }
   game.score = total;
+  ReplayRecordEnd(total);
+  if (!target && DailyInPlay()) ShowDaily(total, timed ? 46 : 0);
   StatsRecordResult(game.type, !ended, total, target ? game.level : -1,
                     !ended && StatsAllClearShown());
   StatsSave();
@@ -264,6 +303,7 @@ CCompletedScreen::~CCompletedScreen() {
   }
   ServicesLayoutUnload(kEnded);
   ServicesLayoutUnload(kScoreRank);
+  ServicesLayoutUnload(kDailyResult);
 }
 
 CFailScreen::CFailScreen() {
@@ -288,6 +328,8 @@ CFailScreen::CFailScreen() {
     Hide(1);
   }
   ShowNumber(3, game.score);
+  ReplayRecordEnd(game.score);
+  if (!GameHasTarget() && DailyInPlay()) ShowDaily(game.score, 0);
   StatsRecordResult(game.type, false, game.score, GameHasTarget() ? game.level : -1, false);
   StatsSave();
   // A random game ends here when its clock runs out: its score counts, in the tables and as the
@@ -302,4 +344,5 @@ CFailScreen::~CFailScreen() {
   ServicesLayoutUnload(kFailTime);
   ServicesLayoutUnload(kFailLevel);
   ServicesLayoutUnload(kScoreRank);
+  ServicesLayoutUnload(kDailyResult);
 }

@@ -1,5 +1,6 @@
-// The replay commands of the command line, handled before the engine starts: `--replay FILE
-// --verify` (with or without --headless) plays the replay through the rules engine and exits.
+// The game's own options, handled before the engine starts: `--daily YYYY-MM-DD` (taken out of
+// the command line the engine reads) and `--replay FILE --verify` (with or without --headless),
+// which plays the replay through the rules engine and exits.
 // Depends on: game/replay.h, game/board.h (the game folder), program/tumbrix.h.
 #include <unistd.h>  // readlink
 
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "game/board.h"
+#include "game/daily.h"
 #include "game/replay.h"
 #include "program/tumbrix.h"
 
@@ -26,6 +28,26 @@ std::string GameFolder(int argc, char** argv) {
   return slash == std::string::npos ? "." : folder.substr(0, slash);
 }
 }  // namespace
+
+bool TumbrixDailyOption(int* argc, char** argv, int* exitCode) {
+  int kept = 1;
+  for (int i = 1; i < *argc; ++i) {
+    if (std::strcmp(argv[i], "--daily") != 0) {
+      argv[kept++] = argv[i];
+      continue;
+    }
+    if (i + 1 >= *argc || !DailySetDate(argv[i + 1])) {
+      std::fprintf(stderr, "tumbrix2: --daily needs a date YYYY-MM-DD\n");
+      *exitCode = 2;
+      return true;
+    }
+    DailyStartAtEntry(true);
+    ++i;
+  }
+  *argc = kept;
+  argv[kept] = nullptr;
+  return false;
+}
 
 bool TumbrixReplayCommand(int argc, char** argv, int* exitCode) {
   const char* replay = nullptr;

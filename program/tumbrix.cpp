@@ -103,6 +103,11 @@ GameEntryPoints MakeTumbrix() {
   game.name = "Tumbrix 2";
   game.program = "tumbrix2";
   game.version = "2.0.0";
+  game.usageMore =
+      "  --daily YYYY-MM-DD     start with the daily board of that date\n"
+      "  --replay FILE          with --verify: play the replay through the rules and exit 0\n"
+      "                         when it comes to its stored score, 1 when not\n"
+      "  --verify               check the replay of --replay (no window opens)\n";
   game.debugVariable = "TUMBRIX_DEBUG";
   game.cannotSave = "Tumbrix 2 cannot save its files:";
   game.SetRequiredFiles(kRequiredFiles);

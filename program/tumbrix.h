@@ -8,3 +8,5 @@ const GameEntryPoints& TumbrixGame();
 void TumbrixRegister();  // GameRegister(TumbrixGame())
 // `--replay FILE --verify`: true when the command line asks for it, with the exit code to give.
 bool TumbrixReplayCommand(int argc, char** argv, int* exitCode);
+// `--daily YYYY-MM-DD`: taken out of argv; true (with the exit code) when its date is not one.
+bool TumbrixDailyOption(int* argc, char** argv, int* exitCode);

@@ -1,7 +1,9 @@
-// The new-game screen. Depends on: app/services.h, game/progress.h, game/rules.h, gui/button.h.
+// The new-game screen. Depends on: app/services.h, game/daily.h, game/progress.h, game/rules.h,
+// gui/button.h.
 #include "screens/new_game_screen.h"
 
 #include "app/services.h"
+#include "game/daily.h"
 #include "game/progress.h"
 #include "game/rules.h"
 #include "gui/button.h"
@@ -9,6 +11,7 @@
 namespace {
 const char* const kNewGameLayout = "resources/newgame.but";
 const char* const kNewGameBonusLayout = "resources/newgame_bonus.but";
+const int kDailyButton = 10;
 
 void NewGameButtons(CButton* button, int event) {
   if (event != BUTTON_CLICK || button == nullptr) return;
@@ -18,6 +21,9 @@ void NewGameButtons(CButton* button, int event) {
     StartGame(static_cast<uint32_t>(id - 1), true);
   } else if (id == 9) {
     ScreenPop();
+  } else if (id == kDailyButton) {
+    ScreenPop();
+    DailyStart();
   }
 }
 }  // namespace

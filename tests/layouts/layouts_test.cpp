@@ -61,8 +61,8 @@ const std::vector<Expected>& Table() {
       {"credits", {1}, {}, false},
       {"exit", {1, 2}, {}, false},
       // Only the normal board's types (index = id - 1 with bit 0 clear) without the small bonus.
-      {"newgame", {1, 3, 5, 7, 9}, {2, 4, 6, 8}, false},
-      {"newgame_bonus", Range(1, 9), {}, false},
+      {"newgame", {1, 3, 5, 7, 9, 10}, {2, 4, 6, 8}, false},
+      {"newgame_bonus", Range(1, 10), {}, false},
       {"startsimple", {1, 2, 3, 20}, {}, false},
       {"levelselect", Join({Range(1, 12), Range(31, 42), {20, 50}}), {}, false},
       {"start", {1, 4, 5, 6, 7}, {}, false},
@@ -93,6 +93,7 @@ const std::vector<Expected>& Table() {
                             Range(41, 50), Range(51, 60)}),
        {}, false},
       {"scorerank", {1, 2}, {}, false},
+      {"dailyresult", {1, 2, 3, 4}, {}, false},
   };
   return table;
 }
