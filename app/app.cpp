@@ -71,8 +71,8 @@ void GameAppDestroy() {
 // NOTE: a message keeps the frames running for a while: what it starts may take a few frames to
 // show (a key read by the console's 250 ms poll, a press's follow-up).
 const uint32_t kQuietFrames = 30;
-// The longest rest: the music is refilled (every half second of it) at least this often.
-const uint32_t kRestMs = 100;
+// The longest rest; a rest ends earlier when the music has a half to refill.
+const uint32_t kLongestRestMs = 1000;
 
 // The frame just run found nothing due: no message for a while, no button or key held, every
 // screen still, nothing below the screens moving, and nothing of the picture sent.
@@ -85,11 +85,13 @@ bool NothingDue(uint64_t pixelsShownBefore) {
   return ScreenAllStill() && ServicesAtRest() && ServicesPixelsShown() == pixelsShownBefore;
 }
 
-// Waits for a message, at most kRestMs, and never less than the pace would have slept; the next
-// frame then follows as if at the pace (the rest is no frame time).
+// Waits for a message until something is due (at most kLongestRestMs), and never less than the
+// pace would have slept; the next frame then follows as if at the pace (the rest is no frame
+// time).
 void Rest(uint32_t elapsedMs) {
   const uint32_t from = ClockNowMs();
-  MessageWaitFor(kRestMs);
+  const uint32_t due = ServicesMsUntilDue();
+  MessageWaitFor(due < kLongestRestMs ? due + 2 : kLongestRestMs);
   const uint32_t waited = ClockNowMs() - from;
   const uint32_t pace = FramePaceSleepMs(elapsedMs);
   if (waited < pace) ClockSleepMs(pace - waited);

@@ -166,6 +166,7 @@ void ServicesFindCursor() {
 
 void ServicesMusicUpdate() { MusicUpdate(); }
 bool ServicesAtRest() { return ButtonsAtRest() && !ConsoleIsShown(); }
+uint32_t ServicesMsUntilDue() { return MusicMsUntilRefill(); }
 uint64_t ServicesPixelsShown() { return SdlPresentPixelsShown(); }
 void ServicesAudioSetMuted(bool muted) { AudioDeviceSetMuted(muted); }
 void ServicesTimersUpdate(uint32_t frameMs) { TimersUpdate(frameMs); }

@@ -41,6 +41,9 @@ void ServicesFindCursor();
 void ServicesMusicUpdate();
 // Nothing below the screens moves by itself: the buttons are at rest and the console is closed.
 bool ServicesAtRest();
+// Milliseconds until something below the screens is due without input (the music's next half to
+// refill); UINT32_MAX when nothing is.
+uint32_t ServicesMsUntilDue();
 // How many pixels the window has been sent so far (unchanged by a frame that changed nothing).
 uint64_t ServicesPixelsShown();
 void ServicesAudioSetMuted(bool muted); // silent while no frames run (in the background)

@@ -31,6 +31,7 @@ struct MusicState {
   int lastHalf = 0;
   bool endReached = false;
   bool stopPending = false;
+  uint32_t bytesPerSecond = 0;  // of the stream buffer
 };
 MusicState g_music;
 
@@ -80,6 +81,14 @@ bool MusicIsPlaying() {
   return StreamReady() && (AudioBufferStatus(g_music.buffer) & kAudioStatusPlaying) != 0;
 }
 
+uint32_t MusicMsUntilRefill() {
+  if (!MusicIsPlaying() || g_music.bytesPerSecond == 0) return UINT32_MAX;
+  const uint32_t position = AudioBufferPosition(g_music.buffer);
+  const uint32_t boundary = position < kHalfBytes ? kHalfBytes : kStreamBytes;
+  if (position >= boundary) return 0;
+  return static_cast<uint32_t>(uint64_t(boundary - position) * 1000 / g_music.bytesPerSecond);
+}
+
 int MusicOpen(const char* path) {
   if (!SoundIsAvailable() || path == nullptr) return 0;
   EndTrack();
@@ -102,6 +111,7 @@ int MusicOpen(const char* path) {
     format.blockAlign = static_cast<uint16_t>(format.channels * 2);
     format.avgBytesPerSec = format.samplesPerSec * format.blockAlign;
     g_music.buffer = AudioBufferCreate(format, kStreamBytes, kAudioBufferVolume | kAudioBufferSoftware);
+    g_music.bytesPerSecond = format.avgBytesPerSec;
     AudioBufferSetGroup(g_music.buffer, kAudioGroupMusic);  // scaled by the music volume
   }
   if (g_music.buffer == nullptr) {

@@ -13,6 +13,9 @@ void MusicPlay(int repeat);           // starts (or goes on) looping; every call
 void MusicStop();                     // stops where it is
 void MusicClose();                    // ends the stream and releases the buffer
 void MusicUpdate();                   // once per frame, first thing
+// Milliseconds until the play position enters the other half, when MusicUpdate has a half to
+// refill; UINT32_MAX while no stream plays.
+uint32_t MusicMsUntilRefill();
 
 bool MusicIsOpen();
 bool MusicIsPlaying();

@@ -2,8 +2,10 @@
 // platform/signals.h (a termination signal becomes the quit message).
 #include "platform/message.h"
 
+#include <algorithm>  // min
 #include <deque>
 
+#include "platform/clock.h"
 #include "platform/signals.h"
 #include "platform/window.h"
 
@@ -57,9 +59,14 @@ void MessageWait() {
 }
 
 bool MessageWaitFor(uint32_t timeoutMs) {
-  if (MessagePeek()) return true;
-  WindowWaitEvents(timeoutMs);
-  return MessagePeek();
+  const uint32_t start = ClockNowMs();
+  for (;;) {
+    if (MessagePeek()) return true;
+    const uint32_t waited = ClockNowMs() - start;
+    if (waited >= timeoutMs) return false;
+    // NOTE: a signal does not wake SDL's wait: it is looked for every quarter of a second.
+    WindowWaitEvents(std::min<uint32_t>(timeoutMs - waited, 250));
+  }
 }
 
 void MessageSetSource(MessageSource source) { g_queue.source = source; }

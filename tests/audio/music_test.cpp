@@ -113,6 +113,23 @@ TEST_F(MusicStream, WithoutRepeatEndsAfterTwoSilentHalvesAndStaysEnded) {
   EXPECT_TRUE(Silent(capture, trackFrames, capture.size() / 2));
 }
 
+// The time until the next refill is the play position's way to the end of its half: the frame
+// loop may wait that long, and no longer, without losing the stream.
+TEST_F(MusicStream, TheNextRefillIsDueWhenThePositionLeavesItsHalf) {
+  EXPECT_EQ(UINT32_MAX, MusicMsUntilRefill());  // nothing plays
+  ASSERT_EQ(1, MusicOpen("sound\\music\\track.ogg"));
+  MusicPlay(1);
+  RunFrames(1);
+  const uint32_t first = MusicMsUntilRefill();
+  EXPECT_GT(first, 0u);
+  EXPECT_LT(first, 1200u);  // a half of the stream buffer at most
+  RunFrames(1 + static_cast<int>(first / kFrameMs));  // into the other half
+  const uint32_t second = MusicMsUntilRefill();
+  EXPECT_GT(second, first / 2) << "a whole half ahead again";
+  MusicStop();
+  EXPECT_EQ(UINT32_MAX, MusicMsUntilRefill());
+}
+
 TEST_F(MusicStream, StopThenPlayGoesOnWhereItStopped) {
   ASSERT_EQ(1, MusicOpen("sound\\music\\track.ogg"));
   MusicPlay(1);
