@@ -313,11 +313,13 @@ CFailScreen::CFailScreen() {
     ServicesLayoutLoad(GameIsTimed() && game.timer < 0.0f ? kFailTime : kFailLevel);
     if (game.retries != 0) {
       --game.retries;
+      // NOTE: "Try Again (0)" read as no try left while it still starts one: the caption says
+      // which try the press starts (the last one when no retry is left after it).
       if (CButton* again = ButtonFind(1)) {
-        char text[300];
-        std::snprintf(text, sizeof text, "%s (%d)", again->GetText() ? again->GetText() : "",
-                      game.retries);
-        again->SetText(text);
+        again->SetText(game.retries == 0
+                           ? I18nText("Try Again (last try)")
+                           : I18nTextWithNumber("Try Again (try %d of 3)", 2 - game.retries + 1)
+                                 .c_str());
       }
       Hide(2);
     } else {

@@ -25,6 +25,7 @@ struct FocusState {
   bool shown = false;
   bool boardKeys = false;
   FocusBackFinder backFinder = nullptr;
+  FocusBackFinder mainFinder = nullptr;
   FocusRepaint repaint = nullptr;
   bool pointerKnown = false;
   int pointerX = 0;
@@ -165,6 +166,22 @@ CButton* BackButton() {
   return nullptr;
 }
 
+// The top layout's main button, as its screen names it (the way on of a result page), when it is
+// there to be clicked.
+CButton* MainButton() {
+  if (g_focus.mainFinder == nullptr) return nullptr;
+  const char* tag = nullptr;
+  for (CButton* button = ButtonsFirst(); button != nullptr && tag == nullptr; button = button->next) {
+    if (button->layerDepth == 0) tag = button->GetLayoutTag();
+  }
+  const int id = tag != nullptr ? g_focus.mainFinder(tag) : 0;
+  if (id == 0) return nullptr;
+  for (CButton* button = ButtonsFirst(); button != nullptr; button = button->next) {
+    if (Clickable(button) && button->id == id) return button;
+  }
+  return nullptr;
+}
+
 // The one button of a dialog (a top layer over another) that has a single clickable button.
 CButton* LoneDialogButton() {
   bool overAnother = false;
@@ -245,6 +262,11 @@ bool FocusUpdate(int pointerX, int pointerY) {
       Click(only);
       return true;
     }
+    // A result page with a choice: Enter takes the way on, as the page's green button says.
+    if (CButton* main = MainButton()) {
+      Click(main);
+      return true;
+    }
     MoveInOrder(1);
   }
   return false;
@@ -292,6 +314,7 @@ void FocusUseKeys() {
   g_focus.boardKeys = false;  // the dialog is over the board now
 }
 void FocusSetBackFinder(FocusBackFinder finder) { g_focus.backFinder = finder; }
+void FocusSetMainFinder(FocusBackFinder finder) { g_focus.mainFinder = finder; }
 void FocusSetRepaint(FocusRepaint repaint) { g_focus.repaint = repaint; }
 CButton* FocusGet() { return g_focus.shown ? g_focus.focused : nullptr; }
 bool FocusShown() { return g_focus.shown && g_focus.focused != nullptr; }

@@ -10,6 +10,8 @@
 //   FocusSetBoardKeys   while the game's board takes the arrows, Space and A, the ring leaves
 //                       them alone (Tab and Enter still move and click it)
 //   FocusSetBackFinder  the id of a layout's Back button (0: none), asked with the layout tag
+//   FocusSetMainFinder  the id of a layout's main button (0: none), which Enter presses before
+//                       the ring shows
 #pragma once
 
 class CButton;
@@ -26,6 +28,7 @@ void FocusSetBoardKeys(bool boardTakesKeys);
 // A key opened a dialog (the pause): the ring shows on its first button, ready for Enter.
 void FocusUseKeys();
 void FocusSetBackFinder(FocusBackFinder finder);
+void FocusSetMainFinder(FocusBackFinder finder);
 void FocusSetRepaint(FocusRepaint repaint);
 CButton* FocusGet();           // the focused button, or none
 bool FocusShown();             // the ring is on screen

@@ -49,7 +49,7 @@ const char* const kRequiredFiles[] = {
     "resources/skillcompleted_bgrav.but", "resources/skillcompleted_bsmall.but",
     "resources/start.but", "resources/startsimple.but", "resources/wonaward.but",
     "resources/statistics.but", "resources/scoretables.but", "resources/scorerank.but",
-    "resources/ended.but",
+    "resources/ended.but", "resources/bonuslocked.but",
 };
 
 template <class Screen>
@@ -92,6 +92,7 @@ void Create() {
   MenuBackgroundSetup();
   HudSetup();
   FocusSetBackFinder(ScreensBackButton);
+  FocusSetMainFinder(ScreensMainButton);
   TooltipSetStyle({"fonts/dejavusans.ttf", 13, "tipfill.bmp", "tipedge.bmp", 0xFFF0F8FFu});
 }
 

@@ -35,3 +35,26 @@ int ScreensBackButton(const char* layoutTag) {
   }
   return 0;
 }
+
+namespace {
+const BackButton kMainButtons[] = {
+    {"RESOURCES/COMPLETED.BUT", 5},  // Next Level
+    {"RESOURCES/COMPLETEDHISCORE.BUT", 5},
+    {"RESOURCES/COMPLETEDTIME.BUT", 5},
+    {"RESOURCES/COMPLETEDHISCORETIME.BUT", 5},
+    {"RESOURCES/COMPLETEDSIMPLE.BUT", 5},  // Next Board
+    {"RESOURCES/COMPLETEDSIMPLEHISCORE.BUT", 5},
+    {"RESOURCES/COMPLETEDSIMPLETIME.BUT", 5},
+    {"RESOURCES/COMPLETEDSIMPLETIMEHISCORE.BUT", 5},
+    {"RESOURCES/FAILLEVEL.BUT", 1},  // Try Again
+    {"RESOURCES/FAILTIME.BUT", 1},
+};
+}  // namespace
+
+int ScreensMainButton(const char* layoutTag) {
+  if (layoutTag == nullptr) return 0;
+  for (const BackButton& main : kMainButtons) {
+    if (std::strcmp(main.layoutTag, layoutTag) == 0) return main.id;
+  }
+  return 0;
+}

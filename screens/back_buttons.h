@@ -5,3 +5,6 @@
 
 // The id of the Back button of the layout with this tag (upper case, as buttons keep it); 0 none.
 int ScreensBackButton(const char* layoutTag);
+// The id of the main button of a result page (the way on that Enter presses before the focus ring
+// shows: the next board or level, another try); 0 for other layouts.
+int ScreensMainButton(const char* layoutTag);

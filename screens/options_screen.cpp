@@ -18,6 +18,9 @@
 #include "platform/window.h"
 
 namespace {
+// The message of a bonus not earned yet: lines 2, 3 and 4 tell what earns each of the three.
+const char* const kBonusLockedLayout = "resources/bonuslocked.but";
+const int kBonusLockedFirstLine = 2;
 const char* const kOptionsLayout = "resources/options.but";
 
 enum {
@@ -146,7 +149,15 @@ void OptionsButtons(CButton* button, int event) {
     case BUTTON_BONUS_FIRST + BONUS_GRAVITY_TILES:
     case BUTTON_BONUS_FIRST + BONUS_SMALL_TILES: {
       int bonus = id - BUTTON_BONUS_FIRST;
-      if (!OptionsBonusEarned(bonus)) break;
+      if (!OptionsBonusEarned(bonus)) {
+        // Not earned yet: the switch says so and what earns it, as a locked difficulty does.
+        ScreenShowMessage(kBonusLockedLayout, 0, nullptr);
+        for (int line = 0; line < 3; ++line) {
+          if (line == bonus) continue;
+          if (CButton* caption = ButtonFind(kBonusLockedFirstLine + line)) caption->SetVisible(false);
+        }
+        break;
+      }
       int32_t& on = BonusSwitch(bonus);
       on = on != 0 ? 0 : 1;
       ShowCaption(bonus);
@@ -165,10 +176,10 @@ bool OptionsBonusEarned(int bonus) {
 std::string OptionsVolumeCaption(int kind, int percent) {
   // The caption at full volume is the catalog's text, so each language writes the number its own
   // way ("100 %" with a no-break space where that is the rule); the number goes in its place.
-  std::string caption = I18nText(kind == VOLUME_MUSIC ? "Music: 100%" : "Effects: 100%");
+  std::string caption = I18nText(kind == VOLUME_MUSIC ? "Music Volume: 100%" : "Effects Volume: 100%");
   const size_t number = caption.find("100");
   if (number == std::string::npos) {
-    return std::string(I18nText(kind == VOLUME_MUSIC ? "Music:" : "Effects:")) + " " +
+    return std::string(I18nText(kind == VOLUME_MUSIC ? "Music Volume:" : "Effects Volume:")) + " " +
            std::to_string(percent) + "%";
   }
   return caption.replace(number, 3, std::to_string(percent));

@@ -155,7 +155,7 @@ TEST_F(Controls, VolumeZeroSilencesTheMusicNotTheEffectsAndSurvivesARestart) {
   EXPECT_EQ(DumpObject(Dump("music0.json"), "volume"), "{\"music\": 0, \"effects\": 100}");
   EXPECT_EQ(DumpObject(Dump("effects90.json"), "volume"), "{\"music\": 0, \"effects\": 90}");
   EXPECT_EQ(DumpObject(Dump("options.json"), "volume"), "{\"music\": 0, \"effects\": 100}");
-  EXPECT_NE(Dump("options.json").find("\"text\": \"Music: 0%\""), std::string::npos);
+  EXPECT_NE(Dump("options.json").find("\"text\": \"Music Volume: 0%\""), std::string::npos);
   std::string file = ReadText(m_root / "config/tumbrix2/settings.ini");
   EXPECT_NE(file.find("music_volume=0\n"), std::string::npos) << file;
   EXPECT_NE(file.find("effects_volume=100\n"), std::string::npos) << file;

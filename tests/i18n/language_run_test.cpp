@@ -215,12 +215,12 @@ TEST_F(LanguageRun, TheOptionsChoiceIsShownAtOnceAndSurvivesARestart) {
   I18nSetLanguage(I18N_ENGLISH);
   const std::string english = Dump("english.json");
   EXPECT_TRUE(Shows(english, "Language: English"));
-  EXPECT_TRUE(Shows(english, "Close") && Shows(english, "HIGH SCORE") && Shows(english, "Music: 100%"));
+  EXPECT_TRUE(Shows(english, "Close") && Shows(english, "HIGH SCORE") && Shows(english, "Music Volume: 100%"));
   ASSERT_TRUE(I18nSetLanguage(I18N_GERMAN));
   const std::string german = Dump("german.json");
   EXPECT_TRUE(Shows(german, I18nText("Language:") + std::string(" Deutsch")));
   EXPECT_TRUE(Shows(german, I18nText("Close")) && Shows(german, I18nText("HIGH SCORE")));
-  EXPECT_TRUE(Shows(german, "Musik: 100\xA0%"));  // the German way to write a percentage
+  EXPECT_TRUE(Shows(german, "Musiklautst\xE4rke: 100\xA0%"));  // the German way to write a percentage
   EXPECT_NE(ReadText(m_root / "config/tumbrix2/settings.ini").find("language=de"), std::string::npos);
 
   ASSERT_EQ(Run("wait 3300\ndump later.json\n"), 0) << m_errors;

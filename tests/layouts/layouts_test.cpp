@@ -76,6 +76,7 @@ const std::vector<Expected>& Table() {
       {"completedtime", kCompletion, {}, false},
       {"completedhiscoretime", kCompletion, {}, false},
       {"ended", {1, 2, 6, 7}, {}, false},
+      {"bonuslocked", {2, 3, 4}, {}, true},
       {"failtime", kFailure, {}, false},
       {"faillevel", kFailure, {}, false},
       {"skillcompleted", {}, {}, true},

@@ -231,8 +231,17 @@ TEST_F(OptionsTest, BonusSwitchesOnlyOnceEarned) {
     record.groupCompleted[2][c.bonus] = 1;
     Open();
     EXPECT_EQ(Text(caption), "b" + std::to_string(caption));
+    // A switch not earned answers "Not Yet!" with the one line that says what earns it.
+    Layout("bonuslocked", {1, 2, 3, 4});
+    const std::vector<int> below = Stack();
     Click(button);
     EXPECT_EQ(record.*c.field, 0);
+    std::vector<int> withMessage = below;
+    withMessage.push_back(SCREEN_MESSAGE);
+    EXPECT_EQ(Stack(), withMessage);
+    for (int line = 2; line <= 4; ++line) EXPECT_EQ(Visible(line), line == 2 + c.bonus) << line;
+    Click(1);
+    EXPECT_EQ(Stack(), below);
     EXPECT_EQ(Text(caption), "b" + std::to_string(caption));
     Click(7);
     // Earned: the caption shows the state at once and follows each toggle.

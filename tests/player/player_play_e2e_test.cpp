@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "game/level_file.h"
 #include "game/progress.h"
 #include "tests/support/game_run.h"
 
@@ -48,6 +49,13 @@ long long Word(const fs::path& file, size_t index) {
   if (bytes.size() < 4 * index + 4) return -1;
   const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes.data()) + 4 * index;
   return static_cast<int32_t>(p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24);
+}
+
+// The caption of a top-layer button as the dump quotes it ("(none)" without one).
+std::string Caption(const std::string& dump, int id, const std::string& layout) {
+  const std::string button = TopButton(dump, id, layout);
+  const size_t at = button.find("\"text\": ");
+  return at == std::string::npos ? "(none)" : button.substr(at + 8, button.rfind('"') - at - 7);
 }
 
 // The board's kinds as the dump has them, rows top to bottom.
@@ -253,5 +261,44 @@ TEST_F(PlayerPlay, HowToPlayGoesBackAndClosesFromAnyPage) {
   EXPECT_EQ(DumpField(Dump("closed"), "screens"), "[1]");
   EXPECT_EQ(DumpField(Dump("from_options"), "screens"), "[1, 2, 4]");
   EXPECT_EQ(DumpField(Dump("options"), "screens"), "[1, 2]");
+}
+
+// A failed level's Try Again says which try it starts; Enter presses a result page's way on
+// although the page has two buttons; a bonus switch not earned yet says what earns it; the two
+// music controls of the options have names of their own.
+TEST_F(PlayerPlay, ResultPagesAndTheOptionsSayWhatTheirButtonsDo) {
+  FirstRun();
+  // A level that only one move clears: the clock runs out without it.
+  ASSERT_TRUE(CraftedLevelWrite(m_root / "game" / LevelFileName(0, false)));
+  const std::string timedLevel = Click("main_buttons", 1) + Click("newgame", 7) +
+                                 Click("startsimple", 1) + Click("start", 1);
+  ASSERT_EQ(Run("wait 3300\n" + timedLevel + "wait 65000\ndump fail1.json\nkey ENTER\nwait 300\n" +
+                    Click("start", 1) + "wait 65000\ndump fail2.json\n",
+                "--frame-ms 25"),
+            0)
+      << m_errors;
+  EXPECT_EQ(Caption(Dump("fail1"), 1, "FAILTIME"), "\"Try Again (try 2 of 3)\"");
+  EXPECT_EQ(Caption(Dump("fail2"), 1, "FAILTIME"), "\"Try Again (last try)\"");
+
+  const std::string targetLevel = Click("main_buttons", 1) + Click("newgame", 5) +
+                                  Click("startsimple", 1) + Click("start", 1);
+  ASSERT_EQ(Run("wait 3300\n" + targetLevel + "move 232 309\nframes 2\ndrag 232 309 232 259 300\n" +
+                "wait 3000\ndump completed.json\nkey ENTER\nwait 300\ndump next.json\n"),
+            0)
+      << m_errors;
+  ASSERT_EQ(DumpField(Dump("completed"), "screens"), "[1, 9]");
+  EXPECT_EQ(DumpField(Dump("next"), "screens"), "[1, 10]");
+
+  ASSERT_EQ(Run("wait 3300\n" + Click("main_buttons", 2) + "dump options.json\n" +
+                Click("options", 31) + "dump locked.json\n"),
+            0)
+      << m_errors;
+  const std::string options = Dump("options"), locked = Dump("locked");
+  EXPECT_EQ(Caption(options, 15, "OPTIONS"), "\"Music Volume: 100%\"");
+  EXPECT_EQ(Caption(options, 18, "OPTIONS"), "\"Effects Volume: 100%\"");
+  EXPECT_EQ(DumpField(locked, "screens"), "[1, 2, 11]");
+  EXPECT_TRUE(Shown(TopButton(locked, 3, "BONUSLOCKED")));
+  EXPECT_FALSE(Shown(TopButton(locked, 2, "BONUSLOCKED")));
+  EXPECT_FALSE(Shown(TopButton(locked, 4, "BONUSLOCKED")));
 }
 }  // namespace

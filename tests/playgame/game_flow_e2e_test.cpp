@@ -202,12 +202,12 @@ TEST_F(GameFlow, TimedLevelRunsOutThreeTimesAndTheLastFailureOffersOnlyTheMenu) 
   ASSERT_EQ(DumpField(fail1, "screens"), "[1, 8]");
   std::string again1 = Button(fail1, 1, layout);
   EXPECT_TRUE(Shown(again1));
-  EXPECT_NE(Text(again1).find(" (1)"), std::string::npos) << Text(again1);
+  EXPECT_EQ(Text(again1), "Try Again (try 2 of 3)");
   EXPECT_FALSE(Shown(Button(fail1, 2, layout)));
   EXPECT_NE(DumpField(fail1, "sounds").find("ahhhcrowd"), std::string::npos);
   EXPECT_EQ(DumpField(Dump("again.json"), "screens"), "[1, 10]");
   std::string fail2 = Dump("fail2.json");
-  EXPECT_NE(Text(Button(fail2, 1, layout)).find(" (0)"), std::string::npos);
+  EXPECT_EQ(Text(Button(fail2, 1, layout)), "Try Again (last try)");
   std::string fail3 = Dump("fail3.json");
   ASSERT_EQ(DumpField(fail3, "screens"), "[1, 8]");
   EXPECT_FALSE(Shown(Button(fail3, 1, layout)));

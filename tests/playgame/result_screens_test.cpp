@@ -271,11 +271,11 @@ TEST_F(ResultScreens, FailureOffersRetriesWhileTheyLastThenOnlyTheMenu) {
     bool menuShown;
     int32_t retriesAfter;
   } cases[] = {
-      {"first miss", 4, 1.0f, 2, "faillevel", "faillevel/1 (1)", false, 1},
-      {"second miss", 4, 1.0f, 1, "faillevel", "faillevel/1 (0)", false, 0},
+      {"first miss", 4, 1.0f, 2, "faillevel", "Try Again (try 2 of 3)", false, 1},
+      {"second miss", 4, 1.0f, 1, "faillevel", "Try Again (last try)", false, 0},
       {"third miss", 4, 1.0f, 0, "faillevel", "", true, 0},
-      {"time out", 6, -0.01f, 2, "failtime", "failtime/1 (1)", false, 1},
-      {"timed, target missed", 6, 0.5f, 2, "faillevel", "faillevel/1 (1)", false, 1},
+      {"time out", 6, -0.01f, 2, "failtime", "Try Again (try 2 of 3)", false, 1},
+      {"timed, target missed", 6, 0.5f, 2, "faillevel", "Try Again (try 2 of 3)", false, 1},
       {"no target", 2, -0.01f, 2, "failtime", "", true, 2},
   };
   for (const Case& c : cases) {
@@ -286,7 +286,8 @@ TEST_F(ResultScreens, FailureOffersRetriesWhileTheyLastThenOnlyTheMenu) {
     GameGet().retries = c.retries;
     ScreenPush(SCREEN_FAIL);
     ASSERT_EQ(Stack(), (std::vector<int>{1, 8}));
-    EXPECT_EQ(TopLayout(), c.layout);
+    // The caption of button 1 is the game's own now: the layout shows in button 2's.
+    EXPECT_EQ(Text(2).substr(0, Text(2).find('/')), c.layout);
     EXPECT_EQ(Visible(1), *c.againText != '\0');
     if (*c.againText) {
       EXPECT_EQ(Text(1), c.againText);
