@@ -1,6 +1,6 @@
 // The application frame: start-up in its fixed order, the paced main loop, one frame's update
 // and draw, and shutdown in its fixed order.
-//   AppMain       the entry function: command line, start-up, loop, shutdown; the exit code
+//   AppMain       the entry function (app/engine.h): command line, start-up, loop, shutdown
 //   AppStartup    steps 1 to 13 of start-up; false when the window cannot be made
 //   AppMainLoop   runs until the quit message; returns its code
 //   AppShutdown   the shutdown steps
@@ -9,9 +9,10 @@
 
 #include <cstdint>
 
+#include "app/engine.h"  // AppMain
+
 struct HarnessOptions;
 
-int AppMain(int argc, char** argv);
 bool AppStartup(const HarnessOptions& options);
 int AppMainLoop();
 void AppShutdown();

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "app/engine.h"  // HarnessRandomSeed
+
 struct HarnessOptions {
   std::string dataFolder;       // empty: the executable's folder
   int windowed = -1;            // -1: the saved choice, 0 full screen, 1 windowed
@@ -81,9 +83,7 @@ void HarnessOnIdle(uint32_t blockedMs);                 // recording: time spent
 void HarnessOnFrameDelta(uint32_t deltaMs);             // recording: one frame's delta
 void HarnessSetMaxFrames(uint32_t maxFrames);           // absolute frame count; 0 = none
 bool HarnessRunFailed();          // a shot, dump or recording could not be written
-// The seed of the first random game when the run seeds its random games (--seed, or a live run's
-// fresh one); false when they go on from the generator's start-up seeding.
-bool HarnessRandomSeed(uint32_t* seed);
+// HarnessRandomSeed: in app/engine.h, for the game.
 
 bool HarnessWriteShot(const char* path);   // PNG of the picture last presented
 bool HarnessWriteDump(const char* path);   // the state snapshot as JSON

@@ -5,16 +5,7 @@
 #include <cstdint>
 #include <string>
 
-// The settings part of the game state record, as start-up and the frame use it.
-struct AppSettings {
-  bool direct3d;      // renderer choice: Direct3D-style, otherwise DirectDraw-style
-  bool windowed;
-  bool music;
-  bool customCursor;
-  bool firstRun;
-};
-
-AppSettings& AppSettingsGet();
+#include "app/engine.h"  // what of it the game uses: settings, layouts, background, language
 
 // The first file of the game folder (the working directory) that the game cannot do without
 // and that is missing or unreadable; none when the folder is whole.
@@ -24,10 +15,6 @@ const char* ServicesFirstMissingFile();
 void ServicesLoadSettings();           // the game's settings and the first-run decision
 void ServicesReportSettingsProblems(); // an unreadable save, told once the window is there
 void ServicesSetRenderer(bool direct3d);
-// The player's language as saved in the per-user settings ("auto" unless set), and a new choice:
-// saved, applied to every caption shown and read from then on.
-std::string ServicesLanguageChoice();
-void ServicesSetLanguageChoice(const char* choice);
 bool ServicesRendererInit();           // (re)initialises the active renderer for the display mode
 bool ServicesCreate();                 // bitmap, sound and font registries
 void ServicesGatherTranslation();
@@ -58,15 +45,8 @@ void ServicesDrawCursor(int pointerX, int pointerY);
 void ServicesDrawNoCursor();
 bool ServicesGameCursorDrawn();  // the last frame drew the game's pointer image
 void ServicesEndSceneAndPresent();
-void ServicesMarkDirty();              // full repaint after a display-mode change
 void ServicesUpdateWindowRect();       // the window moved or changed size
-bool ServicesDirect3DActive();
 const uint32_t* ServicesPresentedPixels(); // 800 x 600, 0xAARRGGBB; none before a renderer
-
-// Layouts, for the screens of the frame.
-bool ServicesLayoutLoad(const char* path);
-void ServicesLayoutUnload(const char* path);
-void ServicesSetBackground(const char* path);
 
 // Shutdown steps, in order.
 void ServicesDestroyButtons();

@@ -5,9 +5,7 @@
 #include "game/board.h"
 #include "game/board_draw.h"
 #include "game/board_input.h"
-#include "graphics/bitmap.h"
-#include "graphics/gfx.h"
-#include "platform/input.h"
+#include "app/engine.h"
 
 namespace {
 struct BoardCursorState {

@@ -11,9 +11,7 @@
 #include "game/moves.h"
 #include "game/progress.h"
 #include "game/sounds.h"
-#include "graphics/bitmap.h"
-#include "graphics/gfx.h"
-#include "platform/clock.h"
+#include "app/engine.h"
 
 namespace {
 void FacadeDraw(int x, int y, BitmapEntry* image, const GfxRect& clip, uint32_t tint) {

@@ -14,9 +14,7 @@
 #include "game/replay.h"
 #include "game/screen_ids.h"
 #include "game/rules.h"
-#include "app/screen.h"
-#include "platform/clock.h"
-#include "platform/input.h"
+#include "app/engine.h"
 
 namespace {
 struct BoardInputModuleState {

@@ -4,7 +4,7 @@
 #include <cstdio>  // snprintf
 #include <string>
 
-#include "app/harness_dump.h"
+#include "app/engine.h"
 #include "game/board.h"
 #include "game/board_cursor.h"
 #include "game/hud.h"

@@ -9,9 +9,7 @@
 
 #include <cmath>  // std::sin, std::trunc
 
-#include "app/harness.h"
-#include "app/services.h"
-#include "audio/music.h"
+#include "app/engine.h"
 #include "game/board.h"
 #include "game/board_input.h"
 #include "game/board_cursor.h"
@@ -28,13 +26,6 @@
 #include "game/rules.h"
 #include "game/rules_engine.h"  // RulesAtRest
 #include "game/screen_ids.h"
-#include "graphics/bitmap.h"
-#include "graphics/gfx.h"
-#include "gui/button.h"
-#include "i18n/language.h"
-#include "gui/focus.h"
-#include "platform/input.h"
-#include "platform/window.h"
 
 namespace {
 const char* const kMainLayout = "resources/main_buttons.but";

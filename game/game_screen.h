@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "app/screen.h"
+#include "app/engine.h"
 
 class CGameScreen : public CScreen {
  public:

@@ -10,7 +10,7 @@
 #include "game/progress.h"
 #include "game/rules.h"
 #include "game/sounds.h"
-#include "platform/clock.h"
+#include "app/engine.h"
 
 namespace {
 FillSchedule& State() {

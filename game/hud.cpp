@@ -6,10 +6,7 @@
 #include <cstring>  // std::strcmp
 
 #include "game/rules.h"
-#include "graphics/bitmap.h"
-#include "gui/behaviour.h"
-#include "gui/button.h"
-#include "gui/button_services.h"
+#include "app/engine.h"
 
 namespace {
 const char* const kHudLayoutTag = "RESOURCES/MAIN_BUTTONS.BUT";

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "graphics/bitmap.h"
+#include "app/engine.h"
 
 namespace {
 struct ImageModuleState {

@@ -6,7 +6,7 @@
 #include <cstring>  // memcpy
 #include <vector>
 
-#include "platform/files.h"
+#include "app/engine.h"
 
 namespace {
 uint32_t ReadWord(const uint8_t* p) {

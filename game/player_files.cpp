@@ -6,9 +6,7 @@
 #include <vector>
 
 #include "game/board.h"
-#include "platform/files.h"
-#include "platform/log.h"
-#include "platform/user_files.h"
+#include "app/engine.h"
 
 namespace {
 // NOTE: far more than ten thousand lines of statistics or scores: not a file of ours.

@@ -8,7 +8,7 @@
 //   PlayerFileSave   writes the text back (false when it failed or is not to be written)
 #pragma once
 
-#include "platform/key_value.h"
+#include "app/engine.h"
 
 struct PlayerFile {
   const char* name;    // "stats.ini"

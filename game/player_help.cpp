@@ -1,6 +1,4 @@
-// Hint and undo. Depends on: game/rules_engine.h (the test of a move, rest), game/board.h,
-// game/match.h, game/rules.h (the state a move changes), game/gravity.h (the HUD's indicator),
-// game/board_draw.h (the marks), graphics/bitmap.h (their images).
+// Hint and undo.
 #include "game/player_help.h"
 
 #include <cstdio>  // snprintf
@@ -12,8 +10,7 @@
 #include "game/hud.h"
 #include "game/match.h"
 #include "game/rules.h"
-#include "graphics/bitmap.h"
-#include "graphics/gfx.h"
+#include "app/engine.h"
 
 namespace {
 const int kHudScoreField = 9;

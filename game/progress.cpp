@@ -9,13 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "i18n/language.h"  // level names and the save notice in the player's language
+#include "app/engine.h"
 
 #include "game/board.h"
 #include "game/rules.h"
-#include "platform/files.h"
-#include "platform/log.h"
-#include "platform/user_files.h"
 
 namespace {
 struct ProgressModuleState {

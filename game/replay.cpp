@@ -15,7 +15,7 @@
 #include <cstring>
 #include <sstream>
 
-#include "app/screen.h"
+#include "app/engine.h"
 #include "game/board.h"
 #include "game/moves.h"
 #include "game/progress.h"
@@ -23,9 +23,6 @@
 #include "game/rules.h"
 #include "game/score_tables.h"
 #include "game/screen_ids.h"
-#include "platform/clock.h"
-#include "platform/files.h"
-#include "platform/user_files.h"
 
 namespace {
 // NOTE: the player's folder keeps this many replays of games that are not daily boards; the

@@ -7,7 +7,7 @@
 #include <cstring>  // strcmp
 #include <string>
 
-#include "app/services.h"
+#include "app/engine.h"
 #include "game/board.h"
 #include "game/daily.h"
 #include "game/game_screen.h"
@@ -20,8 +20,6 @@
 #include "game/score_tables.h"
 #include "game/screen_ids.h"
 #include "game/sounds.h"
-#include "gui/button.h"
-#include "i18n/language.h"
 
 namespace {
 // [target][timed][new high score]

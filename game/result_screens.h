@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "app/screen.h"
+#include "app/engine.h"
 
 class CCompletedScreen : public CScreen {
  public:

@@ -10,7 +10,7 @@
 #include <cstdio>     // snprintf
 #include <cstdlib>    // std::abs
 
-#include "app/screen.h"
+#include "app/engine.h"
 #include "game/board.h"
 #include "game/gravity.h"
 #include "game/hud.h"
@@ -20,7 +20,6 @@
 #include "game/replay.h"
 #include "game/screen_ids.h"
 #include "game/sounds.h"
-#include "platform/clock.h"
 
 const GameTypeFlags kGameTypes[8] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0},
                                      {0, 0, 1}, {1, 0, 1}, {0, 1, 1}, {1, 1, 1}};

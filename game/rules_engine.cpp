@@ -11,7 +11,7 @@
 #include "game/match.h"
 #include "game/moves.h"
 #include "game/rules.h"
-#include "platform/clock.h"
+#include "app/engine.h"
 
 namespace {
 // Three cells in a line that could be part of a run: alive tiles that are neither empty nor

@@ -7,7 +7,7 @@
 #include <utility>  // swap
 
 #include "game/player_files.h"
-#include "platform/clock.h"
+#include "app/engine.h"
 
 namespace {
 struct ScoresState {

@@ -1,7 +1,7 @@
 // The game's sounds by name. Depends on: audio/sound.h (SoundPlay).
 #include "game/sounds.h"
 
-#include "audio/sound.h"
+#include "app/engine.h"
 
 namespace {
 struct SoundLogState {

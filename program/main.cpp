@@ -1,6 +1,6 @@
 // The program's entry point: registers the game, then runs the engine.
 // Depends on: app/app.h, program/tumbrix.h.
-#include "app/app.h"
+#include "app/engine.h"
 #include "program/tumbrix.h"
 
 int main(int argc, char** argv) {

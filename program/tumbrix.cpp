@@ -4,8 +4,7 @@
 // gui/behaviour.h, gui/focus.h.
 #include "program/tumbrix.h"
 
-#include "app/game_entry.h"
-#include "app/services.h"
+#include "app/engine.h"
 #include "game/game_screen.h"
 #include "game/hud.h"
 #include "game/images.h"
@@ -14,10 +13,6 @@
 #include "game/result_screens.h"
 #include "game/rules.h"
 #include "game/screen_ids.h"
-#include "graphics/bitmap.h"
-#include "gui/behaviour.h"
-#include "gui/focus.h"
-#include "gui/tooltip.h"
 #include "screens/back_buttons.h"
 #include "screens/credits_screen.h"
 #include "screens/exit_screen.h"

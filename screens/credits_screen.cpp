@@ -1,8 +1,7 @@
 // The credits. Depends on: app/services.h, gui/button.h.
 #include "screens/credits_screen.h"
 
-#include "app/services.h"
-#include "gui/button.h"
+#include "app/engine.h"
 
 namespace {
 const char* const kCreditsLayout = "resources/credits.but";

@@ -1,7 +1,7 @@
 // The credits (screen 3): its layout; button 1 closes it.
 #pragma once
 
-#include "app/screen.h"
+#include "app/engine.h"
 
 class CCreditsScreen : public CScreen {
  public:

@@ -1,8 +1,7 @@
 // The exit confirmation. Depends on: app/services.h, gui/button.h.
 #include "screens/exit_screen.h"
 
-#include "app/services.h"
-#include "gui/button.h"
+#include "app/engine.h"
 
 namespace {
 const char* const kExitLayout = "resources/exit.but";

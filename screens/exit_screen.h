@@ -1,7 +1,7 @@
 // The exit confirmation (screen 7): button 1 stays in the game, button 2 quits.
 #pragma once
 
-#include "app/screen.h"
+#include "app/engine.h"
 
 class CExitScreen : public CScreen {
  public:

@@ -1,8 +1,7 @@
 // The introduction pages. Depends on: app/services.h, gui/button.h.
 #include "screens/intro_screen.h"
 
-#include "app/services.h"
-#include "gui/button.h"
+#include "app/engine.h"
 
 namespace {
 // NOTE: layouts slide down from this offset onto the screen under the Direct3D renderer.

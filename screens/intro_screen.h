@@ -3,7 +3,7 @@
 // closes it from any page.
 #pragma once
 
-#include "app/screen.h"
+#include "app/engine.h"
 
 class CIntroScreen : public CScreen {
  public:

@@ -4,14 +4,12 @@
 
 #include <cstdio>  // snprintf
 
-#include "app/services.h"
+#include "app/engine.h"
 #include "game/board.h"
 #include "game/progress.h"
 #include "game/rules.h"
 #include "game/screen_ids.h"
-#include "gui/button.h"
 #include "screens/simple_start_screen.h"
-#include "i18n/language.h"
 
 namespace {
 const char* const kLevelSelectLayout = "resources/levelselect.but";

@@ -4,7 +4,7 @@
 // (gui/focus).
 #pragma once
 
-#include "app/screen.h"
+#include "app/engine.h"
 
 class CLevelSelectScreen : public CScreen {
  public:

@@ -8,12 +8,11 @@
 
 #include <cstdio>  // snprintf
 
-#include "app/services.h"
+#include "app/engine.h"
 #include "game/board.h"
 #include "game/rules.h"
 #include "game/replay.h"
 #include "game/rules_engine.h"
-#include "gui/button.h"
 
 namespace {
 const char* const kLevelStartLayout = "resources/start.but";

@@ -3,7 +3,7 @@
 // button 1 starts the level.
 #pragma once
 
-#include "app/screen.h"
+#include "app/engine.h"
 
 class CLevelStartScreen : public CScreen {
  public:

@@ -6,9 +6,7 @@
 #include <cstdlib>  // strtol
 #include <cstring>  // strncmp
 
-#include "gui/behaviour.h"
-#include "gui/button.h"
-#include "gui/button_services.h"
+#include "app/engine.h"
 
 const char* const kMenuBackgroundBehaviour = "CMenuBackground";
 

@@ -2,11 +2,10 @@
 // gui/button.h.
 #include "screens/new_game_screen.h"
 
-#include "app/services.h"
+#include "app/engine.h"
 #include "game/daily.h"
 #include "game/progress.h"
 #include "game/rules.h"
-#include "gui/button.h"
 
 namespace {
 const char* const kNewGameLayout = "resources/newgame.but";

@@ -2,7 +2,7 @@
 // The layout with the small-board types is used while the bonus small tiles are switched on.
 #pragma once
 
-#include "app/screen.h"
+#include "app/engine.h"
 
 class CNewGameScreen : public CScreen {
  public:

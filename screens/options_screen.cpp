@@ -7,15 +7,9 @@
 // platform/window.h.
 #include "screens/options_screen.h"
 
-#include "app/services.h"
-#include "audio/music.h"
-#include "audio/volume.h"
+#include "app/engine.h"
 #include "game/progress.h"
 #include "game/screen_ids.h"
-#include "graphics/gfx.h"
-#include "gui/button.h"
-#include "i18n/language.h"
-#include "platform/window.h"
 
 namespace {
 // The message of a bonus not earned yet: lines 2, 3 and 4 tell what earns each of the three.

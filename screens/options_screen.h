@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/screen.h"
+#include "app/engine.h"
 
 class COptionsScreen : public CScreen {
  public:

@@ -2,12 +2,11 @@
 // game/rules.h, gui/button.h.
 #include "screens/simple_start_screen.h"
 
-#include "app/services.h"
+#include "app/engine.h"
 #include "game/board.h"
 #include "game/progress.h"
 #include "game/rules.h"
 #include "game/screen_ids.h"
-#include "gui/button.h"
 
 namespace {
 const char* const kSimpleStartLayout = "resources/startsimple.but";

@@ -4,7 +4,7 @@
 // Button 20 (Back) goes back to the choice of game type; Escape clicks it (gui/focus).
 #pragma once
 
-#include "app/screen.h"
+#include "app/engine.h"
 
 class CSimpleStartScreen : public CScreen {
  public:

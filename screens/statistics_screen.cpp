@@ -4,12 +4,10 @@
 
 #include <cstdio>  // snprintf
 
-#include "app/services.h"
+#include "app/engine.h"
 #include "game/player_stats.h"
 #include "game/score_tables.h"
 #include "game/screen_ids.h"
-#include "gui/button.h"
-#include "i18n/language.h"
 
 namespace {
 const char* const kStatisticsLayout = "resources/statistics.but";

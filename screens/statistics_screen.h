@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/screen.h"
+#include "app/engine.h"
 
 class CStatisticsScreen : public CScreen {
  public:

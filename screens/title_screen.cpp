@@ -2,12 +2,9 @@
 // game/progress.h (hint index), gui/button.h, platform/clock.h.
 #include "screens/title_screen.h"
 
-#include "app/services.h"
+#include "app/engine.h"
 #include "game/progress.h"
 #include "game/screen_ids.h"
-#include "gui/button.h"
-#include "i18n/language.h"
-#include "platform/clock.h"
 
 namespace {
 const char* const kTitleLayout = "resources/title.but";

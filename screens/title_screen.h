@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "app/screen.h"
+#include "app/engine.h"
 
 enum { TITLE_HINT_COUNT = 22 };
 

@@ -7,15 +7,7 @@
 //   run:    build/examples/gallery/data/gallery
 #include <string>
 
-#include "app/app.h"
-#include "app/game_entry.h"
-#include "app/screen.h"
-#include "app/services.h"
-#include "audio/music.h"
-#include "graphics/bitmap.h"
-#include "graphics/gfx.h"
-#include "gui/button.h"
-#include "gui/focus.h"
+#include "app/engine.h"
 
 namespace {
 const char* const kMenuLayout = "resources/gallery.but";

@@ -1,20 +1,15 @@
 // Hello, Vexel: the smallest program on the engine, and the place to start reading. One screen
 // with a text and a button; a click plays a sound and changes the text. The program registers
-// itself as the engine's game (app/game_entry.h) and hands over to the engine's frame, which
-// brings the window, both renderers, the sound device and the whole harness (--headless,
-// --script, dump, shot) with it.
+// itself as the engine's game through app/engine.h (the one engine header a game includes) and
+// hands over to the engine's frame, which brings the window, both renderers, the sound device and
+// the whole harness (--headless, --script, dump, shot) with it.
 //   build:  cmake --build build --target hello
 //   run:    build/examples/hello/data/hello       (its folder holds the layout, font and sound)
 // Depends on: app/ (entry function, registration, screen stack, layouts), audio/sound.h,
 // gui/button.h.
 #include <string>
 
-#include "app/app.h"
-#include "app/game_entry.h"
-#include "app/screen.h"
-#include "app/services.h"
-#include "audio/sound.h"
-#include "gui/button.h"
+#include "app/engine.h"
 
 namespace {
 // Made from hello.layout at build time: a text (id 1) and a button (id 2).

@@ -114,6 +114,41 @@ TEST(Layers, NoFileIncludesALayerAboveItsOwn) {
   EXPECT_TRUE(wrong.empty()) << report;
 }
 
+// A game sees the engine through one header: no file of the game's folders (nor of the
+// examples) includes any other header of an engine folder, so the frame's own steps and the
+// engine's internals stay the engine's to change.
+TEST(Layers, GamesIncludeOnlyThePublicEngineHeader) {
+  const std::filesystem::path root = VEXEL_SOURCE_DIR;
+  const char* const kPublic = "app/engine.h";
+  static const std::regex kInclude(R"re(^\s*#\s*include\s*"(([^"/]+)/[^"]*)")re");
+  std::vector<std::string> wrong;
+  int files = 0;
+  for (const char* folder : {"game", "screens", "program", "examples"}) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root / folder)) {
+      const std::string extension = entry.path().extension().string();
+      if (!entry.is_regular_file() || (extension != ".h" && extension != ".cpp")) continue;
+      ++files;
+      std::ifstream in(entry.path());
+      std::string text;
+      int line = 0;
+      while (std::getline(in, text)) {
+        ++line;
+        std::smatch match;
+        if (!std::regex_search(text, match, kInclude)) continue;
+        const Layer* layer = FindLayer(match[2]);
+        if (layer == nullptr || layer->rung > 3 || match[1] == kPublic) continue;
+        wrong.push_back(std::filesystem::relative(entry.path(), root).generic_string() + ":" +
+                        std::to_string(line) + " includes " + match[1].str());
+      }
+    }
+  }
+  EXPECT_GT(files, 0) << "no sources found under " << root;
+  std::sort(wrong.begin(), wrong.end());
+  std::string report;
+  for (const std::string& problem : wrong) report += "\n  " + problem + ", not " + kPublic;
+  EXPECT_TRUE(wrong.empty()) << report;
+}
+
 // The engine knows the game only by what it registers: no source of an engine folder spells the
 // game's name, in any letter case (folders, catalogs' domain, notices and variables included).
 TEST(Layers, NoEngineFileNamesTheGame) {
