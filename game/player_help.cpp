@@ -9,6 +9,7 @@
 #include "game/gravity.h"
 #include "game/hud.h"
 #include "game/match.h"
+#include "game/replay.h"
 #include "game/rules.h"
 #include "app/engine.h"
 
@@ -143,11 +144,13 @@ bool HelpUndoAllowed() { return !GameGet().idle && !GameIsTimed(); }
 void HelpRequestHint() {
   if (GameGet().idle) return;
   State().hintWanted = true;
+  ReplayRecordHelp('h');
 }
 
 void HelpRequestUndo() {
   if (!HelpUndoAllowed() || State().depth == 0) return;
   State().undoWanted = true;
+  ReplayRecordHelp('u');
 }
 
 void HelpFrameBegin(bool playing) {

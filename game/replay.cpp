@@ -18,6 +18,7 @@
 #include "app/engine.h"
 #include "game/board.h"
 #include "game/moves.h"
+#include "game/player_help.h"
 #include "game/progress.h"
 #include "game/result_screens.h"
 #include "game/rules.h"
@@ -250,6 +251,13 @@ bool ReplayParse(const std::string& text, Replay* out, std::string* error) {
       replay.moves.push_back(ReplayMove{static_cast<uint32_t>(a), static_cast<uint32_t>(b),
                                         w[3] == "row" ? MOVE_ROW : MOVE_COLUMN,
                                         static_cast<int>(c), w[5] == "+1" ? 1 : -1});
+    } else if ((key == "hint" || key == "undo") && w.size() == 2 &&
+               Number(w[1], 0, kReplayMostFrames, &a)) {
+      if (!replay.help.empty() && static_cast<uint32_t>(a) < replay.help.back().first) {
+        return fail("help out of order");
+      }
+      if (replay.help.size() >= 1000000) return fail("more help than a game holds");
+      replay.help.emplace_back(static_cast<uint32_t>(a), key == "hint" ? 'h' : 'u');
     } else if (key == "end" && w.size() == 3 && Number(w[1], 0, kReplayMostFrames, &a) &&
                Number(w[2], -2147483647LL - 1, 2147483647LL, &b)) {
       replay.frames = static_cast<uint32_t>(a);
@@ -302,6 +310,9 @@ std::string ReplayText(const Replay& replay) {
            (move.axis == MOVE_ROW ? "row " : "column ") + std::to_string(move.line) + " " +
            (move.direction > 0 ? "+1" : "-1") + "\n";
   }
+  for (const auto& asked : replay.help) {
+    out += std::string(asked.second == 'h' ? "hint " : "undo ") + std::to_string(asked.first) + "\n";
+  }
   out += "end " + std::to_string(replay.frames) + " " + std::to_string(replay.score) + "\n";
   return out;
 }
@@ -351,6 +362,12 @@ void ReplayRecordMarkDaily(const char* date) {
   if (!r.recording) return;
   r.replay.daily = true;
   r.replay.date = date;
+}
+
+void ReplayRecordHelp(char what) {
+  RecorderState& r = State().recorder;
+  if (!r.recording || (what != 'h' && what != 'u')) return;
+  r.replay.help.emplace_back(r.frame, what);
 }
 
 void ReplayRecordFrame(const BoardInput& input, uint32_t frameMs, bool onTop) {
@@ -535,6 +552,8 @@ bool ReplayPlay(const Replay& replay, int32_t* score, std::string* error) {
     }
   }
   if (ok) {
+    HelpNewGame();
+    size_t nextHelp = 0;
     size_t nextMove = 0;
     const int tile = BoardGet().tileSize;
     for (const ReplayTime& time : replay.times) {
@@ -553,8 +572,20 @@ bool ReplayPlay(const Replay& replay, int32_t* score, std::string* error) {
             input.offset = move.direction * tile;
           }
         }
+        for (; nextHelp < replay.help.size() && replay.help[nextHelp].first <= g_player.frame;
+             ++nextHelp) {
+          if (replay.help[nextHelp].first != g_player.frame) continue;
+          if (replay.help[nextHelp].second == 'h') {
+            HelpRequestHint();
+          } else {
+            HelpRequestUndo();
+          }
+        }
         ClockAdvanceVirtual(time.clockMs);
+        const bool playing = OnTopInReplay() && !GameGet().idle;
+        HelpFrameBegin(playing);
         RulesFrame(input, time.frameMs);
+        HelpFrameEnd(time.frameMs, playing);
         ++g_player.frame;
       }
     }

@@ -15,6 +15,8 @@
 //   covered FROM TO             frames FROM..TO-1 had a page over the board (pause, dialogs)
 //   move PRESS LETGO row|column LINE +1|-1
 //                               the line was held from frame PRESS and let go (turned) at LETGO
+//   hint FRAME / undo FRAME     the player asked for a hint or an undo before that frame (both
+//                               are served by the player's help as in the game: at rest)
 //   end FRAMES SCORE            the game's length in frames and its final score
 // Frames count from the first frame of play (after the board began or the level start card's
 // Start). `#` starts a comment line.
@@ -68,6 +70,7 @@ struct Replay {
   std::vector<ReplayTime> times;
   std::vector<std::pair<uint32_t, uint32_t>> covered;  // [from, to)
   std::vector<ReplayMove> moves;
+  std::vector<std::pair<uint32_t, char>> help;  // frame, 'h' a hint or 'u' an undo asked for
   uint32_t frames = 0;
   int32_t score = 0;
 };
@@ -87,6 +90,8 @@ void ReplayRecordEnable(bool on);
 void ReplayRecordBegin();
 // The game being recorded is the daily board of that date.
 void ReplayRecordMarkDaily(const char* date);
+// The player asked for a hint ('h') or an undo ('u') before the frame about to be recorded.
+void ReplayRecordHelp(char what);
 void ReplayRecordFrame(const BoardInput& input, uint32_t frameMs, bool onTop);
 // The game ended with this score (a result page's, its time bonus in): the replay is written;
 // its path, or "" when nothing was recorded or it could not be written.

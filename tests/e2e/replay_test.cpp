@@ -150,3 +150,28 @@ TEST_F(ReplayRun, ATargetLevelVerifies) {
   EXPECT_EQ(Verify(written[0], &message), 0) << message;
   EXPECT_NE(ReadText(written[0]).find("\nend "), std::string::npos);
 }
+
+TEST_F(ReplayRun, ARelaxedGameWithHintsAndUndoEndedFromThePauseVerifies) {
+  std::string script = "wait 3500\n" + Click(54, 92) + Click(400, 158) + "wait 1500\n";
+  const int spots[][4] = {{180, 120, 240, 120}, {300, 200, 300, 260}, {420, 330, 360, 330},
+                          {520, 150, 520, 90},  {260, 420, 320, 420}, {610, 260, 610, 320}};
+  for (int round = 0; round < 2; ++round) {
+    for (const auto& s : spots) {
+      script += "drag " + std::to_string(s[0]) + " " + std::to_string(s[1]) + " " +
+                std::to_string(s[2]) + " " + std::to_string(s[3]) + " 150\nwait 300\n";
+    }
+    script += "key U\nwait 700\nkey H\nwait 300\nkey U\nwait 700\n";
+  }
+  // The pause page's End Game ends the game with its result page.
+  ASSERT_EQ(Play(script + "key ESC\nwait 600\nclick 400 366\nwait 1000\ndump end.json\nquit\n"), 0)
+      << m_errors;
+  ASSERT_NE(ReadText(m_root / "end.json").find("\"screens\": [1, 9]"), std::string::npos)
+      << "the game did not end";
+  const std::vector<fs::path> written = ReplaysIn(m_root);
+  ASSERT_EQ(written.size(), 1u);
+  const std::string text = ReadText(written[0]);
+  EXPECT_NE(text.find("\nundo "), std::string::npos) << text;
+  EXPECT_NE(text.find("\nhint "), std::string::npos) << text;
+  std::string message;
+  EXPECT_EQ(Verify(written[0], &message), 0) << message;
+}
