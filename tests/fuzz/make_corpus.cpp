@@ -106,6 +106,10 @@ int main(int argc, char** argv) {
           "# comment\nlanguage=de\nmusic_volume=40\n; other\n\nsound_volume = 100\r\n"
           "unknown.key-1=x=y\nbad key=1\nlanguage=fr\n");
   PutText("settings", "short.ini", "volume=");
+  PutText("player_records", "scores.ini",
+          "type.0.1=23000 2027-01-05 -\ntype.0.2=900 2000-01-01 hu\nlevel.1.35.10=5 2026-12-31 h\n"
+          "# kept\ntype.4.1=12 never -\nplayed.4=3\r\nplay_ms=99999999999999999999\n");
+  PutText("player_records", "stats.ini", "played.0=1\nwon.0=1\nbest.0=400\nall_clears=-1\n");
   PutText("replay", "timed.txt",
           "tumbrix-replay 1\ngame 2.0.0\nrules 1\ntype 2\nlevel 0\ndifficulty 2\nseed 77\n"
           "gravity_tiles 1\ndate 2027-01-05\ndaily 0\ntime 16 16 300\ntime 15 17 20\n"
