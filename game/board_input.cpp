@@ -144,6 +144,11 @@ void GameFrame(uint32_t frameMs) {
   RulesFrame(input, frameMs);
   const int top = ScreenCurrentId();
   ReplayRecordAfterFrame(top == SCREEN_COMPLETED || top == SCREEN_FAIL);
+  GameHudFollow(onTop);
+}
+
+void GameHudFollow(bool onTop) {
+  GameState& game = GameGet();
   if (!onTop) HudRedrawAll();
   if (game.displayedScore != game.score) {
     int32_t before = game.displayedScore;

@@ -8,6 +8,7 @@
 //                    is turned by the same let-go as a drag's
 //   GameFrame        the game screen's frame without drawing: the input, RulesFrame, the HUD's
 //                    redraw under a dialog and the displayed score's follow
+//   GameHudFollow    GameFrame's end: the HUD redrawn under a dialog, the displayed score's follow
 //   GameStepFrame    GameFrame on the virtual clock, for tests
 #pragma once
 
@@ -52,6 +53,7 @@ typedef void (*PointerWarp)(int x, int y);
 void MovesSetPointerWarp(PointerWarp warp);
 
 void GameFrame(uint32_t frameMs);
+void GameHudFollow(bool onTop);
 // Advances the virtual clock by frameMs (switching to it when the real clock is in use), runs
 // GameFrame, and returns RulesAtRest().
 bool GameStepFrame(uint32_t frameMs);

@@ -22,6 +22,7 @@
 #include "game/score_tables.h"
 #include "game/progress.h"
 #include "game/replay.h"
+#include "game/replay_watch.h"
 #include "game/result_screens.h"
 #include "game/rules.h"
 #include "game/rules_engine.h"  // RulesAtRest
@@ -70,6 +71,11 @@ bool PausePageShown() {
   if (ScreenCurrentId() != SCREEN_MESSAGE) return false;
   const MessageRequest* request = ScreenMessageRequest();
   return request != nullptr && strcasecmp(request->layoutName, kPauseLayout) == 0;
+}
+
+// Watching a replay, the screen's only button is Exit, and it leaves at once.
+void WatchButtons(CButton* button, int event) {
+  if (event == BUTTON_CLICK && button != nullptr && button->GetId() == 3) ScreenQuit();
 }
 
 void GameButtons(CButton* button, int event) {
@@ -140,12 +146,21 @@ CGameScreen::CGameScreen() {
   HudShowGameButtons(false, false, false);  // hidden before the first picture: the idle board comes first
   StatsLoad();
   ScoresLoad();
-  ReplayRecordEnable(true);  // every game played from here on is kept as a replay
+  // Every game played from here on is kept as a replay (none while one is watched).
+  ReplayRecordEnable(!ReplayWatching());
   // The HUD notes, the idle board, the high scores, the seed tables, the level names, the awards.
   GameScreenEnter();
   uint32_t seed = 0;
   if (HarnessRandomSeed(&seed)) RandomBoardsSeedFrom(seed);
-  if (DailyStartsAtEntry()) DailyStart();
+  if (ReplayWatching()) {
+    ButtonHandlerSet(WatchButtons);
+    for (int id : {1, 2, 40}) {
+      if (CButton* button = ButtonFind(id)) button->SetVisible(false);
+    }
+    ReplayWatchBegin();
+  } else if (DailyStartsAtEntry()) {
+    DailyStart();
+  }
   MusicOpen("sound\\music\\crystal.ogg");
   if (AppSettingsGet().music) MusicPlay(1);
   MusicSetVolume(0);
@@ -153,6 +168,14 @@ CGameScreen::CGameScreen() {
 
 CGameScreen::~CGameScreen() {
   ReplayRecordEnable(false);
+  if (ReplayWatching()) {
+    // NOTE: the replay's deal changed the record in memory (its settings, its level): nothing
+    // of a watched game is saved.
+    ReplayWatchEnd();
+    ProgressFreeLevelNames();
+    ServicesLayoutUnload(kMainLayout);
+    return;
+  }
   StatsSave();  // the time played since the last result
   const AppSettings& settings = AppSettingsGet();
   GameScreenLeave(settings.customCursor, settings.music, ServicesDirect3DActive(),
@@ -161,6 +184,12 @@ CGameScreen::~CGameScreen() {
 }
 
 void CGameScreen::Update(uint32_t frameMs) {
+  if (ReplayWatching()) {
+    FocusSetBoardKeys(false);
+    ReplayWatchUpdate();
+    HudShowGameButtons(false, false, false);
+    return;
+  }
   // While a game is played on top, the arrows, WASD, Space and the pad's A and d-pad are the
   // board's; otherwise they move the menus' focus ring.
   const bool boardActive = GameScreenOnTop() && !GameGet().idle;
@@ -203,6 +232,7 @@ void CGameScreen::Update(uint32_t frameMs) {
 // Under a dialog the clock stands and the logo is not shown: a board at rest, with no pop-up
 // rising and the score shown as it is, changes no more until the dialog goes.
 bool CGameScreen::Still() const {
+  if (ReplayWatching()) return ReplayWatchStill() && GameGet().displayedScore == GameGet().score;
   if (GameScreenOnTop() || !RulesAtRest() || GameGet().displayedScore != GameGet().score) {
     return false;
   }
@@ -213,6 +243,10 @@ bool CGameScreen::Still() const {
 }
 
 void CGameScreen::Draw(uint32_t frameMs) {
+  if (ReplayWatching()) {
+    DrawBoard(frameMs, ReplayWatchBoardCovered());
+    return;
+  }
   // NOTE: a stopped clock is no time to study the board: a timed game's pause page hides it.
   if (!GameGet().idle && GameIsTimed() && PausePageShown()) {
     DrawBoardHidden();

@@ -146,12 +146,25 @@ int PlaceRandomTile() {
   return count;
 }
 
+namespace {
+struct FillClock {
+  bool own = false;
+  uint32_t nowMs = 0;
+};
+FillClock g_fillClock;
+}  // namespace
+
+void FillClockOwn(bool own, uint32_t nowMs) {
+  g_fillClock.own = own;
+  g_fillClock.nowMs = nowMs;
+}
+
 void FillBatch(uint32_t frameMs) {
   (void)frameMs;
   CBoard& board = BoardGet();
   FillSchedule& fill = State();
   if (board.fillCount <= 0) return;
-  uint32_t now = ClockNowMs();
+  uint32_t now = g_fillClock.own ? g_fillClock.nowMs : ClockNowMs();
   if (!(now > fill.nextFillTime)) return;
   fill.nextFillTime = now + fill.fillDelay;
   for (int n = 0; n < fill.tilesPerBatch; ++n) {

@@ -17,6 +17,7 @@
 
 #include "app/engine.h"
 #include "game/board.h"
+#include "game/gravity.h"
 #include "game/moves.h"
 #include "game/player_help.h"
 #include "game/progress.h"
@@ -151,22 +152,10 @@ CScreen* StandInScreen(int id) {
   return new CScreen();
 }
 
-struct PlayerState {
-  const Replay* replay = nullptr;
-  uint32_t frame = 0;
-  size_t nextCovered = 0;
-};
-PlayerState g_player;
+// The replay ReplayPlay plays (its on-top query reads it).
+ReplayCursor g_player;
 
-bool PlayedFrameCovered() {
-  const Replay& replay = *g_player.replay;
-  for (const auto& range : replay.covered) {
-    if (g_player.frame >= range.first && g_player.frame < range.second) return true;
-  }
-  return false;
-}
-
-bool OnTopInReplay() { return ScreenCount() == 0 && !PlayedFrameCovered(); }
+bool OnTopInReplay() { return ScreenCount() == 0 && !ReplayFrameCovered(g_player); }
 }  // namespace
 
 bool ReplayParse(const std::string& text, Replay* out, std::string* error) {
@@ -504,14 +493,32 @@ void ReplayRecordAbandon() { State().recorder.recording = false; }
 
 // --- the player ---
 
-bool ReplayPlay(const Replay& replay, int32_t* score, std::string* error) {
-  const bool enabled = State().recorder.enabled;
-  ReplayRecordEnable(false);
-  ScreenDestroyAll();
-  ScreenSetFactory(StandInScreen);
-  g_player = PlayerState{};
-  g_player.replay = &replay;
-  GameSetOnTopQuery(OnTopInReplay);
+bool ReplayFrameCovered(const ReplayCursor& cursor) {
+  if (cursor.replay == nullptr) return false;
+  for (const auto& range : cursor.replay->covered) {
+    if (cursor.frame >= range.first && cursor.frame < range.second) return true;
+  }
+  return false;
+}
+
+bool ReplayCursorAtEnd(const ReplayCursor& cursor) {
+  return cursor.replay == nullptr || cursor.time >= cursor.replay->times.size();
+}
+
+uint32_t ReplayCursorClockMs(const ReplayCursor& cursor) {
+  return ReplayCursorAtEnd(cursor) ? 0 : cursor.replay->times[cursor.time].clockMs;
+}
+
+bool ReplayCursorBeforeMove(const ReplayCursor& cursor) {
+  if (cursor.replay == nullptr) return false;
+  for (size_t i = cursor.nextMove; i < cursor.replay->moves.size(); ++i) {
+    if (cursor.replay->moves[i].press == cursor.frame) return true;
+    if (cursor.replay->moves[i].press > cursor.frame) return false;
+  }
+  return false;
+}
+
+bool ReplayDeal(const Replay& replay, GameOnTopQuery onTop, std::string* error) {
   // NOTE: the seed tables are filled from the generator's start as the game screen fills them.
   SeedTablesFill();
   ProgressLoadSettings(true);
@@ -522,26 +529,21 @@ bool ReplayPlay(const Replay& replay, int32_t* score, std::string* error) {
   GameGet().timerRate = 2.0f;
   GameGet().retries = 2;
   RulesReset();
-  // NOTE: a game's clock is far past 0 when it begins (the title alone shows for seconds); the
-  // fill's first batch waits for a clock past 0.
-  ClockUseVirtual(1000000);
   const uint32_t type = replay.type & 7;
   StartGame(type, false);
-  bool ok = true;
   if (GameHasTarget()) {
     record.furthestLevel[GameCombination()] = -1;  // the level asked for is the level played
     ChooseDifficulty(replay.difficulty);
     LoadLevel(replay.level);
     if (BoardGet().fillCount != 0) {
       *error = "the level's file is missing from the game folder";
-      ok = false;
-    } else {
-      // The frame behind the level start card computes the target; its Start begins the play.
-      GameSetOnTopQuery([] { return false; });
-      RulesStep(BoardInput{}, 16);
-      GameSetOnTopQuery(OnTopInReplay);
-      RulesStartLevel();
+      return false;
     }
+    // The frame behind the level start card computes the target; its Start begins the play.
+    GameSetOnTopQuery([] { return false; });
+    RulesFrame(BoardInput{}, 16);
+    GameSetOnTopQuery(onTop);
+    RulesStartLevel();
   } else {
     GameSrand(replay.seed);
     if (type == 0 || type == 1) {
@@ -551,82 +553,118 @@ bool ReplayPlay(const Replay& replay, int32_t* score, std::string* error) {
       ChooseDifficulty(replay.difficulty);
     }
   }
+  HelpNewGame();
+  return true;
+}
+
+bool ReplayStepFrame(ReplayCursor* cursor) {
+  if (ReplayCursorAtEnd(*cursor)) return false;
+  const Replay& replay = *cursor->replay;
+  const ReplayTime& time = replay.times[cursor->time];
+  BoardInput input;
+  while (cursor->nextMove < replay.moves.size() &&
+         replay.moves[cursor->nextMove].letGo < cursor->frame) {
+    ++cursor->nextMove;
+  }
+  if (cursor->nextMove < replay.moves.size()) {
+    const ReplayMove& move = replay.moves[cursor->nextMove];
+    if (cursor->frame >= move.press && cursor->frame < move.letGo) {
+      input.held = true;
+      input.axis = move.axis;
+      input.line = move.line;
+      input.pull = PULL_SET;
+      input.offset = move.direction * BoardGet().tileSize;
+    }
+  }
+  for (; cursor->nextHelp < replay.help.size() &&
+         replay.help[cursor->nextHelp].first <= cursor->frame;
+       ++cursor->nextHelp) {
+    if (replay.help[cursor->nextHelp].first != cursor->frame) continue;
+    if (replay.help[cursor->nextHelp].second == 'h') {
+      HelpRequestHint();
+    } else {
+      HelpRequestUndo();
+    }
+  }
+  // NOTE: a game's clock is far past 0 when it begins (the title alone shows for seconds); the
+  // fill's first batch waits for a clock past 0.
+  if (cursor->frame == 0) cursor->clockMs = 1000000;
+  cursor->clockMs += time.clockMs;
+  FillClockOwn(true, cursor->clockMs);
+  const bool playing = GameScreenOnTop() && !GameGet().idle;
+  HelpFrameBegin(playing);
+  RulesFrame(input, time.frameMs);
+  HelpFrameEnd(time.frameMs, playing);
+  FillClockOwn(false, 0);
+  ++cursor->frame;
+  if (++cursor->inTime >= time.count) {
+    cursor->inTime = 0;
+    ++cursor->time;
+  }
+  return true;
+}
+
+int32_t ReplayFinalScore(bool completed) {
+  int32_t score = GameGet().score;
+  // A timed board played to its end earns the result page's bonus for the time it took.
+  if (completed && GameIsTimed()) {
+    const int64_t total = static_cast<int64_t>(score) + ResultTimeBonus(GameGet().playTime);
+    score = total > 2147483647 ? 2147483647 : static_cast<int32_t>(total);
+  }
+  return score;
+}
+
+bool ReplayPlay(const Replay& replay, int32_t* score, std::string* error) {
+  const bool enabled = State().recorder.enabled;
+  ReplayRecordEnable(false);
+  ScreenDestroyAll();
+  ScreenSetFactory(StandInScreen);
+  g_player = ReplayCursor{};
+  g_player.replay = &replay;
+  GameSetOnTopQuery(OnTopInReplay);
+  const bool ok = ReplayDeal(replay, OnTopInReplay, error);
   if (ok) {
-    HelpNewGame();
-    size_t nextHelp = 0;
-    size_t nextMove = 0;
-    const int tile = BoardGet().tileSize;
-    for (const ReplayTime& time : replay.times) {
-      for (uint32_t n = 0; n < time.count && ScreenCount() == 0; ++n) {
-        BoardInput input;
-        while (nextMove < replay.moves.size() && replay.moves[nextMove].letGo < g_player.frame) {
-          ++nextMove;
-        }
-        if (nextMove < replay.moves.size()) {
-          const ReplayMove& move = replay.moves[nextMove];
-          if (g_player.frame >= move.press && g_player.frame < move.letGo) {
-            input.held = true;
-            input.axis = move.axis;
-            input.line = move.line;
-            input.pull = PULL_SET;
-            input.offset = move.direction * tile;
-          }
-        }
-        for (; nextHelp < replay.help.size() && replay.help[nextHelp].first <= g_player.frame;
-             ++nextHelp) {
-          if (replay.help[nextHelp].first != g_player.frame) continue;
-          if (replay.help[nextHelp].second == 'h') {
-            HelpRequestHint();
-          } else {
-            HelpRequestUndo();
-          }
-        }
-        ClockAdvanceVirtual(time.clockMs);
-        const bool playing = OnTopInReplay() && !GameGet().idle;
-        HelpFrameBegin(playing);
-        RulesFrame(input, time.frameMs);
-        HelpFrameEnd(time.frameMs, playing);
-        ++g_player.frame;
-      }
+    while (ScreenCount() == 0 && ReplayStepFrame(&g_player)) {
     }
-    *score = GameGet().score;
-    // A timed board played to its end earns the result page's bonus for the time it took.
-    if (ScreenCount() > 0 && ScreenCurrentId() == SCREEN_COMPLETED && GameIsTimed()) {
-      const int64_t total = static_cast<int64_t>(*score) + ResultTimeBonus(GameGet().playTime);
-      *score = total > 2147483647 ? 2147483647 : static_cast<int32_t>(total);
-    }
+    *score = ReplayFinalScore(ScreenCount() > 0 && ScreenCurrentId() == SCREEN_COMPLETED);
   }
   GameSetOnTopQuery(nullptr);
   ScreenDestroyAll();
   ScreenSetFactory(nullptr);
-  g_player = PlayerState{};
+  g_player = ReplayCursor{};
   ReplayRecordEnable(enabled);
   return ok;
 }
 
-int ReplayVerifyFile(const char* path) {
+bool ReplayLoadFile(const char* path, Replay* replay) {
   std::vector<uint8_t> bytes;
   int error = 0;
   const FileReadResult read = FileReadRegular(path, bytes, &error, kReplayMostBytes);
   if (read != FILE_READ_OK) {
     std::fprintf(stderr, "replay %s: cannot be read (%s)\n", path,
                  read == FILE_READ_MISSING ? "no such file" : "not a readable file of a replay's size");
-    return 1;
+    return false;
   }
-  Replay replay;
   std::string problem;
-  if (!ReplayParse(std::string(bytes.begin(), bytes.end()), &replay, &problem)) {
+  if (!ReplayParse(std::string(bytes.begin(), bytes.end()), replay, &problem)) {
     std::fprintf(stderr, "replay %s: damaged, %s\n", path, problem.c_str());
-    return 1;
+    return false;
   }
-  if (replay.rules != kReplayRulesVersion) {
+  if (replay->rules != kReplayRulesVersion) {
     std::fprintf(stderr,
                  "replay %s: made by version %s with rules %d; this is version %s with rules %d, "
                  "which would play it differently\n",
-                 path, replay.gameVersion.c_str(), replay.rules, ReplayGameVersion(),
+                 path, replay->gameVersion.c_str(), replay->rules, ReplayGameVersion(),
                  kReplayRulesVersion);
-    return 1;
+    return false;
   }
+  return true;
+}
+
+int ReplayVerifyFile(const char* path) {
+  Replay replay;
+  if (!ReplayLoadFile(path, &replay)) return 1;
+  std::string problem;
   int32_t score = 0;
   if (!ReplayPlay(replay, &score, &problem)) {
     std::fprintf(stderr, "replay %s: %s\n", path, problem.c_str());

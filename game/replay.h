@@ -23,15 +23,20 @@
 //
 //   ReplayParse / ReplayText     the reader (bounded, every fault a message) and the writer
 //   ReplayRecord*                the game's recorder: the game screen's frame feeds it
+//   ReplayDeal / ReplayStepFrame the player's parts: the replay's board set up as its game began,
+//                                then one recorded frame of the rules at a time (the frame's
+//                                input, frame milliseconds and clock as recorded)
 //   ReplayPlay                   plays a replay through the rules engine; its final score
+//   ReplayLoadFile               reads and checks a replay file, with the messages of --verify
 //   ReplayVerifyFile             --replay FILE --verify: 0 when the score holds, 1 otherwise
-// Depends on: game/rules_engine.h.
+// Depends on: game/rules_engine.h, game/rules.h (the on-top query).
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "game/rules.h"
 #include "game/rules_engine.h"
 
 // Bump when a change to the rules would play an old replay differently.
@@ -107,8 +112,36 @@ const std::string& ReplayLastWritten();
 // saves are kept there; made when missing.
 std::string ReplayFolder();
 
+// Where a replay being played has come to.
+struct ReplayCursor {
+  const Replay* replay = nullptr;
+  uint32_t frame = 0;    // frames played
+  size_t time = 0;       // the run of frame times the next frame is in
+  uint32_t inTime = 0;   // frames of that run played
+  size_t nextMove = 0;
+  size_t nextHelp = 0;
+  uint32_t clockMs = 0;  // the fill's clock of the last frame played
+};
+// A fresh game of the replay's kind dealt as it began (the level's start card passed); onTop is
+// the game screen's on-top query while it plays. False with a message when a level file is
+// missing.
+bool ReplayDeal(const Replay& replay, GameOnTopQuery onTop, std::string* error);
+// One recorded frame through RulesFrame; false (nothing run) when every frame has been played.
+bool ReplayStepFrame(ReplayCursor* cursor);
+bool ReplayCursorAtEnd(const ReplayCursor& cursor);
+// The recorded clock advance of the next frame (0 at the end).
+uint32_t ReplayCursorClockMs(const ReplayCursor& cursor);
+// The next frame is the first of a move's hold.
+bool ReplayCursorBeforeMove(const ReplayCursor& cursor);
+// The next frame had a page over the board when it was recorded.
+bool ReplayFrameCovered(const ReplayCursor& cursor);
+// The game's score as its result page counts it: completed, a timed board earns its time bonus.
+int32_t ReplayFinalScore(bool completed);
+
 // Plays the replay through the rules engine from a fresh game of its kind; the score at its end.
 // False with a message when the replay's board cannot be set up (a level file missing).
 bool ReplayPlay(const Replay& replay, int32_t* score, std::string* error);
+// Reads, parses and checks the rules' version; false after a message on stderr.
+bool ReplayLoadFile(const char* path, Replay* replay);
 // The check behind --replay FILE --headless --verify: prints one line and returns the exit code.
 int ReplayVerifyFile(const char* path);

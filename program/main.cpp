@@ -6,7 +6,7 @@
 int main(int argc, char** argv) {
   TumbrixRegister();
   int exitCode = 0;
-  if (TumbrixReplayCommand(argc, argv, &exitCode)) return exitCode;
+  if (TumbrixReplayCommand(&argc, argv, &exitCode)) return exitCode;
   if (TumbrixDailyOption(&argc, argv, &exitCode)) return exitCode;
   return AppMain(argc, argv);
 }

@@ -1,6 +1,7 @@
 // The game's own options, handled before the engine starts: `--daily YYYY-MM-DD` (taken out of
-// the command line the engine reads) and `--replay FILE --verify` (with or without --headless),
-// which plays the replay through the rules engine and exits.
+// the command line the engine reads), `--replay FILE --verify` (with or without --headless),
+// which plays the replay through the rules engine and exits, and `--replay FILE`, read and
+// checked here and then watched on the game screen.
 // Depends on: game/replay.h, game/board.h (the game folder), program/tumbrix.h.
 #include <unistd.h>  // readlink
 
@@ -11,6 +12,7 @@
 #include "game/board.h"
 #include "game/daily.h"
 #include "game/replay.h"
+#include "game/replay_watch.h"
 #include "program/tumbrix.h"
 
 namespace {
@@ -49,27 +51,41 @@ bool TumbrixDailyOption(int* argc, char** argv, int* exitCode) {
   return false;
 }
 
-bool TumbrixReplayCommand(int argc, char** argv, int* exitCode) {
+bool TumbrixReplayCommand(int* argc, char** argv, int* exitCode) {
   const char* replay = nullptr;
   bool verify = false;
-  for (int i = 1; i < argc; ++i) {
+  int kept = 1;
+  for (int i = 1; i < *argc; ++i) {
     if (std::strcmp(argv[i], "--verify") == 0) verify = true;
     if (std::strcmp(argv[i], "--replay") == 0) {
-      if (i + 1 >= argc) {
+      if (i + 1 >= *argc) {
         std::fprintf(stderr, "tumbrix2: --replay needs a file\n");
         *exitCode = 2;
         return true;
       }
       replay = argv[++i];
+      continue;
     }
+    argv[kept++] = argv[i];
   }
-  if (!verify) return false;
+  if (!verify) {
+    if (replay == nullptr) return false;
+    // Watched in the game's window: the file is read and checked before the engine starts, and
+    // the engine's command line goes on without it.
+    if (!ReplayWatchLoad(replay)) {
+      *exitCode = 1;
+      return true;
+    }
+    *argc = kept;
+    argv[kept] = nullptr;
+    return false;
+  }
   if (replay == nullptr) {
     std::fprintf(stderr, "tumbrix2: --verify goes with --replay FILE\n");
     *exitCode = 2;
     return true;
   }
-  GameSetDataFolder(GameFolder(argc, argv).c_str());
+  GameSetDataFolder(GameFolder(kept, argv).c_str());
   *exitCode = ReplayVerifyFile(replay);
   return true;
 }

@@ -101,8 +101,9 @@ GameEntryPoints MakeTumbrix() {
   game.version = "2.0.0";
   game.usageMore =
       "  --daily YYYY-MM-DD     start with the daily board of that date\n"
-      "  --replay FILE          with --verify: play the replay through the rules and exit 0\n"
-      "                         when it comes to its stored score, 1 when not\n"
+      "  --replay FILE          watch the replay in the window (Space pauses, Right skips\n"
+      "                         ahead, Escape leaves); with --verify: play it through the\n"
+      "                         rules and exit 0 when it comes to its stored score, 1 when not\n"
       "  --verify               check the replay of --replay (no window opens)\n";
   game.debugVariable = "TUMBRIX_DEBUG";
   game.cannotSave = "Tumbrix 2 cannot save its files:";

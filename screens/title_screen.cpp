@@ -4,6 +4,7 @@
 
 #include "app/engine.h"
 #include "game/progress.h"
+#include "game/replay_watch.h"
 #include "game/screen_ids.h"
 
 namespace {
@@ -78,8 +79,9 @@ void CTitleScreen::Update(uint32_t frameMs) {
   (void)frameMs;
   // NOTE: compared as a signed difference so that a wrap of the 32-bit clock during the three
   // seconds neither ends the title early nor keeps it for 49 days.
-  if (static_cast<int32_t>(ClockNowMs() - m_deadlineMs) <= 0) return;
-  bool firstRun = AppSettingsGet().firstRun;
+  // A replay to watch goes to its game at once.
+  if (!ReplayWatching() && static_cast<int32_t>(ClockNowMs() - m_deadlineMs) <= 0) return;
+  bool firstRun = AppSettingsGet().firstRun && !ReplayWatching();
   ScreenReplace(SCREEN_GAME);  // destroys this screen: no member is touched after it
   if (firstRun) ScreenPush(SCREEN_INTRO);
 }

@@ -90,7 +90,6 @@ TEST_F(ReplayRun, ATimedGameVerifiesAndEveryChangeIsRefused) {
   EXPECT_LT(text.size(), 2000u) << "a replay is a small file";
   ASSERT_NE(text.find("\nmove "), std::string::npos);
   ASSERT_NE(text.find("\ncovered "), std::string::npos) << "the pause is in the replay";
-  const std::string score = DumpField(DumpField(dump, "game"), "score");
 
   std::string message;
   EXPECT_EQ(Verify(written[0], &message), 0) << message;
@@ -131,7 +130,28 @@ TEST_F(ReplayRun, ATimedGameVerifiesAndEveryChangeIsRefused) {
     EXPECT_NE(message.find(c.says), std::string::npos) << c.name << ": " << message;
   }
   EXPECT_NE(Verify(m_root / "no_such_replay.txt", &message), 0);
-  (void)score;
+
+  // Watched on the game screen, the game unfolds as recorded, to the file's score, and is not
+  // recorded again. A file --verify refuses is refused before the window, with its message.
+  const std::string stored = std::to_string(std::stoi(endLine.substr(endLine.rfind(' ') + 1)));
+  ASSERT_EQ(GameRun(m_root, "--replay '" + written[0].string() + "' " +
+                                GameScript(m_root, 90, "wait 40000\ndump watched.json\nquit\n"),
+                    &message),
+            0)
+      << message;
+  const std::string watched = ReadText(m_root / "watched.json");
+  EXPECT_NE(watched.find("\"score\": " + stored + ","), std::string::npos) << watched.substr(0, 600);
+  EXPECT_EQ(ReplaysIn(m_root).size(), 1u) << "a watched replay is recorded again";
+  for (const char* name : {"garbage", "other_rules"}) {
+    const fs::path file = m_root / (std::string(name) + ".txt");
+    EXPECT_EQ(GameRun(m_root, "--replay '" + file.string() + "' " +
+                                  GameScript(m_root, 91, "wait 1000\ndump no.json\nquit\n"),
+                      &message),
+              1)
+        << name;
+    EXPECT_NE(message.find(name[0] == 'g' ? "damaged" : "rules 99"), std::string::npos) << message;
+  }
+  EXPECT_FALSE(fs::exists(m_root / "no.json")) << "a refused replay opened the game";
 }
 
 TEST_F(ReplayRun, ATargetLevelVerifies) {
