@@ -443,19 +443,14 @@ void PruneReplays(const std::string& folder) {
   FolderListForgetAll();
 }
 
-std::string ReplayFileName(const Replay& replay, bool practice = false) {
+std::string ReplayFileName(const Replay& replay) {
   time_t now = time(nullptr);
   struct tm local;
   char stamp[32] = "0";
   if (localtime_r(&now, &local) != nullptr) strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-  if (replay.daily && !practice) return "daily-" + replay.date + ".txt";
+  if (replay.daily) return "daily-" + replay.date + ".txt";
   static unsigned serial = 0;
   char name[128];
-  if (replay.daily) {
-    std::snprintf(name, sizeof name, "daily-%s-practice-%s-%ld-%u.txt", replay.date.c_str(), stamp,
-                  static_cast<long>(getpid()), serial++ % 1000);
-    return name;
-  }
   std::snprintf(name, sizeof name, "game-%s-%ld-%u-t%u.txt", stamp, static_cast<long>(getpid()),
                 serial++ % 1000, replay.type);
   return name;
@@ -478,8 +473,9 @@ std::string ReplayRecordEnd(int32_t score) {
   if (folder.empty()) return std::string();
   std::string path = folder + "/" + ReplayFileName(r.replay);
   // NOTE: a daily board's replay is its first, scored try: later tries keep it.
-  if (r.replay.daily && FileExists(path.c_str())) {
-    path = folder + "/" + ReplayFileName(r.replay, true);
+  // NOTE: a short name, so that the result page shows it whole: the try's number.
+  for (int attempt = 2; r.replay.daily && FileExists(path.c_str()) && attempt < 100000; ++attempt) {
+    path = folder + "/daily-" + r.replay.date + "-try" + std::to_string(attempt) + ".txt";
   }
   const std::string text = ReplayText(r.replay);
   if (!FileWriteAtomic(path.c_str(), text.data(), text.size())) return std::string();

@@ -74,6 +74,7 @@ TEST_F(DailyRun, OneDateOneBoardOneScoredTryAndTheDaysInARow) {
   EXPECT_EQ(Board(), board);
   EXPECT_NE(Line(again, "Practice: the day's score stays "), "") << again;
   EXPECT_EQ(Line(again, "Daily board of"), "");
+  EXPECT_NE(Line(again, "Replay kept as replays/daily-2027-01-05-try2.txt"), "") << again;
   EXPECT_NE(Daily().find("streak=1\n"), std::string::npos) << Daily();
 
   // The next day: another board, two days in a row; a day missed starts again from one.
