@@ -156,6 +156,15 @@ options_to_window() {
 }
 # A press at picture pixels (X, Y) of the 800 x 600 window.
 window_press() { xdotool mousemove --window "$window" "$1" "$2" mousedown 1 sleep 0.3 mouseup 1; }
+# FILE: the window's picture is sharp, every 2 x 2 block one picture pixel (the count of pixels
+# that are not is left in $differing). NOTE: a picture read while the game sends a band of a
+# frame can hold two frames; the check is made again on a new picture until one is whole.
+doubled() {
+  import -window "$window" "$1"
+  convert "$1" -sample 800x600 -sample 1600x1200 "$work/resampled.png"
+  differing=$(compare -metric AE "$1" "$work/resampled.png" null: 2>&1 || true)
+  [ "$differing" = 0 ]
+}
 window_drawn() {  # FILE: the window's picture, once it shows more than black
   import -window "$window" "$1"
   above "$(mean "$1" "$2")" 0.05
@@ -193,9 +202,7 @@ for case in $cases; do
         expect_size 1600x1200 "$how"
         within window_drawn "$work/hidpi.png" 1600x1200+0+0 || fail "$how: nothing drawn"
         # Sharp: every 2 x 2 block is one picture pixel.
-        convert "$work/hidpi.png" -sample 800x600 -sample 1600x1200 "$work/resampled.png"
-        differing=$(compare -metric AE "$work/hidpi.png" "$work/resampled.png" null: 2>&1 || true)
-        [ "$differing" = 0 ] || fail "$how: $differing pixels are not doubled"
+        within doubled "$work/hidpi.png" || fail "$how: $differing pixels are not doubled"
         xdotool mousemove --window "$window" 801 601
         sleep 0.3
         xdotool mousemove --window "$window" 201 1199
