@@ -6,7 +6,7 @@
 
 #include <vorbis/vorbisfile.h>  // OggVorbis_File, ov_*
 
-#include <cstdio>   // fopen
+#include <cstdio>   // FILE, fclose
 #include <cstring>  // memset
 
 #include "audio/audio_device.h"
@@ -92,7 +92,7 @@ uint32_t MusicMsUntilRefill() {
 int MusicOpen(const char* path) {
   if (!SoundIsAvailable() || path == nullptr) return 0;
   EndTrack();
-  FILE* file = std::fopen(FilePath(path).c_str(), "rb");
+  FILE* file = FileOpenRegular(path);  // a pipe by the name is never waited on
   if (file == nullptr) return 0;
   if (ov_open(file, &g_music.decoder, nullptr, 0) != 0) {
     std::fclose(file);  // a failed attach leaves the file to us

@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "platform/code_page.h"  // CodePage1252ToUnicode
-#include "platform/files.h"      // FilePath
+#include "platform/files.h"      // FilePath, FileIsReadable
 
 // One rendered glyph: its coverage bitmap and where it sits from the pen on the baseline.
 struct RenderedGlyph {
@@ -158,6 +158,8 @@ static PlatformFont* OpenFont(const std::string& file, int index, int height) {
   FT_Library library = Library();
   if (!library) return nullptr;
   FT_Face face = nullptr;
+  // NOTE: FreeType opens the file itself and would wait on a pipe by its name.
+  if (!FileIsReadable(file.c_str())) return nullptr;
   if (FT_New_Face(library, file.c_str(), index, &face) != 0) return nullptr;
   PlatformFont* font = new PlatformFont();
   font->face = face;

@@ -49,6 +49,22 @@ bool FileReadAll(const char* path, std::vector<uint8_t>& out) {
   return FileReadStream(path, out, SIZE_MAX);
 }
 
+FILE* FileOpenRegular(const char* path) {
+  int descriptor = open(FilePath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (descriptor < 0) return nullptr;
+  struct stat info;
+  int flags = fcntl(descriptor, F_GETFL);
+  if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode) || flags < 0 ||
+      fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    close(descriptor);
+    errno = EINVAL;
+    return nullptr;
+  }
+  FILE* file = fdopen(descriptor, "rb");
+  if (file == nullptr) close(descriptor);
+  return file;
+}
+
 bool FileReadAll(const char* path, std::vector<uint8_t>& out, size_t limit) {
   int error = 0;
   FileReadResult result = FileReadRegular(path, out, &error, limit);

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>  // FILE
 #include <string>
 #include <vector>
 
@@ -36,6 +37,9 @@ bool FileReadStart(const char* path, std::vector<uint8_t>& out, size_t most);
 // Any file (a pipe too, waited on) up to limit bytes; false for a longer one (errno EFBIG). For
 // files named on the command line.
 bool FileReadStream(const char* path, std::vector<uint8_t>& out, size_t limit);
+// A regular file opened for reading as a stream ("rb"), or none: a pipe, a folder or a device by
+// the name is refused without waiting on it. For readers that stream (music).
+FILE* FileOpenRegular(const char* path);
 // Any file whole, without a bound: tools and tests only.
 bool FileReadAll(const char* path, std::vector<uint8_t>& out);
 bool FileIsReadable(const char* path);

@@ -141,7 +141,8 @@ TEST(Files, StaleTemporariesOfBothNamings) {
 }
 
 // Each reader reads no more than it can use: a sparse 3 GiB file costs a read of the limit, also
-// under a memory limit far below its size; a pipe by the name is never waited on.
+// under a memory limit far below its size; a pipe by the name is never waited on, by the readers
+// of whole files and of streams alike.
 TEST(Files, ReadsStopAtTheirLimit) {
   const fs::path folder = fs::path(testing::TempDir()) / ("bounded_" + std::to_string(getpid()));
   fs::remove_all(folder);
@@ -188,6 +189,15 @@ TEST(Files, ReadsStopAtTheirLimit) {
   }
   int status = -1;
   ASSERT_EQ(waitpid(child, &status, 0), child);
+  // Streams too: a file opens, a pipe is refused at once.
+  FILE* stream = FileOpenRegular(small.c_str());
+  ASSERT_NE(stream, nullptr);
+  char first = 0;
+  EXPECT_EQ(std::fread(&first, 1, 1, stream), 1u);
+  EXPECT_EQ(first, '0');
+  std::fclose(stream);
+  EXPECT_EQ(FileOpenRegular(pipe.c_str()), nullptr);
+  EXPECT_EQ(FileOpenRegular(folder.c_str()), nullptr);
   EXPECT_TRUE(WIFEXITED(status)) << "the reads ran out of memory";
   EXPECT_EQ(WEXITSTATUS(status), 0) << "checks that failed";
   fs::remove_all(folder);
