@@ -56,14 +56,15 @@ TEST(LevelCurve, RulesFindEveryBreak) {
       {"the strongest players all but lose", METER_PLANNER, 1, 35, 0.019, 1,
        "36_1: the planner players win 0.019, less than 0.020"},
       {"the strongest players win just enough", METER_PLANNER, 1, 35, 0.02, 0, ""},
-      {"the middle tier rises a little within a group", METER_GREEDY, 0, 5, 0.89, 0, ""},
-      {"the middle tier rises past the margin", METER_GREEDY, 1, 7, 0.89, 1,
-       "08_1: the greedy players' share 0.890 rises from 0.840"},
-      {"the middle tier rises into the next group", METER_GREEDY, 0, 12, 0.80, 0, ""},
-      {"the middle tier falls too far at a group's start (and rises after)", METER_GREEDY, 0, 24,
-       0.35, 2, "25_0: the greedy players' share 0.350 falls from 0.510"},
-      {"the middle tier falls too far at the last level", METER_GREEDY, 0, 35, 0.10, 1,
-       "36_0: the greedy players' share 0.100 falls from 0.290"},
+      {"the middle tier rises a little within a group", METER_HASTY, 0, 5, 0.89, 0, ""},
+      {"the middle tier rises past the margin", METER_HASTY, 1, 7, 0.89, 1,
+       "08_1: the hasty players' share 0.890 rises from 0.840"},
+      {"the middle tier rises into the next group", METER_HASTY, 0, 12, 0.80, 0, ""},
+      {"the middle tier falls too far at a group's start (and rises after)", METER_HASTY, 0, 24,
+       0.35, 2, "25_0: the hasty players' share 0.350 falls from 0.510"},
+      {"the middle tier falls too far at the last level", METER_HASTY, 0, 35, 0.10, 1,
+       "36_0: the hasty players' share 0.100 falls from 0.290"},
+      {"the greedy players are not the middle tier", METER_GREEDY, 1, 7, 0.30, 0, ""},
       {"the random players rise past their margin", METER_RANDOM, 0, 20, 0.65, 1,
        "21_0: the random players' share 0.650 rises from 0.570"},
       {"a hard first level (and a rise after it)", METER_RANDOM, 1, 0, 0.45, 2,
@@ -91,6 +92,14 @@ TEST(LevelCurve, RulesFindEveryBreak) {
   MeterCurveRules lenient;
   lenient.groupDrop = 1.0;
   EXPECT_TRUE(MeterCurveCheck(curve, lenient).empty());
+  // The middle tier's rules held on the first levels only: a break past them is not reported,
+  // one on the last level they cover is.
+  curve = FallingCurve();
+  curve.share[kMeterMiddle][1][30] = 0.05;
+  lenient.middleLevels = 30;
+  EXPECT_TRUE(MeterCurveCheck(curve, lenient).empty());
+  lenient.middleLevels = 31;
+  EXPECT_EQ(MeterCurveCheck(curve, lenient).size(), 1u);
 }
 
 TEST(LevelCurve, StoredCurveIsReadAndFaultyRowsRefused) {
@@ -103,7 +112,7 @@ TEST(LevelCurve, StoredCurveIsReadAndFaultyRowsRefused) {
                {"37_0 0.5\n", false},
                {"01_2 0.5\n", false},
                {"01_0 0.5 x\n", false},
-               {"01_0 0.5 0.5 0.5 0.5\n", false},
+               {"01_0 0.5 0.5 0.5 0.5 0.5\n", false},
                {"01_0x 0.5\n", false},
                {"01_0\n", false}};
   for (const Case& c : cases) {
@@ -118,10 +127,11 @@ TEST(LevelCurve, StoredCurveIsReadAndFaultyRowsRefused) {
     EXPECT_EQ(MeterCurveRead(path, curve, error), c.ok) << error;
     if (c.ok) {
       EXPECT_DOUBLE_EQ(curve.share[METER_RANDOM][0][0], 0.95);
-      EXPECT_DOUBLE_EQ(curve.share[METER_GREEDY][0][0], 1.0);
+      EXPECT_DOUBLE_EQ(curve.share[METER_HASTY][0][0], 1.0);
+      EXPECT_DOUBLE_EQ(curve.share[METER_GREEDY][0][0], -1.0);
       EXPECT_DOUBLE_EQ(curve.share[METER_PLANNER][0][0], -1.0);
       EXPECT_DOUBLE_EQ(curve.share[METER_RANDOM][1][35], 0.0);
-      EXPECT_DOUBLE_EQ(curve.share[METER_GREEDY][1][35], -1.0);
+      EXPECT_DOUBLE_EQ(curve.share[METER_HASTY][1][35], -1.0);
       EXPECT_DOUBLE_EQ(curve.share[METER_RANDOM][0][1], -1.0);
       // Written and read again, the curve is the same.
       std::string again = dir + "/curve_again_" + std::to_string(getpid()) + ".txt";
@@ -146,12 +156,12 @@ TEST(LevelCurve, StoredCurveKeepsItsRulesAndASampleMeasuresAlike) {
   MeterCurve stored;
   std::string error;
   ASSERT_TRUE(MeterCurveRead(kCurve, stored, error)) << error;
-  // NOTE: the levels do not keep the middle tier's rules yet (its greedy players win nearly every
-  // level up to the hard group at once, then next to none), nor the random players' rise margin
-  // at 17_0; `make levels-report` lists those breaks. Every other rule holds.
+  // NOTE: the levels keep the middle tier's rules up to level 19 of each board only. From there
+  // on boards the hasty players nearly always lose (as the greedy ones do) sit next to boards
+  // half of them win, and the random players' share of 17_0 rises 10 points above 16_0;
+  // `make levels-report` lists those breaks. Every other rule holds.
   MeterCurveRules kept;
-  kept.middleRise = 1.0;
-  kept.largestFall = 1.0;
+  kept.middleLevels = 19;
   kept.riseMargin = 1.0;
   for (const std::string& message : MeterCurveCheck(stored, kept)) ADD_FAILURE() << message;
 
@@ -195,14 +205,15 @@ TEST(LevelCurve, StoredCurveKeepsItsRulesAndASampleMeasuresAlike) {
   EXPECT_GT(onward.estimate, 0);
   for (int n = 1; n < kLevelsPerBoard; ++n) EXPECT_LE(onward.shareAt[n], onward.shareAt[n - 1]) << n;
   EXPECT_GT(onward.shareAt[0], onward.shareAt[kLevelsPerBoard - 1]);
-  // The stronger tiers measure alike too: the greedy players on levels they neither always win
-  // nor always lose, the planners (who play every pair of moves) on a level they win at once.
+  // The stronger tiers measure alike too: the hasty and the greedy players on levels they neither
+  // always win nor always lose, the planners (who play every pair of moves) on a level they win at once.
   struct TierSample {
     int tier;
     int level;
     bool small;
     int players;
-  } tierSamples[] = {{METER_GREEDY, 30, false, 40}, {METER_GREEDY, 21, true, 40},
+  } tierSamples[] = {{METER_HASTY, 33, false, 40}, {METER_HASTY, 34, true, 40},
+                     {METER_GREEDY, 30, false, 40}, {METER_GREEDY, 21, true, 40},
                      {METER_PLANNER, 0, true, 4}};
   options.everyLevel = false;
   for (const TierSample& s : tierSamples) {

@@ -24,7 +24,7 @@
 #include "level_search.h"
 #include "level_text.h"
 
-const char* const kMeterTierNames[kMeterTiers] = {"random", "greedy", "planner"};
+const char* const kMeterTierNames[kMeterTiers] = {"random", "hasty", "greedy", "planner"};
 
 namespace {
 // What one simulated player did; written by the workers through a pipe as it stands.
@@ -117,8 +117,10 @@ PlayerOutcome PlayOne(const PlaySnapshot& start, const std::vector<LevelMove>& a
                       const MeterOptions& options, int32_t target, int player) {
   // NOTE: the raw generator output is taken modulo the total weight (no library distribution),
   // so the players are the same on every standard library.
+  // The tiers' salts keep the older tiers' players as they were before the hasty tier came in.
+  static const uint32_t kSalt[kMeterTiers] = {0, 3, 1, 2};
   std::mt19937 random(options.seed * 7919u + static_cast<uint32_t>(player) +
-                      static_cast<uint32_t>(options.tier) * 1000003u);
+                      kSalt[options.tier] * 1000003u);
   PlayRestore(start);
   PlayerOutcome outcome{player, PlayGetStatus().score >= target ? 1 : 0, -1, 0, 0};
   std::vector<int> weights(all.size());
@@ -128,8 +130,12 @@ PlayerOutcome PlayOne(const PlaySnapshot& start, const std::vector<LevelMove>& a
     const PlayStatus& status = PlayGetStatus();
     if (status.ended || (status.score >= target && !options.everyLevel)) break;
     const int32_t aim = status.score >= target ? INT32_MAX : target;
-    size_t chosen = options.tier == METER_RANDOM ? RandomMove(all, options, random, weights)
-                                                 : WeighedMove(all, options.tier, aim, random);
+    bool atRandom = options.tier == METER_RANDOM;
+    if (options.tier == METER_HASTY)
+      atRandom = static_cast<int>(random() % 100u) < options.noisePercent;
+    const int weigh = options.tier == METER_HASTY ? METER_GREEDY : options.tier;
+    size_t chosen = atRandom ? RandomMove(all, options, random, weights)
+                             : WeighedMove(all, weigh, aim, random);
     if (outcome.firstMove < 0) outcome.firstMove = static_cast<int32_t>(chosen);
     PlayMove(all[chosen]);
     if (!outcome.won) ++outcome.moves;
@@ -341,7 +347,7 @@ bool MeterCurveRead(const std::string& path, MeterCurve& curve, std::string& err
       if (ok) values[count++] = value;
     }
     if (!ok || count == 0) {
-      error = path + ":" + std::to_string(lineNumber) + ": not a row \"NN_B random greedy planner\"";
+      error = path + ":" + std::to_string(lineNumber) + ": not a row \"NN_B random hasty greedy planner\"";
       return false;
     }
     for (int t = 0; t < count; ++t) curve.share[t][board][number - 1] = values[t];
@@ -359,7 +365,7 @@ double MeterMedian(std::vector<double> values) {
 std::vector<std::string> MeterCurveCheck(const MeterCurve& curve, const MeterCurveRules& rules) {
   std::vector<std::string> broken;
   char text[200];
-  const int strongest = kMeterTiers - 1, middle = kMeterTiers / 2;
+  const int strongest = kMeterTiers - 1, middle = kMeterMiddle;
   auto off = [](double margin) { return margin >= 1.0; };
   for (int b = 0; b < 2; ++b) {
     const double* random = curve.share[METER_RANDOM][b];
@@ -388,12 +394,13 @@ std::vector<std::string> MeterCurveCheck(const MeterCurve& curve, const MeterCur
         broken.push_back(text);
       }
       if (n == 0 || middles[n - 1] < 0.0 || random[n - 1] < 0.0) continue;
-      if (!off(rules.middleRise) && n % 12 != 0 && middles[n] > middles[n - 1] + rules.middleRise + 1e-9) {
+      const bool middleKept = n < rules.middleLevels;
+      if (middleKept && !off(rules.middleRise) && n % 12 != 0 && middles[n] > middles[n - 1] + rules.middleRise + 1e-9) {
         std::snprintf(text, sizeof text, "%s: the %s players' share %.3f rises from %.3f",
                       stem.c_str(), kMeterTierNames[middle], middles[n], middles[n - 1]);
         broken.push_back(text);
       }
-      if (!off(rules.largestFall) && middles[n] < middles[n - 1] - rules.largestFall - 1e-9) {
+      if (middleKept && !off(rules.largestFall) && middles[n] < middles[n - 1] - rules.largestFall - 1e-9) {
         std::snprintf(text, sizeof text, "%s: the %s players' share %.3f falls from %.3f",
                       stem.c_str(), kMeterTierNames[middle], middles[n], middles[n - 1]);
         broken.push_back(text);

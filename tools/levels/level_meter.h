@@ -4,10 +4,13 @@
 // is reached, the level ends or its budget of moves is spent. The players form a ladder of tiers:
 // the random player picks at random among every line of the board either way, with the moves that
 // clear tiles at once (the turned board holds a run, as the drag preview shows it) weighted up;
-// the greedy player plays every move and takes the one that scores most at once; the planner
-// takes the one that scores most together with the best move after it. Ties go to the player's
-// generator, seeded from the meter's seed, the tier and the player's number, so a measure is the
-// same however it is split up.
+// the hasty player makes the greedy player's move, but on a share of its moves (the noise) the
+// random player's instead, as a player who does not always look; the greedy player plays every
+// move and takes the one that scores most at once; the planner takes the one that scores most
+// together with the best move after it. Ties go to the player's generator, seeded from the
+// meter's seed, the tier and the player's number, so a measure is the same however it is split
+// up. The hasty player is the middle tier: the greedy one wins most boards with its first move,
+// so its share is 100 % or 0 % and does not tell boards apart.
 //
 //   MeterLevel        the players' share, their distinct winning first moves, and optionally the
 //                     solver's effort to find a target solution and the share the board would
@@ -23,11 +26,13 @@
 // The ladder of simulated players, weakest first.
 enum MeterTier {
   METER_RANDOM = 0,   // a line at random, a move that clears at once weighted up
-  METER_GREEDY = 1,   // the move that scores most at once (ties at random)
-  METER_PLANNER = 2,  // the move that scores most with the best move after it (ties at random)
+  METER_HASTY = 1,    // the greedy move, on a share of its moves the random one
+  METER_GREEDY = 2,   // the move that scores most at once (ties at random)
+  METER_PLANNER = 3,  // the move that scores most with the best move after it (ties at random)
 };
-constexpr int kMeterTiers = 3;
-extern const char* const kMeterTierNames[kMeterTiers];  // "random", "greedy", "planner"
+constexpr int kMeterTiers = 4;
+constexpr int kMeterMiddle = METER_HASTY;  // the tier whose share must fall level by level
+extern const char* const kMeterTierNames[kMeterTiers];  // "random", "hasty", "greedy", "planner"
 
 struct MeterOptions {
   int tier = METER_RANDOM;
@@ -35,6 +40,7 @@ struct MeterOptions {
   int budget = 40;         // moves per player
   uint32_t seed = 1;
   int scoringWeight = 4;   // weight of a move that clears at once, against 1 for the others
+  int noisePercent = 50;   // the hasty player's moves made at random, in percent
   int jobs = 1;            // processes at work on a level: player workers, and this one searching
   bool searchEffort = true;
   int searchWidth = 24;    // the solver's beam width
@@ -70,9 +76,9 @@ struct MeterCurve {
   MeterCurve();
 };
 
-// The curve file: comment lines (#), then "NN_B random greedy planner" per level, each share a
-// fraction 0..1 with three decimals, or "-" for a tier not measured (a row of one share is the
-// random tier's).
+// The curve file: comment lines (#), then "NN_B random hasty greedy planner" per level, each
+// share a fraction 0..1 with three decimals, or "-" for a tier not measured (a row of one share
+// is the random tier's).
 std::string MeterCurveText(const MeterCurve& curve, const std::string& comment);
 bool MeterCurveRead(const std::string& path, MeterCurve& curve, std::string& error);
 
@@ -88,6 +94,7 @@ struct MeterCurveRules {
   double strongestShare = 0.02;
   double middleRise = 0.03;
   double largestFall = 0.10;
+  int middleLevels = 36;      // the middle tier's rules hold on the first levels of each board
   double groupDrop = 0.10;
   double riseMargin = 0.05;
   int gentleLevels = 3;       // the first levels of the easy group ...

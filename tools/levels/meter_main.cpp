@@ -1,15 +1,17 @@
 // level_meter: measures how hard the prepared levels are (see level_meter.h) and prints one row
 // per level and a summary per group of each board size.
 //
-//   level_meter [--tiers random,greedy,planner] [--players N] [--greedy N] [--planner N]
-//               [--budget N] [--seed N] [--weight N] [--jobs N] [--no-search]
+//   level_meter [--tiers random,hasty,greedy,planner] [--players N] [--hasty N] [--noise PERCENT]
+//               [--greedy N] [--planner N] [--budget N] [--seed N] [--weight N] [--jobs N] [--no-search]
 //               [--table FILE] [--curve FILE] [--plot FILE.png] [--every-level FILE]
 //               <sources> <scratch> [NN_B ...]
 //   level_meter --from-curve FILE [--plot FILE.png]
 //
 // <sources> holds the level sources (NN_B.level); <scratch> receives the level files that are
 // played. Every tier of the ladder plays each level (--tiers picks some): --players random
-// players (2000), --greedy greedy ones (200), --planner planners (24). --table writes the printed table to a file, --curve the curve file the level tests
+// players (2000), --hasty hasty ones (400, --noise of their moves at random: 50 %), --greedy
+// greedy ones (200), --planner planners (24). --table writes the printed table to a file,
+// --curve the curve file the level tests
 // compare with (the rows of levels not measured are kept from the file), --plot a picture of the
 // shares against the level number (cairo). --every-level lets the players play on past the target
 // and writes, for each board measured, the share it would have at every level number 1 to 36 (the
@@ -147,7 +149,7 @@ bool WritePlot(const std::string& path, const MeterCurve& curve, const std::stri
   cairo_set_font_size(cr, 16);
   cairo_move_to(cr, left, 28);
   cairo_show_text(cr, title.c_str());
-  const double colours[kMeterTiers][3] = {{0.15, 0.35, 0.75}, {0.1, 0.6, 0.25}, {0.85, 0.35, 0.1}};
+  const double colours[kMeterTiers][3] = {{0.15, 0.35, 0.75}, {0.55, 0.2, 0.65}, {0.1, 0.6, 0.25}, {0.85, 0.35, 0.1}};
   const double dash[] = {6.0, 4.0};
   cairo_set_font_size(cr, 13);
   for (int t = 0; t < kMeterTiers; ++t) {
@@ -203,8 +205,8 @@ bool WriteText(const std::string& path, const std::string& text) {
 
 int main(int argc, char** argv) {
   MeterOptions options;
-  int tierPlayers[kMeterTiers] = {2000, 200, 24};
-  bool tierWanted[kMeterTiers] = {true, true, true};
+  int tierPlayers[kMeterTiers] = {2000, 400, 200, 24};
+  bool tierWanted[kMeterTiers] = {true, true, true, true};
   std::string tablePath, curvePath, plotPath, fromCurve, everyPath;
   std::vector<std::string> args;
   bool usage = false;
@@ -212,6 +214,9 @@ int main(int argc, char** argv) {
     std::string arg = argv[a];
     bool more = a + 1 < argc;
     if (arg == "--players" && more) tierPlayers[METER_RANDOM] = std::max(1, std::atoi(argv[++a]));
+    else if (arg == "--hasty" && more) tierPlayers[METER_HASTY] = std::max(1, std::atoi(argv[++a]));
+    else if (arg == "--noise" && more)
+      options.noisePercent = std::min(100, std::max(0, std::atoi(argv[++a])));
     else if (arg == "--greedy" && more) tierPlayers[METER_GREEDY] = std::max(1, std::atoi(argv[++a]));
     else if (arg == "--planner" && more) tierPlayers[METER_PLANNER] = std::max(1, std::atoi(argv[++a]));
     else if (arg == "--tiers" && more) {
@@ -259,8 +264,8 @@ int main(int argc, char** argv) {
   }
   if (args.size() < 2 || usage) {
     std::fprintf(stderr,
-                 "usage: level_meter [--tiers random,greedy,planner] [--players N] [--greedy N] "
-                 "[--planner N] [--budget N] [--seed N] [--weight N] [--jobs N] [--no-search] "
+                 "usage: level_meter [--tiers random,hasty,greedy,planner] [--players N] "
+                 "[--hasty N] [--noise PERCENT] [--greedy N] [--planner N] [--budget N] [--seed N] [--weight N] [--jobs N] [--no-search] "
                  "[--table FILE] [--curve FILE] [--plot FILE.png] [--every-level FILE] "
                  "<sources> <scratch> [NN_B ...]\n"
                  "       level_meter --from-curve FILE [--plot FILE.png]\n");
@@ -281,9 +286,9 @@ int main(int argc, char** argv) {
   char header[600];
   std::snprintf(header, sizeof header,
                 "Simulated players per level: %s; %d moves each, seed %u; the random player's "
-                "move that clears at once weighted %d to 1.\nSolver: the target search of beam "
+                "move that clears at once weighted %d to 1; the hasty player's moves %d %% at random.\nSolver: the target search of beam "
                 "width %d, given up after %lld moves played (none).\n",
-                players.c_str(), options.budget, options.seed, options.scoringWeight,
+                players.c_str(), options.budget, options.seed, options.scoringWeight, options.noisePercent,
                 options.searchWidth, static_cast<long long>(options.searchBudget));
   std::string table = std::string(header) + HeaderText();
   std::fputs(table.c_str(), stdout);
@@ -338,7 +343,8 @@ int main(int argc, char** argv) {
         "The difficulty curve of the prepared levels, measured by tools/levels/level_meter:\n"
         "the share of the simulated players of each tier who reach the target (" + players +
         " players,\n" + std::to_string(options.budget) + " moves each, seed " +
-        std::to_string(options.seed) + ").\nlevel random greedy planner";
+        std::to_string(options.seed) + "; the hasty players' moves " +
+        std::to_string(options.noisePercent) + " % at random).\nlevel random hasty greedy planner";
     // The shares not measured now are kept from the file as it stands.
     MeterCurve stored;
     std::string ignored;
