@@ -158,7 +158,7 @@ TEST(LevelCurve, StoredCurveKeepsItsRulesAndASampleMeasuresAlike) {
   ASSERT_TRUE(MeterCurveRead(kCurve, stored, error)) << error;
   // NOTE: the levels keep the middle tier's rules up to level 19 of each board only. From there
   // on boards the hasty players nearly always lose (as the greedy ones do) sit next to boards
-  // half of them win, and the random players' share of 17_0 rises 10 points above 16_0;
+  // half of them win, and the random players' share rises at 17_0, 18_0 and 28_0;
   // `make levels-report` lists those breaks. Every other rule holds.
   MeterCurveRules kept;
   kept.middleLevels = 19;
@@ -213,7 +213,7 @@ TEST(LevelCurve, StoredCurveKeepsItsRulesAndASampleMeasuresAlike) {
     bool small;
     int players;
   } tierSamples[] = {{METER_HASTY, 33, false, 40}, {METER_HASTY, 34, true, 40},
-                     {METER_GREEDY, 30, false, 40}, {METER_GREEDY, 21, true, 40},
+                     {METER_GREEDY, 24, false, 40}, {METER_GREEDY, 21, true, 40},
                      {METER_PLANNER, 0, true, 4}};
   options.everyLevel = false;
   for (const TierSample& s : tierSamples) {
