@@ -134,7 +134,10 @@ void ReplayWatchUpdate() {
     } else {
       g_watch.dueMs += elapsed;
       for (int n = 0; n < kMostFramesPerUpdate && g_watch.playing; ++n) {
-        const uint32_t next = ReplayCursorClockMs(g_watch.cursor);
+        // NOTE: a frame recorded after a long stall (a window moved, the first run's loading)
+        // plays when a stall's worth of time has come, not never.
+        uint32_t next = ReplayCursorClockMs(g_watch.cursor);
+        if (next > kMostCatchUpMs) next = kMostCatchUpMs;
         if (next > g_watch.dueMs) break;
         g_watch.dueMs -= next;
         PlayFrame();

@@ -5,6 +5,7 @@
 #include <unistd.h>  // getpid
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -134,12 +135,29 @@ TEST_F(ReplayRun, ATimedGameVerifiesAndEveryChangeIsRefused) {
   // Watched on the game screen, the game unfolds as recorded, to the file's score, and is not
   // recorded again. A file --verify refuses is refused before the window, with its message.
   const std::string stored = std::to_string(std::stoi(endLine.substr(endLine.rfind(' ') + 1)));
-  ASSERT_EQ(GameRun(m_root, "--replay '" + written[0].string() + "' " +
+  // A frame that came after a long stall (its clock went on by most of a second) plays too.
+  std::string stalled = text;
+  const size_t timeAt = stalled.find("\ntime ") + 1;
+  const size_t timeEnd = stalled.find('\n', timeAt);
+  std::istringstream timeWords(stalled.substr(timeAt + 5, timeEnd - timeAt - 5));
+  unsigned frameMs = 0, clockMs = 0, count = 0;
+  timeWords >> frameMs >> clockMs >> count;
+  ASSERT_GE(count, 3u);
+  const std::string ms = std::to_string(frameMs) + " ";
+  stalled.replace(timeAt, timeEnd - timeAt,
+                  "time " + ms + std::to_string(clockMs) + " " + std::to_string(count / 2) +
+                      "\ntime " + ms + "900 1\ntime " + ms + std::to_string(clockMs) + " " +
+                      std::to_string(count - count / 2 - 1));
+  const fs::path stalledFile = m_root / "stalled.txt";
+  WriteText(stalledFile, stalled);
+  EXPECT_EQ(Verify(stalledFile, &message), 0) << message;
+  ASSERT_EQ(GameRun(m_root, "--replay '" + stalledFile.string() + "' " +
                                 GameScript(m_root, 90, "wait 40000\ndump watched.json\nquit\n"),
                     &message),
             0)
       << message;
   const std::string watched = ReadText(m_root / "watched.json");
+  EXPECT_NE(watched.find("\"screens\": [1, 8]"), std::string::npos) << "the replay did not end";
   EXPECT_NE(watched.find("\"score\": " + stored + ","), std::string::npos) << watched.substr(0, 600);
   EXPECT_EQ(ReplaysIn(m_root).size(), 1u) << "a watched replay is recorded again";
   for (const char* name : {"garbage", "other_rules"}) {
