@@ -213,7 +213,7 @@ TEST(LevelCurve, StoredCurveKeepsItsRulesAndASampleMeasuresAlike) {
     bool small;
     int players;
   } tierSamples[] = {{METER_HASTY, 33, false, 40}, {METER_HASTY, 34, true, 40},
-                     {METER_GREEDY, 24, false, 40}, {METER_GREEDY, 21, true, 40},
+                     {METER_GREEDY, 24, false, 40}, {METER_GREEDY, 19, true, 40},
                      {METER_PLANNER, 0, true, 4}};
   options.everyLevel = false;
   for (const TierSample& s : tierSamples) {
