@@ -178,7 +178,7 @@ bool WritePlot(const std::string& path, const MeterCurve& curve, const std::stri
         cairo_fill(cr);
       }
       // The legend: a sample of the line and the name.
-      const double lx = left + 330.0 * t, ly = 44 + 16 * b;
+      const double lx = left + 240.0 * t, ly = 44 + 16 * b;
       cairo_set_line_width(cr, 2.0);
       cairo_set_dash(cr, dash, b ? 2 : 0, 0);
       cairo_move_to(cr, lx, ly);
