@@ -541,6 +541,9 @@ bool ReplayDeal(const Replay& replay, GameOnTopQuery onTop, std::string* error) 
     GameSetOnTopQuery(onTop);
     RulesStartLevel();
   } else {
+    // NOTE: the board comes from the replay's seed whatever seeds the run's own random boards
+    // would take (a live run's fresh seed, --seed).
+    RandomBoardsSeedFrom(replay.seed);
     GameSrand(replay.seed);
     if (type == 0 || type == 1) {
       RandomBoardSeedTake();

@@ -151,7 +151,8 @@ TEST_F(ReplayRun, ATimedGameVerifiesAndEveryChangeIsRefused) {
   const fs::path stalledFile = m_root / "stalled.txt";
   WriteText(stalledFile, stalled);
   EXPECT_EQ(Verify(stalledFile, &message), 0) << message;
-  ASSERT_EQ(GameRun(m_root, "--replay '" + stalledFile.string() + "' " +
+  // The run's own seed (a live run always has one) does not deal the replay's board.
+  ASSERT_EQ(GameRun(m_root, "--seed 5 --replay '" + stalledFile.string() + "' " +
                                 GameScript(m_root, 90, "wait 40000\ndump watched.json\nquit\n"),
                     &message),
             0)
