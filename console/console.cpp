@@ -269,8 +269,11 @@ void ConsoleText(const char* text, int x, int y) {
     return;
   }
   if (consoleState.font == nullptr) consoleState.font = FontGet("arial", 20);
-  GfxDrawText(consoleState.font, text, x + 1, y + 1, 0, 0, 0, 0xFF000000u, false);
-  GfxDrawText(consoleState.font, text, x, y, 0, 0, 0, 0xFFFFFFFFu, false);
+  GfxTextStyle style;
+  style.colour = 0xFF000000u;  // the shadow
+  GfxDrawText(consoleState.font, text, x + 1, y + 1, style);
+  style.colour = 0xFFFFFFFFu;
+  GfxDrawText(consoleState.font, text, x, y, style);
 }
 
 void ConsoleSetTextSink(ConsoleTextSink sink) { consoleState.sink = sink; }

@@ -186,11 +186,9 @@ void GfxDrawImage(int x, int y, GfxImage* image, const GfxRect* clip, uint32_t t
   Active()->drawImage(x, y, image, clip ? *clip : kScreen, tint);
 }
 
-void GfxDrawText(FontRecord* font, const char* text, int x, int y, int boxWidth, int boxHeight,
-                 uint32_t backgroundColour, uint32_t textColour, bool leftAlign) {
+void GfxDrawText(FontRecord* font, const char* text, int x, int y, const GfxTextStyle& style) {
   if (font == nullptr || text == nullptr) return;
-  Active()->drawText(font, text, x, y, boxWidth, boxHeight, backgroundColour, textColour,
-                     leftAlign);
+  Active()->drawText(font, text, x, y, style);
 }
 
 int GfxTextWidth(FontRecord* font, const char* text) {

@@ -67,9 +67,17 @@ int GfxImageHasAlpha(const GfxImage* image);
 // clip none = the whole screen; image none draws nothing.
 void GfxDrawImage(int x, int y, GfxImage* image, const GfxRect* clip, uint32_t tint);
 
-// boxWidth 0: one line from (x, y); otherwise wrapped and centred in the box around (x, y).
-void GfxDrawText(FontRecord* font, const char* text, int x, int y, int boxWidth, int boxHeight,
-                 uint32_t backgroundColour, uint32_t textColour, bool leftAlign);
+// How a text is placed and coloured: a box width of 0 gives one line from (x, y); otherwise the
+// text is wrapped and centred in the box around (x, y). Colours keep red in the lowest byte.
+struct GfxTextStyle {
+  int boxWidth = 0;
+  int boxHeight = 0;
+  uint32_t background = 0;  // no renderer draws one: text is always drawn over what is there
+  uint32_t colour = 0xFFFFFFFF;
+  bool leftAlign = false;  // wrapped lines start at the box's left edge
+};
+
+void GfxDrawText(FontRecord* font, const char* text, int x, int y, const GfxTextStyle& style);
 int GfxTextWidth(FontRecord* font, const char* text);
 int GfxTextHeight(FontRecord* font, const char* text);
 void GfxCreateFont(FontRecord* font);

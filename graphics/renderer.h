@@ -42,8 +42,7 @@ struct GfxRenderer {
   // clip is always given (the screen rectangle when the caller gave none); image is never none.
   void (*drawImage)(int x, int y, GfxImage* image, const GfxRect& clip, uint32_t tint);
   // font and text are never none.
-  void (*drawText)(FontRecord* font, const char* text, int x, int y, int boxWidth, int boxHeight,
-                   uint32_t backgroundColour, uint32_t textColour, bool leftAlign);
+  void (*drawText)(FontRecord* font, const char* text, int x, int y, const GfxTextStyle& style);
   int (*textWidth)(FontRecord* font, const char* text);
   int (*textHeight)(FontRecord* font, const char* text);
   void (*createFont)(FontRecord* font);

@@ -166,10 +166,13 @@ void DrawButton(CButton* button) {
   anchorY -= static_cast<int>(std::floor(button->fontSize / 2.0));
   const char* text = button->text.c_str();
   CaptionReach(button, anchorX, anchorY, box);
-  services.drawText(button->font, text, anchorX + 1, anchorY + 1, box, 0, 0,
-                    g_buttons.shadowColour, button->leftAlignFlag);
-  services.drawText(button->font, text, anchorX, anchorY, box, 0, 0, button->textColour,
-                    button->leftAlignFlag);
+  GfxTextStyle style;
+  style.boxWidth = box;
+  style.leftAlign = button->leftAlignFlag;
+  style.colour = g_buttons.shadowColour;
+  services.drawText(button->font, text, anchorX + 1, anchorY + 1, style);
+  style.colour = button->textColour;
+  services.drawText(button->font, text, anchorX, anchorY, style);
 }
 
 std::string DumpButtons() {

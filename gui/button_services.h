@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "graphics/gfx.h"  // GfxTextStyle
+
 struct BitmapEntry;
 struct FontRecord;
 
@@ -17,8 +19,7 @@ struct ButtonServices {
   int (*textWidth)(FontRecord* font, const char* text);
   // Draws the bitmap's current image at (x, y), clipped to the screen, with a tint.
   void (*drawImage)(int x, int y, BitmapEntry* bitmap, uint32_t tint);
-  void (*drawText)(FontRecord* font, const char* text, int x, int y, int boxWidth, int boxHeight,
-                   uint32_t background, uint32_t colour, bool leftAlign);
+  void (*drawText)(FontRecord* font, const char* text, int x, int y, const GfxTextStyle& style);
   void (*playSound)(const char* name);
   // The background picture again under a rectangle of a picture kept between frames; may be
   // none (nothing to repaint).

@@ -181,7 +181,10 @@ void TooltipDraw() {
   Lay(services.findBitmap(t.style.fillPiece), x + 1, y + 1, width - 2, height - 2);
   int lineY = y + kPadding;
   for (const std::string& line : lines) {
-    services.drawText(font, line.c_str(), x + kPadding, lineY, 0, 0, 0, t.style.textColour, true);
+    GfxTextStyle lineStyle;
+    lineStyle.colour = t.style.textColour;
+    lineStyle.leftAlign = true;
+    services.drawText(font, line.c_str(), x + kPadding, lineY, lineStyle);
     lineY += lineHeight;
   }
   t.drawn = true;

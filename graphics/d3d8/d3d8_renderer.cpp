@@ -384,15 +384,15 @@ void D3dDrawGlyphRun(FontRecord* font, const char* characters, int count, int x,
   }
 }
 
-void D3dDrawText(FontRecord* font, const char* text, int x, int y, int boxWidth, int boxHeight,
-                 uint32_t backgroundColour, uint32_t textColour, bool leftAlign) {
-  (void)backgroundColour;  // text never gets a background
-  if (!g_d3d.running) return;
+void D3dDrawText(FontRecord* font, const char* text, int x, int y, const GfxTextStyle& style) {
+  if (!g_d3d.running) return;  // the style's background is never drawn
+  const uint32_t textColour = style.colour;
   // The text colour keeps red in its lowest byte; the tint wants it in the third.
   uint32_t colour = (textColour & 0xFF00FF00u) | ((textColour & 0xFF) << 16) |
                     ((textColour >> 16) & 0xFF);
   TextLine lines[kMaxTextLines];
-  int count = FontLayoutText(font, text, x, y, boxWidth, boxHeight, leftAlign, lines);
+  int count =
+      FontLayoutText(font, text, x, y, style.boxWidth, style.boxHeight, style.leftAlign, lines);
   for (int i = 0; i < count; ++i) {
     D3dDrawGlyphRun(font, text + lines[i].start, lines[i].length, lines[i].x, lines[i].y, colour);
   }

@@ -617,8 +617,9 @@ bool SameBounds(const DdSurface* surface, const GfxRect& r, const std::vector<ui
 
 // Text on the back buffer, transparently, in the low three bytes of the text colour; alpha and
 // left alignment are ignored.
-void DrawTextGdi(FontRecord* record, const char* text, int x, int y, int boxWidth, int boxHeight,
-                 uint32_t, uint32_t textColour, bool) {
+void DrawTextGdi(FontRecord* record, const char* text, int x, int y, const GfxTextStyle& style) {
+  const int boxWidth = style.boxWidth, boxHeight = style.boxHeight;
+  const uint32_t textColour = style.colour;
   CDisplay* display = g_ddraw.display;
   PlatformFont* font = FontOf(record);
   if (!display || !font || display->backBuffer->lost) return;

@@ -92,7 +92,7 @@ void DrawFrame(const FrameScene& scene) {
   for (int b = 0; b < 60; ++b) {
     int x = 620 + (b % 3) * 60 - 60, y = 10 + (b / 3) * 29;
     GfxDrawImage(x, y, scene.buttons[b % 4], nullptr, kGfxTintNone);
-    GfxDrawText(scene.font, "Level", x + 60, y + 10, 0, 0, 0, 0xFFFFFFFFu, false);
+    GfxDrawText(scene.font, "Level", x + 60, y + 10, GfxTextStyle{0, 0, 0, 0xFFFFFFFFu, false});
   }
   GfxEndScene();
   GfxPresent();

@@ -242,18 +242,18 @@ TEST_F(D3dRender, TextIsOneGlyphRunPerLineTintedByItsColour) {
   };
   // Text colours keep red in the lowest byte: 0x000000FF is red, and alpha 0 shows nothing.
   const uint32_t* shown = Frame([&] {
-    GfxDrawText(font, "0123456789", 100, 100, 0, 0, 0xFFFFFFFFu, 0x00FFFFFFu, false);
+    GfxDrawText(font, "0123456789", 100, 100, GfxTextStyle{0, 0, 0xFFFFFFFFu, 0x00FFFFFFu, false});
   });
   EXPECT_EQ(lit(shown), 0);
   EXPECT_EQ(D3dLastFrameCounts().quads, 10);
   EXPECT_EQ(D3dLastFrameCounts().drawCalls, 1);
-  shown = Frame([&] { GfxDrawText(font, "0123456789", 100, 100, 0, 0, 0, 0xFF0000FFu, false); });
+  shown = Frame([&] { GfxDrawText(font, "0123456789", 100, 100, GfxTextStyle{0, 0, 0, 0xFF0000FFu, false}); });
   EXPECT_GT(lit(shown), 20);
   for (int y = 100; y < 130; ++y)
     for (int x = 100; x < 400; ++x) ASSERT_EQ(At(shown, x, y) & 0x0000FFFFu, 0u) << x << "," << y;
   // One line longer than the batch buffers hold is drawn in pieces, every glyph included.
   std::string longLine(900, 'x');
-  Frame([&] { GfxDrawText(font, longLine.c_str(), 0, 300, 0, 0, 0, 0xFFFFFFFFu, false); });
+  Frame([&] { GfxDrawText(font, longLine.c_str(), 0, 300, GfxTextStyle{0, 0, 0, 0xFFFFFFFFu, false}); });
   EXPECT_EQ(D3dLastFrameCounts().quads, 900);
   FontFreeAll();
 }

@@ -231,8 +231,8 @@ TEST_P(DdrawBoth, TextsDrawnAgainGiveThePaintedPixels) {
       if (frame == 3) GfxDrawImage(350, 95, image, nullptr, 0);
       const uint32_t colour = 0x000080FFu | (reference ? frame << 24 : 0u);
       if (frame != 6) {
-        GfxDrawText(font, "Options", 400, 100, 0, 0, 0, colour, false);
-        GfxDrawText(font, "two words", 400, 200, 60, 40, 0, colour, false);
+        GfxDrawText(font, "Options", 400, 100, GfxTextStyle{0, 0, 0, colour, false});
+        GfxDrawText(font, "two words", 400, 200, GfxTextStyle{60, 40, 0, colour, false});
       }
       GfxPresent();
       const uint32_t* shown = GfxPresentedPixels();
@@ -278,7 +278,7 @@ TEST_F(Ddraw, TextIsDrawnInTheColumnWithTheLowBytesOfTheColour) {
 
   // Two words in a column that holds one: two lines, each centred on x.
   GfxClear();
-  GfxDrawText(font, "word word", 400, 100, wordWidth + 8 + 4, 40, 0, 0x000000FFu, false);  // red, alpha 0
+  GfxDrawText(font, "word word", 400, 100, GfxTextStyle{wordWidth + 8 + 4, 40, 0, 0x000000FFu, false});  // red, alpha 0
   GfxPresent();
   int top = 600, bottom = -1, left = 800, right = -1;
   for (int y = 0; y < 600; ++y)
@@ -390,8 +390,7 @@ TEST_F(Ddraw, HostileFontSizesAndPlaces) {
       FontRecord* font = FontGet("arial", size);
       ASSERT_NE(font, nullptr);
       for (const auto& p : places) {
-        GfxDrawText(font, "some words to wrap\r\nand a break", p[0], p[1], p[2], p[3], 0,
-                    0xFF0000FFu, renderer == GFX_RENDERER_D3D);
+        GfxDrawText(font, "some words to wrap\r\nand a break", p[0], p[1], GfxTextStyle{p[2], p[3], 0, 0xFF0000FFu, renderer == GFX_RENDERER_D3D});
         EXPECT_GE(GfxTextWidth(font, "wide"), 0);
       }
     }

@@ -83,7 +83,7 @@ void InGameFrame(benchmark::State& state, int renderer) {
         GfxDrawImage(x, board.top + row * 48, tile, &board, 0xFFFFFFFFu);
       }
     for (int i = 0; i < 60; ++i) GfxDrawImage(640 + (i % 2) * 20, (i * 9) % 560, button, nullptr, 0xFFFFFFFFu);
-    for (int i = 0; i < 15; ++i) GfxDrawText(font, line, 700, 20 + i * 24, 0, 0, 0, 0xFFFFFFFFu, false);
+    for (int i = 0; i < 15; ++i) GfxDrawText(font, line, 700, 20 + i * 24, GfxTextStyle{0, 0, 0, 0xFFFFFFFFu, false});
     GfxEndScene();
     GfxPresent();
   }

@@ -107,11 +107,11 @@ struct FakeWorld {
                   x, y, tint);
     Current()->log.push_back(line);
   }
-  static void DrawText(FontRecord*, const char* text, int x, int y, int box, int boxHeight,
-                       uint32_t background, uint32_t colour, bool leftAlign) {
+  static void DrawText(FontRecord*, const char* text, int x, int y, const GfxTextStyle& style) {
     char line[200];
-    std::snprintf(line, sizeof line, "text %s %d,%d box %d %d %X %08X %s", text, x, y, box,
-                  boxHeight, background, colour, leftAlign ? "left" : "centre");
+    std::snprintf(line, sizeof line, "text %s %d,%d box %d %d %X %08X %s", text, x, y,
+                  style.boxWidth, style.boxHeight, style.background, style.colour,
+                  style.leftAlign ? "left" : "centre");
     Current()->log.push_back(line);
   }
   static void Sound(const char* name) { Current()->log.push_back(std::string("sound ") + name); }

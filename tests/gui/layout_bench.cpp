@@ -20,7 +20,7 @@ int NoSize(BitmapEntry*) { return 0; }
 FontRecord* NoFont(const char*, int) { return nullptr; }
 int NoWidth(FontRecord*, const char*) { return 0; }
 void NoImage(int, int, BitmapEntry*, uint32_t) {}
-void NoText(FontRecord*, const char*, int, int, int, int, uint32_t, uint32_t, bool) {}
+void NoText(FontRecord*, const char*, int, int, const GfxTextStyle&) {}
 void NoSound(const char*) {}
 const ButtonServices kQuiet = {NoBitmap, NoSize, NoSize,  NoFont, NoWidth,
                                NoImage,  NoText, NoSound, nullptr};
