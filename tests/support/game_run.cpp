@@ -25,7 +25,10 @@ void RunFolderMake(const fs::path& root, int flags) {
   if (ownFonts) fs::create_directories(game / "fonts");
   for (const fs::directory_entry& entry : fs::directory_iterator(VEXEL_GAME_DIR)) {
     const std::string name = entry.path().filename().string();
-    if (name == "tumbrix2" || name == "CMakeFiles" || (ownFonts && name == "fonts")) {
+    // NOTE: replays/ is what runs of the build's game folder played, not game data: linked, it
+    // would give every run folder the same replays and take their new ones.
+    if (name == "tumbrix2" || name == "CMakeFiles" || name == "replays" ||
+        (ownFonts && name == "fonts")) {
       continue;
     }
     if (name != "resources") {

@@ -16,7 +16,8 @@ enum RunFolderFlags {
   RUN_FOLDER_OWN_FONTS = 2,
 };
 
-// Makes root afresh with config/ (XDG_CONFIG_HOME) and game/: links to the generated data and a
+// Makes root afresh with config/ (XDG_CONFIG_HOME) and game/: links to the generated data (not
+// the replays a run of the build's game folder left) and a
 // copy of resources/ (the game saves there). The copy goes file by file and leaves out "*.tmp":
 // other tests' saves come and go in the shared folder meanwhile, and one that has gone is not
 // needed.
