@@ -491,10 +491,12 @@ void ReplayRecordAbandon() { State().recorder.recording = false; }
 
 bool ReplayFrameCovered(const ReplayCursor& cursor) {
   if (cursor.replay == nullptr) return false;
-  for (const auto& range : cursor.replay->covered) {
-    if (cursor.frame >= range.first && cursor.frame < range.second) return true;
-  }
-  return false;
+  // NOTE: the ranges are in order and apart; the step keeps nextCovered at the first that has
+  // not ended, so a frame looks at one or two of them, not at all.
+  const auto& covered = cursor.replay->covered;
+  size_t at = cursor.nextCovered;
+  while (at < covered.size() && covered[at].second <= cursor.frame) ++at;
+  return at < covered.size() && cursor.frame >= covered[at].first;
 }
 
 bool ReplayCursorAtEnd(const ReplayCursor& cursor) {
@@ -574,6 +576,10 @@ bool ReplayStepFrame(ReplayCursor* cursor) {
       input.pull = PULL_SET;
       input.offset = move.direction * BoardGet().tileSize;
     }
+  }
+  while (cursor->nextCovered < replay.covered.size() &&
+         replay.covered[cursor->nextCovered].second <= cursor->frame) {
+    ++cursor->nextCovered;
   }
   for (; cursor->nextHelp < replay.help.size() &&
          replay.help[cursor->nextHelp].first <= cursor->frame;

@@ -120,6 +120,7 @@ struct ReplayCursor {
   uint32_t inTime = 0;   // frames of that run played
   size_t nextMove = 0;
   size_t nextHelp = 0;
+  size_t nextCovered = 0;  // the first covered range not yet over
   uint32_t clockMs = 0;  // the fill's clock of the last frame played
 };
 // A fresh game of the replay's kind dealt as it began (the level's start card passed); onTop is
