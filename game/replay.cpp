@@ -17,6 +17,7 @@
 
 #include "app/engine.h"
 #include "game/board.h"
+#include "game/daily.h"
 #include "game/gravity.h"
 #include "game/moves.h"
 #include "game/player_help.h"
@@ -128,14 +129,6 @@ bool Number(const std::string& word, long long low, long long high, long long* v
   return true;
 }
 
-bool DateText(const std::string& word) {
-  if (word.size() != 10 || word[4] != '-' || word[7] != '-') return false;
-  for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9}) {
-    if (word[i] < '0' || word[i] > '9') return false;
-  }
-  return true;
-}
-
 // A printable word of at most 32 characters (a version).
 bool PlainWord(const std::string& word) {
   if (word.empty() || word.size() > 32) return false;
@@ -214,7 +207,7 @@ bool ReplayParse(const std::string& text, Replay* out, std::string* error) {
       replay.seed = static_cast<uint32_t>(a);
     } else if (key == "gravity_tiles" && w.size() == 2 && Number(w[1], 0, 1, &a)) {
       replay.gravityTiles = a != 0;
-    } else if (key == "date" && w.size() == 2 && DateText(w[1])) {
+    } else if (key == "date" && w.size() == 2 && DailyDateValid(w[1].c_str())) {
       replay.date = w[1];
     } else if (key == "daily" && w.size() == 2 && Number(w[1], 0, 1, &a)) {
       replay.daily = a != 0;
